@@ -1,0 +1,51 @@
+'use strict';
+// Screen mock-up for judging sizes and overlaps: composites rendered PNGs at
+// layout positions (percent, y from the bottom) and scales onto a 480 x 800
+// canvas with ImageMagick. Usage: node art1_mock.js SCREEN PNGDIR OUT.png
+const { execFileSync } = require('child_process');
+const path = require('path');
+const FONT = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc';
+
+// [image, x %, y %, scale x, scale y, anchor x, anchor y] or ['#text', x %, y %, px, 'words', anchor x, colour]
+const S = {
+  loading: [['menubg', 50, 50, 1, 1], ['#text', 50, 55, 15, '正在加载…'], ['#text', 50, 48, 15, '42%']],
+  menu: [['menubg', 50, 50, 1, 1], ['btn_exit', 10, 7, 1, 1], ['btn_start1', 50, 23, 0.8, 0.8], ['sunshine', 50, 73, 0.6, 0.6],
+    ['title_1', 14, 80, 0.55, 0.55], ['title_2', 38, 80, 0.55, 0.55], ['title_3', 62, 80, 0.55, 0.55], ['title_4', 86, 80, 0.55, 0.55],
+    ['title_5', 38, 65, 0.605, 0.605], ['title_6', 62, 65, 0.55, 0.55],
+    ['comment_showbtn', 91, 52, 0.3, 0.3], ['del_account', 91, 46, 0.3, 0.3], ['comment_update', 91, 40, 0.3, 0.3],
+    ['yszc_showbtn1', 9, 52, 0.33, 0.33], ['yszc_showbtn2', 9, 46, 0.3, 0.3], ['firework3', 30, 55, 0.8, 0.8], ['firework5', 75, 85, 0.8, 0.8]],
+  consent1: [['@menu'], ['yszc_blackbg', 50, 50, 1, 1], ['yszc_bg', 50, 40, 0.75, 0.4], ['#text', 50, 55, 30, '用户协议与隐私政策'],
+    ['#text', 51, 45, 19, '欢迎使用本应用。我们非常重视您的个人信息'], ['#text', 25, 31, 19, '点击查看'], ['#text', 44, 31, 19, '《隐私政策》', 0.5, 'blue'],
+    ['yszc_btn_cancel', 32, 22, 0.5, 0.5], ['yszc_btn_ok', 68, 22, 0.5, 0.5]],
+  consent2: [['@menu'], ['yszc_blackbg', 50, 50, 1, 1], ['yszc_bg', 50, 40, 0.75, 0.25], ['#text', 50, 48, 30, '温馨提示'],
+    ['#text', 51, 40, 19, '若不同意，将无法继续使用本应用。'], ['yszc_btn_second_exit', 32, 31, 0.5, 0.5], ['yszc_btn_second_ok', 68, 31, 0.5, 0.5]],
+};
+
+function build(name, dir) {
+  const args = ['-size', '480x800', 'xc:white'];
+  const add = (list) => {
+    for (const e of list) {
+      if (e[0] === '@' + e[0].slice(1) && e[0][0] === '@') { add(S[e[0].slice(1)]); continue; }
+      if (e[0] === '#text') {
+        const [, x, y, px, words, ax = 0.5, col = 'black'] = e;
+        const w = [...words].length * px * 0.95;
+        args.push('-font', FONT, '-pointsize', String(px), '-fill', col, '-annotate', `+${Math.round(x * 4.8 - w * ax)}+${Math.round(800 - y * 8 + px * 0.36)}`, words);
+        continue;
+      }
+      const [img, x, y, sx, sy, ax = 0.5, ay = 0.5] = e;
+      const file = path.join(dir, img + '.png');
+      const dim = execFileSync('identify', ['-format', '%w %h', file]).toString().split(' ').map(Number);
+      const w = Math.max(1, Math.round(dim[0] * sx)), h = Math.max(1, Math.round(dim[1] * sy));
+      const left = Math.round(x * 4.8 - w * ax), top = Math.round(800 - y * 8 - h * (1 - ay));
+      args.push('(', file, '-resize', `${w}x${h}!`, ')', '-geometry', `${left >= 0 ? '+' : ''}${left}${top >= 0 ? '+' : ''}${top}`, '-composite');
+    }
+  };
+  add(S[name]);
+  return args;
+}
+
+if (require.main === module) {
+  const [screen, dir, outFile] = process.argv.slice(2);
+  execFileSync('convert', [...build(screen, dir), outFile]);
+}
+module.exports = { S, build };
