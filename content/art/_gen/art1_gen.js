@@ -29,4 +29,5 @@ for (const section of ['menu', 'hub', 'dict', 'story', 'forms']) {
   const mod = path.join(__dirname, `art1_${section}.js`);
   if (fs.existsSync(mod)) require(mod)({ file, L, P });
 }
-console.log(`art1: wrote ${written.length} SVG files`);
+if (process.argv.includes('--list')) console.log(written.map(n => `content/art/${n}.svg`).join('\n'));
+else console.log(`art1: wrote ${written.length} SVG files`);
