@@ -28,7 +28,7 @@ function roundBody(x, y, w, h, r, { tone = 'paper', top, bottom, sw = 4, seed = 
     const hi = roundRectPts(x + sw * 1.6 * sx, y + sw * 1.4 * sy, w - sw * 3.2 * sx, (h - shadow) * 0.42, Math.max(2, r * 0.7));
     body += `<path d="${smoothClosed(hi)}" fill="#FFFFFF" fill-opacity="0.16"/>`;
   }
-  body += inkRing(pts, sw, seed + 3, { sx, sy });
+  body += inkRing(pts, sw, seed + 3, { sx, sy, vary: 0.22 });
   return { defs: [g.def], body };
 }
 
