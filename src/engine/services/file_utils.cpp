@@ -1,0 +1,330 @@
+#include "engine/services/file_utils.h"
+
+#include "engine/base/log.h"
+
+#include <cerrno>
+#include <charconv>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wick {
+namespace {
+
+constexpr std::string_view kLog = "FileUtils";
+
+std::string withSlash(std::string path) {
+    if (path.empty())
+        return "./";
+    if (path.back() != '/')
+        path.push_back('/');
+    return path;
+}
+
+std::string errnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// Folder part of a path, for fsync and for finding sibling temporary files.
+std::string parentFolder(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Drops "." and empty segments and resolves ".." against the segments before it. Empty optional when
+// a ".." would climb above the start.
+std::optional<std::string> normalizeRelative(std::string_view name) {
+    std::vector<std::string_view> segments;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment == "..") {
+            if (segments.empty())
+                return std::nullopt;
+            segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::string joined;
+    for (const auto segment : segments) {
+        if (!joined.empty())
+            joined.push_back('/');
+        joined.append(segment);
+    }
+    return joined;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool writeAll(int fd, std::span<const uint8_t> data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Atomic writes of one final path are serialised within the process, because they share one
+// temporary name. Different paths proceed in parallel.
+class InFlightPaths {
+public:
+    void acquire(const std::string& path) {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [&] { return !m_paths.contains(path); });
+        m_paths.insert(path);
+    }
+    void release(const std::string& path) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_paths.erase(path);
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::set<std::string> m_paths;
+};
+
+InFlightPaths& inFlightPaths() {
+    static InFlightPaths s_paths;
+    return s_paths;
+}
+
+class InFlightGuard {
+public:
+    explicit InFlightGuard(const std::string& path) : m_path(path) { inFlightPaths().acquire(m_path); }
+    ~InFlightGuard() { inFlightPaths().release(m_path); }
+    InFlightGuard(const InFlightGuard&) = delete;
+    InFlightGuard& operator=(const InFlightGuard&) = delete;
+
+private:
+    const std::string& m_path;
+};
+
+// A process killed during an atomic write leaves its temporary file behind; it can be large (the
+// database copy), so the next writer of the same name clears those whose writer is gone.
+void removeStaleTempFiles(const std::string& path) {
+    const std::string folder = parentFolder(path);
+    const std::string prefix = baseName(path) + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view digits = name.substr(prefix.size());
+        long pid = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0 || pid == self)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string stale = folder + "/" + std::string(name);
+        if (::unlink(stale.c_str()) == 0)
+            logInfo(kLog, "removed leftover temporary file " + stale);
+    }
+    ::closedir(dir);
+}
+
+bool syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int result = ::fsync(fd);
+    // Some file systems cannot sync a folder; the rename is then as durable as they make it.
+    if (result != 0 && (errno == EINVAL || errno == EROFS))
+        result = 0;
+    ::close(fd);
+    return result == 0;
+}
+
+} // namespace
+
+FileUtils::FileUtils(std::vector<std::string> searchPaths, std::string writablePath)
+    : m_writablePath(withSlash(std::move(writablePath))) {
+    setSearchPaths(std::move(searchPaths));
+    std::error_code error;
+    std::filesystem::create_directories(m_writablePath, error);
+    if (error)
+        logError(kLog, "cannot create writable folder " + m_writablePath + ": " + error.message());
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> searchPaths) {
+    std::vector<std::string> cleaned;
+    cleaned.reserve(searchPaths.size());
+    for (auto& path : searchPaths) {
+        if (!path.empty())
+            cleaned.push_back(withSlash(std::move(path)));
+    }
+    std::unique_lock lock(m_searchMutex);
+    m_searchPaths = std::move(cleaned);
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+    std::shared_lock lock(m_searchMutex);
+    return m_searchPaths;
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view name) const {
+    if (name.empty() || name.find('\0') != std::string_view::npos)
+        return {};
+    if (name.front() == '/') {
+        std::string path(name);
+        return isRegularFile(path) ? path : std::string();
+    }
+    const auto relative = normalizeRelative(name);
+    if (!relative) {
+        logOnce(LogLevel::Warn, kLog, "refused asset name leaving the asset folders: " + std::string(name));
+        return {};
+    }
+    if (relative->empty())
+        return {};
+    std::shared_lock lock(m_searchMutex);
+    for (const auto& folder : m_searchPaths) {
+        std::string candidate = folder + *relative;
+        if (isRegularFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) const {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            logWarn(kLog, "cannot open " + path + ": " + errnoText(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        logWarn(kLog, "not a readable file: " + path);
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    for (;;) {
+        // The file may have grown since fstat; read until the end whatever its size now.
+        if (done == bytes.size())
+            bytes.resize(bytes.size() + 64 * 1024);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            logWarn(kLog, "cannot read " + path + ": " + errnoText(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
+bool FileUtils::writeFile(const std::string& path, std::span<const uint8_t> data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logError(kLog, "cannot create " + path + ": " + errnoText(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, data);
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        logError(kLog, "cannot write " + path + ": " + errnoText(written ? errno : writeError));
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::tempPathFor(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid());
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uint8_t> data) {
+    if (path.empty() || path.back() == '/') {
+        logError(kLog, "cannot write a file without a name: " + path);
+        return false;
+    }
+    InFlightGuard guard(path);
+    removeStaleTempFiles(path);
+
+    const std::string temp = tempPathFor(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logError(kLog, "cannot create " + temp + ": " + errnoText(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        logError(kLog, "cannot write " + temp + ": " + errnoText(written ? errno : writeError));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        logError(kLog, "cannot rename " + temp + " to " + path + ": " + errnoText(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!syncFolder(parentFolder(path))) {
+        // The new content is in place but its name may not survive a power loss; say so.
+        logError(kLog, "cannot flush the folder of " + path + ": " + errnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    return !path.empty() && isRegularFile(path);
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    if (errno != ENOENT)
+        logWarn(kLog, "cannot remove " + path + ": " + errnoText(errno));
+    return false;
+}
+
+} // namespace wick
