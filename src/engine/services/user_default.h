@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wick {
+
+// The persistent key-value store: a few settings and progress values that survive restarts, kept in
+// an SQLite file (by convention "UserDefault.sqlite" in the writable folder).
+//
+// Durability: every set call is its own committed, synced transaction before it returns, so a process
+// killed between two writes keeps every write that returned. There is no flush.
+//
+// Types: a value keeps the type it was written with. Reading an integer as a string gives its decimal
+// text; reading a string as an integer gives the number when the whole string is a decimal integer in
+// int range (optional leading '-'), otherwise the default.
+//
+// Failure: a file that is not a store (not a database, failing its integrity check, or with a table
+// of another shape) is renamed to "<file>.corrupt-<unix time>" and replaced by an empty store. A file
+// that cannot be opened at all gives a store held in memory for the session: reads give defaults
+// until written, writes are kept until exit. A write that fails later (disk full) is kept in memory
+// for the session. Each of these is logged once.
+//
+// Threading: main thread only.
+class UserDefault {
+public:
+    enum class ValueType { Integer, String };
+
+    struct Entry {
+        std::string key;
+        ValueType type;
+        std::string value; // integers as decimal text
+    };
+
+    // Never null: a store that cannot be opened degrades to one in memory (see above).
+    [[nodiscard]] static std::unique_ptr<UserDefault> open(const std::string& filePath);
+
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    [[nodiscard]] int getIntegerForKey(std::string_view key, int defaultValue);
+    [[nodiscard]] std::string getStringForKey(std::string_view key, std::string_view defaultValue);
+    void setIntegerForKey(std::string_view key, int value);
+    void setStringForKey(std::string_view key, std::string_view value);
+
+    // Every stored key, sorted by key bytes.
+    [[nodiscard]] std::vector<Entry> allEntries();
+
+    // False when the store lives in memory only (the file could not be opened).
+    [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
+
+    [[nodiscard]] static std::string_view typeName(ValueType type);
+
+private:
+    using Value = std::variant<int64_t, std::string>;
+
+    UserDefault() = default;
+    void write(std::string_view key, Value value);
+
+    // Every entry, read at open; reads are answered from here and writes go through to the file.
+    std::map<std::string, Value, std::less<>> m_entries;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    std::string m_path;
+};
+
+} // namespace wick
