@@ -56,6 +56,15 @@ const S = {
   playset: [['game629_playset_bg', 50, 50, 1, 1], ['game629_playset_title', 50, 70, 0.5, 0.5], ['game629_playset_btn_cancel', 27, 10, 0.75, 0.75], ['game629_playset_btn_ok', 73, 10, 0.75, 0.75],
     ['game629_playset_radio_on', 28, 54, 0.95, 0.95, 1], ['#text', 31, 54, 30, '单曲播放', 0], ['game629_playset_radio_off', 28, 44, 0.95, 0.95, 1], ['#text', 31, 44, 30, '单曲循环', 0],
     ['game629_playset_radio_off', 28, 34, 0.95, 0.95, 1], ['#text', 31, 34, 30, '列表循环', 0]],
+  comment: [['comment_bg', 50, 50, 1, 1], ['#text', 1, 3, 18, 'ID:1766497200', 0], ['comment_title', 50, 73, 0.5, 0.5], ['comment_editbox_bg', 50, 55, 0.8, 0.8], ['#text', 17, 64, 15, '请输入…', 0, 'grey'],
+    ['comment_btn_commit', 30, 37, 0.75, 0.75], ['comment_btn_cancel', 70, 37, 0.75, 0.75]],
+  commentsent: [['@comment'], ['resultbg', 50, 50, 1, 1], ['comment_dialog_bg', 50, 50, 0.9, 0.9], ['comment_btn_back', 50, 40, 0.9, 0.9]],
+  update: [['comment_update_bg', 50, 50, 1, 1], ['comment_update_title', 50, 73, 0.5, 0.5], ['#text', 12, 61, 22, '如需更新账号信息，请在下面', 0], ['#text', 12, 57.5, 22, '填写您要更新的内容。', 0],
+    ['comment_editbox_bg', 50, 43.5, 0.7, 0.7], ['comment_update_btn_ok', 30, 10, 0.75, 0.75], ['comment_btn_cancel', 70, 10, 0.75, 0.75]],
+  del: [['del_account_bg', 50, 50, 1, 1], ['del_account_title', 50, 70, 0.5, 0.5], ['#text', 12, 59, 25, '注销账号后，您的所有记录', 0], ['#text', 12, 55, 25, '将被删除且无法恢复。', 0],
+    ['del_account_btn_ok', 30, 13, 0.75, 0.75], ['comment_btn_back', 70, 13, 0.75, 0.75]],
+  delsent: [['@del'], ['resultbg', 50, 50, 1, 1], ['del_account_dialog_bg', 50, 50, 0.9, 0.9], ['comment_btn_back', 50, 40, 0.9, 0.9]],
+  updsent: [['@update'], ['resultbg', 50, 50, 1, 1], ['comment_update_dialog_bg', 50, 50, 0.9, 0.9], ['comment_btn_back', 50, 40, 0.9, 0.9]],
 };
 
 function build(name, dir) {
