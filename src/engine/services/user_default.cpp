@@ -230,12 +230,12 @@ void UserDefault::setStringForKey(std::string_view key, std::string_view value) 
 
 void UserDefault::write(std::string_view key, Value value) {
     if (m_upsert) {
-        sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text64(m_upsert, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         if (const auto* number = std::get_if<int64_t>(&value)) {
             sqlite3_bind_int64(m_upsert, 2, *number);
         } else {
             const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(m_upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text64(m_upsert, 2, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         const int rc = sqlite3_step(m_upsert);
         if (rc != SQLITE_DONE) {

@@ -13,6 +13,7 @@
 #include <random>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +264,42 @@ TEST(UserDefaultTest, CorruptFileIsMovedAsideAndReplacedByAnEmptyStore) {
         EXPECT_EQ(reopened->getIntegerForKey("appUseTime_new", 0), 1);
         EXPECT_EQ(corruptCopiesIn(folder.path()).size(), 1u);
     }
+}
+
+// A write the disk refuses (here: the file size limit) is reported once, kept for the session, and
+// leaves the earlier writes and the file intact. Runs in a child so the limit stays there.
+TEST(UserDefaultTest, RefusedWriteIsKeptForTheSessionAndDamagesNothing) {
+    test::TempFolder folder;
+    const std::string path = folder.file("UserDefault.sqlite");
+    const std::string big(4 << 20, 'x');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int refused = 0;
+        resetLogOnce();
+        setLogSink([&](LogLevel level, const std::string&) { refused += level == LogLevel::Error; });
+        ::signal(SIGXFSZ, SIG_IGN);
+        auto store = UserDefault::open(path);
+        store->setIntegerForKey("finishGateId_game55", 12);
+        const rlimit limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        store->setStringForKey("user_comment", big);
+        store->setStringForKey("user_comment", big);
+        const bool kept = store->getStringForKey("user_comment", "") == big;
+        ::_exit(refused == 1 && kept ? 0 : 10 + refused + (kept ? 0 : 5));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + error lines, +5 when the value was not kept";
+
+    LogCapture log;
+    auto store = UserDefault::open(path);
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(log.count(LogLevel::Warn, "UserDefault"), 0);
+    EXPECT_EQ(store->getIntegerForKey("finishGateId_game55", 0), 12);
+    EXPECT_EQ(store->getStringForKey("user_comment", "none"), "none");
+    EXPECT_TRUE(corruptCopiesIn(folder.path()).empty());
 }
 
 TEST(UserDefaultTest, StoreThatCannotBeOpenedIsKeptInMemory) {
