@@ -22,8 +22,9 @@ function roundBody(x, y, w, h, r, { tone = 'paper', top, bottom, sw = 4, seed = 
   const pts = jitter(roundRectPts(x, y, w, h - shadow, r), seed, jit);
   let body = '';
   if (shadow) body += `<path d="${smoothClosed(pts.map(p => [p[0], p[1] + shadow]))}" fill="${C.ink}" fill-opacity="0.22"/>`;
-  if (glow) body += inkRing(pts, sw * 2.6, seed + 5, { color: C.goldLight, opacity: 0.9, sx, sy });
   body += `<path d="${smoothClosed(pts)}" fill="${g.url}"/>`;
+  // pressed look: a gold glow just inside the outline, so the image keeps its size
+  if (glow) body += inkRing(jitter(roundRectPts(x + sw * 1.1, y + sw * 1.1, w - sw * 2.2, h - shadow - sw * 2.2, Math.max(2, r - sw)), seed + 4, jit * 0.5), sw * 1.1, seed + 5, { color: '#FFE9A8', opacity: 0.95, sx, sy });
   if (highlight) {
     const hi = roundRectPts(x + sw * 1.6 * sx, y + sw * 1.4 * sy, w - sw * 3.2 * sx, (h - shadow) * 0.42, Math.max(2, r * 0.7));
     body += `<path d="${smoothClosed(hi)}" fill="#FFFFFF" fill-opacity="0.16"/>`;
@@ -36,8 +37,8 @@ function roundBody(x, y, w, h, r, { tone = 'paper', top, bottom, sw = 4, seed = 
 function button(w, h, label, { tone = 'paper', size, icon, seed = 1, sw = 4, glow = false, lighten = false, family = SERIF } = {}) {
   const m = Math.ceil(sw / 2 + 2);
   const t = TONES[tone];
-  const top = lighten ? mix(t[0], '#FFFFFF', 0.35) : undefined;
-  const bottom = lighten ? mix(t[1], '#FFFFFF', 0.3) : undefined;
+  const top = lighten ? mix(t[0], '#FFFFFF', 0.15) : undefined;
+  const bottom = lighten ? mix(t[1], '#FFFFFF', 0.1) : undefined;
   const b = roundBody(m, m, w - 2 * m, h - 2 * m, (h - 2 * m) * 0.32, { tone, top, bottom, sw, seed, glow });
   const cy = m + (h - 2 * m - 3) / 2;
   size = size || Math.round((h - 2 * m) * 0.5);
