@@ -216,7 +216,8 @@ module.exports = function ({ file, L, P, H }) {
     const out = [];
     const tone = win ? 'red' : 'ink';
     // A gold halo keeps the stamp clear of the dark tiles under it.
-    out.push(P.roundBody(10, 10, 300, 180, 30, { tone, top: win ? C.redLight : '#7E98A0', bottom: win ? C.red : '#557480', sw: 6, seed: win ? 671 : 672, shadow: 6, glow: true }));
+    out.push(`<path d="${smoothClosed(jitter(roundRectPts(3, 3, 314, 194, 36), win ? 676 : 677, 0.6))}" fill="${C.goldLight}" fill-opacity="0.9"/>`);
+    out.push(P.roundBody(10, 10, 300, 180, 30, { tone, top: win ? C.redLight : '#7E98A0', bottom: win ? C.red : '#557480', sw: 6, seed: win ? 671 : 672, shadow: 6 }));
     out.push(inkRing(jitter(roundRectPts(24, 22, 272, 150, 20), win ? 673 : 674, 0.7), 3, 675, { color: win ? C.goldLight : C.paper2, opacity: 0.9 }));
     out.push(textShadowed(160, 84, win ? '闯关成功' : '时间到了', { size: 54, fill: C.paper, spacing: 4 }));
     out.push(text(160, 140, win ? '真棒，继续加油！' : '别灰心，再试一次', { size: 22, family: SANS, fill: win ? C.goldLight : C.paper2 }));
