@@ -104,9 +104,9 @@ module.exports = function ({ file, L, P }) {
       inkRing(pts, 1.8, 82, { color: C.ink2, opacity: 0.65, vary: 0.2 }) + P.cornerFrets(375, 80, 6, 8, { sw: 1.4 }) + '</g>' }];
   });
 
-  // Section headings, 160 x 64 at 0.4 (64 x 26), left-anchored.
+  // Section headings, 200 x 76 at 0.4 (80 x 30), left-anchored.
   [['game100_detail_tip_py', '拼音'], ['game100_detail_tip_jieshi', '解释'], ['game100_detail_tip_chuchu', '出处'], ['game100_detail_tip_juli', '举例']].forEach(([name, word], i) =>
-    file(name, 160, 64, () => [P.roundBody(4, 4, 152, 56, 16, { tone: 'jade', sw: 5, seed: 90 + i, shadow: 4 }),
-      `<path d="M22,30 L30,22 L38,30 L30,38 Z" fill="${C.goldLight}"/>`,
-      textShadowed(94, 29, word, { size: 40, fill: C.paper, spacing: 4 })]));
+    file(name, 200, 76, () => [P.roundBody(4, 4, 192, 68, 20, { tone: 'jade', sw: 6, seed: 90 + i, shadow: 5 }),
+      `<path d="M26,36 L36,26 L46,36 L36,46 Z" fill="${C.goldLight}"/>`,
+      textShadowed(118, 35, word, { size: 50, fill: C.paper, spacing: 4 })]));
 };

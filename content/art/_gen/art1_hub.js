@@ -59,7 +59,7 @@ module.exports = function ({ file, L, P }) {
   const entries = [
     { name: 'gatebg_1', title: '成语故事', sub: '听故事 学成语', tone: 'red', art: 'book' },
     { name: 'gatebg_2', title: '成语词典', sub: '查读音 知出处', tone: 'jade', art: 'dict' },
-    { name: 'gatebg_3', title: '成语拼图', sub: '七十关 等你闯', tone: 'gold', art: 'tiles' },
+    { name: 'gatebg_3', title: '成语闯关', sub: '七十关 等你来', tone: 'gold', art: 'tiles' },
   ];
   const TC = { red: [C.red, C.redDark, C.redLight], jade: [C.jade, C.jadeDark, C.jadeLight], gold: [C.gold, C.goldDark, C.goldLight] };
   entries.forEach((e, i) => file(e.name, 600, 300, () => {
@@ -91,7 +91,7 @@ module.exports = function ({ file, L, P }) {
         `<path d="M212,196 Q206,222 216,232 Q226,220 218,196 Z" fill="${C.ink}"/>`;
     } else {
       // four character tiles being put together
-      const tiles = [['成', 96, 96, -6], ['语', 176, 92, 5], ['拼', 98, 176, 4], ['图', 188, 186, -8]];
+      const tiles = [['成', 96, 96, -6], ['语', 176, 92, 5], ['闯', 98, 176, 4], ['关', 188, 186, -8]];
       art = tiles.map(([ch, x, y, r], k) => {
         const b = P.roundBody(x - 34, y - 34, 68, 68, 12, { tone: k === 3 ? 'red' : 'paper', sw: 4, seed: 120 + k, shadow: 4 });
         disc.extra = (disc.extra || '') + b.defs.join('');

@@ -17,7 +17,14 @@ module.exports = function ({ file, L, P }) {
       P.cloud(70, 92, 46, 4, { opacity: 0.95 }),
       P.cloud(418, 54, 38, 9, { opacity: 0.95 }),
       P.cloud(440, 300, 30, 13, { opacity: 0.8 }),
-      far, mid,
+      far,
+      mid,
+      // a small pavilion on the right-hand hill
+      `<g transform="translate(392,594)" opacity="0.85">` +
+        `<path d="M-26,0 Q0,-8 26,0 L30,-4 Q0,-16 -30,-4 Z" fill="${C.ink2}"/>` +
+        `<path d="M-20,-1 L-20,22 M20,-1 L20,22 M-6,-1 L-6,22 M6,-1 L6,22" stroke="${C.ink2}" stroke-width="3"/>` +
+        `<path d="M-18,-14 Q0,-30 18,-14 Q0,-20 -18,-14 Z" fill="${C.red}"/><path d="M0,-26 L0,-33" stroke="${C.ink2}" stroke-width="2.5"/>` +
+        `<rect x="-28" y="20" width="56" height="5" rx="2" fill="${C.ink2}"/></g>`,
       near,
       P.birds(300, 470, 3, 7),
       P.screenFrame(480, 800, 31)];
