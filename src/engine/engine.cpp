@@ -1,0 +1,98 @@
+#include "engine/engine.h"
+
+#include <cassert>
+
+#include "engine/base/log.h"
+#include "engine/input/text_input.h"
+#include "engine/render/image_decoder.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_engine.h"
+#include "engine/render/texture_cache.h"
+#include "engine/services/android_bridge.h"
+#include "engine/services/configuration.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
+#include "engine/services/silent_audio.h"
+#include "engine/services/url_opener.h"
+#include "engine/services/user_default.h"
+
+namespace wick {
+
+Engine* Engine::s_current = nullptr;
+
+namespace {
+class NoImageDecoder final : public ImageDecoder {
+public:
+    std::optional<Image> decode(std::span<const uint8_t>) override { return std::nullopt; }
+};
+} // namespace
+
+Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode), m_platform(std::move(platform)) {
+    assert(!s_current && "Engine: only one engine may exist at a time");
+    assert(m_platform.files && "Engine: the platform must provide file utilities");
+    s_current = this;
+    auto& p = m_platform;
+    if (!p.renderer)
+        p.renderer = std::make_unique<NullRenderer>(windowSize);
+    if (!p.textEngine)
+        p.textEngine = std::make_unique<NullTextEngine>();
+    if (!p.imageDecoder)
+        p.imageDecoder = std::make_unique<NoImageDecoder>();
+    if (!p.simpleAudio)
+        p.simpleAudio = std::make_unique<SilentSimpleAudioEngine>();
+    if (!p.audio)
+        p.audio = std::make_unique<SilentAudioEngine>();
+    if (!p.http)
+        p.http = std::make_unique<OfflineHttpClient>();
+    if (!p.urlOpener)
+        p.urlOpener = std::make_unique<RecordingUrlOpener>();
+    if (!p.androidBridge)
+        p.androidBridge = std::make_unique<AbsentAndroidBridge>();
+    if (!p.textInput)
+        p.textInput = std::make_unique<NullTextInputService>();
+    if (!p.userDefault)
+        p.userDefault = UserDefault::open(p.files->writablePath() + "UserDefault.sqlite");
+    m_scheduler = std::make_unique<Scheduler>();
+    m_actions = std::make_unique<ActionManager>();
+    m_dispatcher = std::make_unique<EventDispatcher>(*p.textInput);
+    m_configuration = std::make_unique<Configuration>();
+    m_textures = std::make_unique<TextureCache>(*p.files, *p.imageDecoder, *p.renderer);
+    m_director = std::make_unique<Director>(windowSize);
+}
+
+Engine::~Engine() {
+    // Scenes first (their nodes unregister from the scheduler, actions and dispatcher), then the
+    // texture worker, then the services the scenes used.
+    m_director->purge();
+    m_queue.drain();
+    m_actions->removeAll();
+    m_textures.reset();
+    m_director.reset();
+    m_platform.audio.reset();
+    m_platform.simpleAudio.reset();
+    m_platform.http.reset();
+    s_current = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(s_current && "Engine: no engine is running");
+    return *s_current;
+}
+
+bool Engine::exists() { return s_current != nullptr; }
+
+void Engine::frame(float dt) {
+    m_textures->deliverCompleted(m_mode == RunMode::Headless);
+    m_queue.drain();
+    m_director->step(dt);
+}
+
+void Engine::render() {
+    Renderer& r = *m_platform.renderer;
+    r.beginFrame(Color4B(0, 0, 0, 255));
+    m_director->drawScene(r);
+    r.endFrame();
+}
+
+} // namespace wick

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/geometry.h"
+#include "engine/base/main_thread_queue.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/action_manager.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scheduler.h"
+
+namespace wick {
+
+class AndroidBridge;
+class AudioEngine;
+class Configuration;
+class FileUtils;
+class HttpClient;
+class ImageDecoder;
+class Renderer;
+class SimpleAudioEngine;
+class TextEngine;
+class TextInputService;
+class TextureCache;
+class UrlOpener;
+class UserDefault;
+
+enum class RunMode {
+    Window,   // real clock, real audio, frames as fast as the interval allows
+    Headless, // virtual clock advanced by the caller, offscreen drawing on demand
+};
+
+// The services of one running program, and the frame step. The host (the window loop, the
+// headless runner or a test) builds one Engine with the platform services chosen for its run
+// mode; scenes reach everything through Engine::current(). Exactly one Engine exists at a time.
+// Main thread only, except where a service says otherwise.
+class Engine {
+public:
+    struct Platform {
+        std::unique_ptr<Renderer> renderer;          // default: draws nothing
+        std::unique_ptr<TextEngine> textEngine;      // default: no text
+        std::unique_ptr<ImageDecoder> imageDecoder;  // default: decodes nothing
+        std::unique_ptr<SimpleAudioEngine> simpleAudio; // default: silent
+        std::unique_ptr<AudioEngine> audio;          // default: refuses every play
+        std::unique_ptr<HttpClient> http;            // default: offline
+        std::unique_ptr<UrlOpener> urlOpener;        // default: records only
+        std::unique_ptr<AndroidBridge> androidBridge; // default: no JVM
+        std::unique_ptr<TextInputService> textInput; // default: none
+        std::unique_ptr<FileUtils> files;            // required
+        std::unique_ptr<UserDefault> userDefault;    // default: opened in the writable folder
+    };
+
+    Engine(Platform platform, Size windowSize, RunMode mode);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    RunMode runMode() const { return m_mode; }
+    Director& director() { return *m_director; }
+    Scheduler& scheduler() { return *m_scheduler; }
+    ActionManager& actionManager() { return *m_actions; }
+    EventDispatcher& eventDispatcher() { return *m_dispatcher; }
+    MainThreadQueue& mainQueue() { return m_queue; }
+    TextureCache& textureCache() { return *m_textures; }
+    Configuration& configuration() { return *m_configuration; }
+    Renderer& renderer() { return *m_platform.renderer; }
+    TextEngine& textEngine() { return *m_platform.textEngine; }
+    ImageDecoder& imageDecoder() { return *m_platform.imageDecoder; }
+    SimpleAudioEngine& simpleAudio() { return *m_platform.simpleAudio; }
+    AudioEngine& audio() { return *m_platform.audio; }
+    HttpClient& http() { return *m_platform.http; }
+    UrlOpener& urlOpener() { return *m_platform.urlOpener; }
+    AndroidBridge& androidBridge() { return *m_platform.androidBridge; }
+    TextInputService& textInput() { return *m_platform.textInput; }
+    FileUtils& files() { return *m_platform.files; }
+    UserDefault& userDefault() { return *m_platform.userDefault; }
+
+    // One frame of `dt` seconds: texture loads that finished are delivered (in headless mode the
+    // step first waits for every decode queued so far, so results never depend on machine speed),
+    // work posted from other threads runs, then timers, actions and scene changes.
+    void frame(float dt);
+
+    // Draws the current screen into the renderer and presents it.
+    void render();
+
+private:
+    static Engine* s_current;
+    RunMode m_mode;
+    Platform m_platform;
+    MainThreadQueue m_queue;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actions;
+    std::unique_ptr<EventDispatcher> m_dispatcher;
+    std::unique_ptr<Configuration> m_configuration;
+    std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<Director> m_director;
+};
+
+} // namespace wick

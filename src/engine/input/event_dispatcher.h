@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/input/event_listener.h"
+#include "engine/input/text_input.h"
+
+namespace wick {
+
+class Node;
+
+// Routes input to the listeners of the running scene. Touch listeners hear a touch front to back
+// (the node drawn last first); keyboard listeners all hear every key, in the same order. Main
+// thread only.
+class EventDispatcher {
+public:
+    explicit EventDispatcher(TextInputService& textInput) : m_textInput(textInput) {}
+
+    void addListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
+    void removeListener(EventListener* listener);
+    void removeListenersForTarget(Node* node);
+    size_t listenerCount() const;
+
+    // Delivers one touch event to the scene rooted at `root`.
+    void dispatchTouch(Node* root, const TouchInput& input, float windowHeight);
+    // Cancels the touch in progress (scene change, window lost focus).
+    void cancelActiveTouch(float windowHeight);
+    // Key events. While a text field has focus, Backspace and Enter go to it and are not keys.
+    void dispatchKeyPressed(Node* root, KeyCode code);
+    void dispatchKeyReleased(Node* root, KeyCode code);
+
+    // Text entry focus: the edit box that has it, or null.
+    void setTextInputFocus(TextInputTarget* target, const Rect& area);
+    void clearTextInputFocus(TextInputTarget* target);
+    TextInputTarget* textInputFocus() const { return m_focus; }
+    void dispatchText(const std::string& text);
+    void dispatchComposition(const std::string& text);
+    TextInputService& textInputService() { return m_textInput; }
+
+private:
+    struct Entry {
+        std::shared_ptr<EventListener> listener;
+    };
+    // Listeners whose nodes are in the tree under `root` and visible, front to back.
+    std::vector<std::shared_ptr<EventListener>> orderedListeners(Node* root) const;
+
+    std::vector<Entry> m_entries;
+    TextInputService& m_textInput;
+    TextInputTarget* m_focus = nullptr;
+    // The touch in progress: who claimed it and where it is.
+    std::vector<std::shared_ptr<EventListenerTouchOneByOne>> m_claimants;
+    bool m_touchActive = false;
+    Vec2 m_touchStart;
+    Vec2 m_touchPrevious;
+    int m_touchId = 0;
+};
+
+} // namespace wick

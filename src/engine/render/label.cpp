@@ -1,0 +1,96 @@
+#include "engine/render/label.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/render/renderer.h"
+
+namespace wick {
+
+Label::Label() { m_anchor = {0.5f, 0.5f}; }
+
+std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName,
+                                                   float fontSize, Size dimensions, TextHAlignment hAlign,
+                                                   TextVAlignment vAlign) {
+    auto l = makeNode<Label>();
+    l->m_text = text;
+    l->m_font = {fontName, fontSize};
+    l->m_dimensions = dimensions;
+    l->m_hAlign = hAlign;
+    l->m_vAlign = vAlign;
+    return l;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    markDirty();
+}
+
+void Label::setSystemFontName(const std::string& name) {
+    if (name == m_font.name)
+        return;
+    m_font.name = name;
+    markDirty();
+}
+
+void Label::setSystemFontSize(float size) {
+    if (size == m_font.size)
+        return;
+    m_font.size = size;
+    markDirty();
+}
+
+void Label::setDimensions(float width, float height) {
+    if (Size(width, height) == m_dimensions)
+        return;
+    m_dimensions = Size(width, height);
+    markDirty();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == m_hAlign && v == m_vAlign)
+        return;
+    m_hAlign = h;
+    m_vAlign = v;
+    markDirty();
+}
+
+void Label::rasterize() const {
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    ++m_rasterCount;
+    Engine& e = Engine::current();
+    Image image = TextLayout::render(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign);
+    m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
+    Size size(static_cast<float>(image.width), static_cast<float>(image.height));
+    if (m_dimensions.width > 0.f) {
+        size.width = m_dimensions.width;
+        if (m_dimensions.height > 0.f)
+            size.height = m_dimensions.height;
+    }
+    auto* self = const_cast<Label*>(this);
+    self->m_contentSize = size;
+    self->markTransformDirty();
+}
+
+const Size& Label::getContentSize() const {
+    rasterize();
+    return m_contentSize;
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) {
+    rasterize();
+    if (!m_texture)
+        return;
+    const float a = std::clamp(opacity * (m_textColor.a / 255.f), 0.f, 1.f);
+    const Color4B color(static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
+                        static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
+                        static_cast<uint8_t>(m_textColor.b * m_color.b / 255), static_cast<uint8_t>(a * 255.f + 0.5f));
+    const Rect src(0, 0, static_cast<float>(m_texture->width()), static_cast<float>(m_texture->height()));
+    drawTexturedQuad(renderer, m_texture.get(), src, src, toWorld, color);
+}
+
+} // namespace wick

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/color.h"
+#include "engine/render/text_engine.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+
+namespace wick {
+
+// Text in a system font. The text is rasterised once per change of text, font, size or box, not
+// per frame. With fixed dimensions the label's box is that size: lines wrap inside it (Chinese
+// between any two characters), are aligned in it, and are cut at its bottom edge.
+class Label : public Node {
+public:
+    static std::shared_ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
+                                                       float fontSize, Size dimensions = Size(),
+                                                       TextHAlignment hAlign = TextHAlignment::Left,
+                                                       TextVAlignment vAlign = TextVAlignment::Top);
+    Label();
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
+    void setSystemFontName(const std::string& name);
+    const std::string& getSystemFontName() const { return m_font.name; }
+    void setSystemFontSize(float size);
+    float getSystemFontSize() const { return m_font.size; }
+    void setDimensions(float width, float height);
+    Size getDimensions() const { return m_dimensions; }
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, m_vAlign); }
+    void setVerticalAlignment(TextVAlignment v) { setAlignment(m_hAlign, v); }
+    // The colour of the glyphs (white by default); multiplied by the node's tint.
+    void setTextColor(const Color4B& color) { m_textColor = color; }
+    const Color4B& getTextColor() const { return m_textColor; }
+
+    const Size& getContentSize() const override;
+    void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
+    const char* kind() const override { return "Label"; }
+    std::string describeText() const override { return m_text; }
+
+    // How many times the text has been rasterised (benchmarks, tests).
+    unsigned rasterCount() const { return m_rasterCount; }
+
+private:
+    void markDirty() { m_dirty = true; }
+    void rasterize() const;
+
+    std::string m_text;
+    FontSpec m_font{"Arial", 12.f};
+    Size m_dimensions;
+    TextHAlignment m_hAlign = TextHAlignment::Left;
+    TextVAlignment m_vAlign = TextVAlignment::Top;
+    Color4B m_textColor{255, 255, 255, 255};
+    mutable bool m_dirty = true;
+    mutable std::shared_ptr<Texture> m_texture;
+    mutable unsigned m_rasterCount = 0;
+};
+
+} // namespace wick

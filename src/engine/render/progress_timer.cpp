@@ -1,0 +1,63 @@
+#include "engine/render/progress_timer.h"
+
+#include <algorithm>
+
+#include "engine/render/renderer.h"
+
+namespace wick {
+
+ProgressTimer::ProgressTimer() { m_anchor = {0.5f, 0.5f}; }
+
+std::shared_ptr<ProgressTimer> ProgressTimer::create(std::shared_ptr<Sprite> sprite) {
+    auto p = makeNode<ProgressTimer>();
+    if (sprite)
+        p->setContentSize(sprite->getContentSize());
+    p->m_sprite = std::move(sprite);
+    return p;
+}
+
+void ProgressTimer::setPercentage(float pct) { m_percentage = std::clamp(pct, 0.f, 100.f); }
+
+Rect ProgressTimer::visibleRect() const {
+    const Size cs = m_contentSize;
+    float f = m_percentage / 100.f;
+    if (m_reverse)
+        f = 1.f - f;
+    auto span = [&](float mid, float rate, float length, float& lo, float& hi) {
+        const float w = f * rate + (1.f - rate); // rate 0: this axis is always full
+        lo = (mid - mid * w) * length;
+        hi = (mid + (1.f - mid) * w) * length;
+    };
+    float x0, x1, y0, y1;
+    span(m_midpoint.x, std::clamp(m_rate.x, 0.f, 1.f), cs.width, x0, x1);
+    span(m_midpoint.y, std::clamp(m_rate.y, 0.f, 1.f), cs.height, y0, y1);
+    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+
+void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) {
+    if (!m_sprite || !m_sprite->getTexture())
+        return;
+    const Rect vis = visibleRect();
+    if (vis.size.width <= 0.f || vis.size.height <= 0.f)
+        return;
+    const Rect& tr = m_sprite->getTextureRect();
+    const Size cs = m_contentSize;
+    // Content space is y-up; texture rows run from the top.
+    const Rect src(tr.minX() + vis.minX() / cs.width * tr.size.width,
+                   tr.minY() + (1.f - vis.maxY() / cs.height) * tr.size.height,
+                   vis.size.width / cs.width * tr.size.width, vis.size.height / cs.height * tr.size.height);
+    const Color3B c = m_sprite->getColor();
+    const Color4B color(c, static_cast<uint8_t>(std::clamp(opacity, 0.f, 1.f) * 255.f + 0.5f));
+    drawTexturedQuad(renderer, m_sprite->getTexture().get(), src, vis, toWorld, color);
+}
+
+std::shared_ptr<ProgressFromTo> ProgressFromTo::create(float d, float from, float to) {
+    return std::make_shared<ProgressFromTo>(d, from, to);
+}
+
+void ProgressFromTo::update(float t) {
+    if (auto* p = dynamic_cast<ProgressTimer*>(m_target))
+        p->setPercentage(m_from + (m_to - m_from) * t);
+}
+
+} // namespace wick

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+
+namespace wick {
+
+// Shows a texture (or a part of it). Its content size is the shown part's size in pixels, or the
+// preferred size when nine-slice scaling is on. A sprite made from a file that cannot be loaded
+// is an empty sprite (size 0, draws nothing) that still remembers the file name, so a missing
+// image never takes the screen down with it.
+class Sprite : public Node {
+public:
+    static std::shared_ptr<Sprite> create();
+    // Loads `file` through the texture cache (synchronously when not cached yet).
+    static std::shared_ptr<Sprite> create(const std::string& file);
+    static std::shared_ptr<Sprite> createWithTexture(std::shared_ptr<Texture> texture);
+
+    Sprite();
+    bool init() override;
+
+    // Shows `texture` whole; the content size follows it (unless nine-slice is on).
+    void setTexture(std::shared_ptr<Texture> texture);
+    void setTexture(const std::string& file);
+    const std::shared_ptr<Texture>& getTexture() const { return m_texture; }
+    // Shows part of the texture (pixels, origin top left).
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return m_rect; }
+
+    // Nine-slice: the corners keep their size, edges stretch one way, the centre both ways.
+    void setScale9Enabled(bool enabled);
+    bool isScale9Enabled() const { return m_scale9; }
+    // Insets of the fixed corners in texture pixels; zero size means a third of each side.
+    void setCapInsets(const Rect& insets);
+    // The drawn size when nine-slice is on.
+    void setPreferredSize(const Size& size);
+
+    void setFlippedX(bool f) { m_flipX = f; }
+    void setFlippedY(bool f) { m_flipY = f; }
+
+    void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
+    const char* kind() const override { return "Sprite"; }
+    std::string describeImage() const override { return m_file; }
+
+protected:
+    std::shared_ptr<Texture> m_texture;
+    std::string m_file;
+    Rect m_rect;
+    bool m_scale9 = false;
+    Rect m_capInsets;
+    bool m_flipX = false;
+    bool m_flipY = false;
+};
+
+} // namespace wick

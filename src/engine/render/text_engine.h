@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/color.h"
+#include "engine/render/image.h"
+
+namespace wick {
+
+// A font as the screens name it: a family name ("Arial", "Marker Felt") and a size in points at
+// the design scale. The backend maps family names to the font files it has.
+struct FontSpec {
+    std::string name;
+    float size = 12.f;
+    bool operator==(const FontSpec&) const = default;
+};
+
+// Turns one line of UTF-8 text into pixels. Line breaking and alignment live above it
+// (TextLayout), so every backend wraps Chinese text the same way. Main thread only.
+class TextEngine {
+public:
+    virtual ~TextEngine() = default;
+
+    // False when no font could be opened: labels then have no pixels (but keep their box).
+    virtual bool available() const = 0;
+    // Distance from one baseline to the next, in pixels.
+    virtual int lineHeight(const FontSpec& font) = 0;
+    // Advance width of `text` on one line, in pixels.
+    virtual int measure(const FontSpec& font, std::string_view text) = 0;
+    // White glyphs with alpha coverage, lineHeight(font) pixels high, measure(font, text) wide.
+    virtual Image renderLine(const FontSpec& font, std::string_view text) = 0;
+};
+
+// A text engine with no fonts: every text measures 0 and draws nothing.
+class NullTextEngine final : public TextEngine {
+public:
+    bool available() const override { return false; }
+    int lineHeight(const FontSpec& font) override { return static_cast<int>(font.size * 1.2f); }
+    int measure(const FontSpec&, std::string_view) override { return 0; }
+    Image renderLine(const FontSpec&, std::string_view) override { return {}; }
+};
+
+} // namespace wick

@@ -1,0 +1,150 @@
+#include "engine/render/texture_cache.h"
+
+#include "engine/base/log.h"
+#include "engine/render/image_decoder.h"
+#include "engine/render/renderer.h"
+#include "engine/services/file_utils.h"
+
+namespace wick {
+
+TextureCache::TextureCache(FileUtils& files, ImageDecoder& decoder, Renderer& renderer)
+    : m_files(files), m_decoder(decoder), m_renderer(renderer) {}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+std::optional<Image> TextureCache::readAndDecode(const std::string& file) const {
+    const std::string path = m_files.fullPathForFilename(file);
+    if (path.empty())
+        return std::nullopt;
+    auto bytes = m_files.readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return m_decoder.decode(*bytes);
+}
+
+std::shared_ptr<Texture> TextureCache::upload(const std::string& file, const Image& image) {
+    auto tex = m_renderer.createTexture(image);
+    if (!tex)
+        return nullptr;
+    tex->setSourceFile(file);
+    m_cache[file] = tex;
+    return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+    if (auto it = m_cache.find(file); it != m_cache.end())
+        return it->second;
+    auto image = readAndDecode(file);
+    if (!image) {
+        logOnce(LogLevel::Warn, "TextureCache", "cannot load image " + file);
+        return nullptr;
+    }
+    return upload(file, *image);
+}
+
+void TextureCache::addImageAsync(const std::string& file, Callback callback, std::weak_ptr<void> guard) {
+    auto req = std::make_shared<Request>();
+    req->file = file;
+    req->callback = std::move(callback);
+    // A weak_ptr that owns nothing orders equal to an empty one: that is "no guard given".
+    const std::weak_ptr<void> none;
+    req->hasGuard = guard.owner_before(none) || none.owner_before(guard);
+    req->guard = std::move(guard);
+    req->alreadyCached = m_cache.count(file) > 0;
+    {
+        std::lock_guard lock(m_mutex);
+        req->seq = m_nextSeq++;
+        m_requests.push_back(req);
+        if (req->alreadyCached) {
+            req->done = true;
+        } else {
+            m_todo.push_back(req);
+            if (!m_worker.joinable())
+                m_worker = std::thread([this] { workerLoop(); });
+        }
+    }
+    m_wake.notify_one();
+}
+
+void TextureCache::workerLoop() {
+    for (;;) {
+        std::shared_ptr<Request> req;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || !m_todo.empty(); });
+            if (m_stop)
+                return;
+            req = m_todo.front();
+            m_todo.pop_front();
+        }
+        auto image = readAndDecode(req->file);
+        {
+            std::lock_guard lock(m_mutex);
+            req->decoded = std::move(image);
+            req->done = true;
+        }
+        m_finished.notify_all();
+    }
+}
+
+size_t TextureCache::deliverCompleted(bool waitForQueued) {
+    std::deque<std::shared_ptr<Request>> ready;
+    {
+        std::unique_lock lock(m_mutex);
+        if (waitForQueued && !m_requests.empty()) {
+            const unsigned long last = m_requests.back()->seq;
+            m_finished.wait(lock, [&] {
+                for (const auto& r : m_requests) {
+                    if (r->seq > last)
+                        break;
+                    if (!r->done)
+                        return false;
+                }
+                return true;
+            });
+        }
+        while (!m_requests.empty() && m_requests.front()->done) {
+            ready.push_back(m_requests.front());
+            m_requests.pop_front();
+        }
+    }
+    size_t delivered = 0;
+    for (auto& req : ready) {
+        std::shared_ptr<Texture> tex;
+        if (auto it = m_cache.find(req->file); it != m_cache.end())
+            tex = it->second;
+        else if (req->decoded)
+            tex = upload(req->file, *req->decoded);
+        if (!tex && !req->alreadyCached)
+            logOnce(LogLevel::Warn, "TextureCache", "cannot load image " + req->file);
+        if (req->hasGuard && req->guard.expired())
+            continue;
+        if (req->callback) {
+            req->callback(tex);
+            ++delivered;
+        }
+    }
+    return delivered;
+}
+
+size_t TextureCache::pendingRequests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests.size();
+}
+
+std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = m_cache.find(file);
+    return it == m_cache.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeAll() { m_cache.clear(); }
+
+} // namespace wick

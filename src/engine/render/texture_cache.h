@@ -1,0 +1,84 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+
+namespace wick {
+
+class FileUtils;
+class ImageDecoder;
+class Renderer;
+
+// Images by file name. Synchronous loads decode on the calling (main) thread; asynchronous loads
+// read and decode on a worker thread and are handed back on the main thread by
+// deliverCompleted(), once per request and in request order, also (with a null texture) when the
+// file is missing or broken. Textures stay cached until removeAll().
+class TextureCache {
+public:
+    using Callback = std::function<void(std::shared_ptr<Texture>)>;
+
+    TextureCache(FileUtils& files, ImageDecoder& decoder, Renderer& renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The cached texture of `file`, loading it now if needed. Null when the file is missing or
+    // cannot be decoded (logged once per file).
+    std::shared_ptr<Texture> addImage(const std::string& file);
+    // Queues `file` for decoding off the main thread. `callback` runs on the main thread from a
+    // later deliverCompleted(); it is skipped if `guard` was given and has expired by then (the
+    // scene that asked is gone).
+    void addImageAsync(const std::string& file, Callback callback, std::weak_ptr<void> guard = {});
+    // Null when `file` is not cached.
+    std::shared_ptr<Texture> getTextureForKey(const std::string& file) const;
+
+    // Delivers finished asynchronous loads in request order. With `waitForQueued`, first waits
+    // until every request queued before the call has been decoded (headless determinism).
+    // Returns the number of callbacks run. Main thread only.
+    size_t deliverCompleted(bool waitForQueued);
+    size_t pendingRequests() const;
+
+    void removeAll();
+    size_t cachedCount() const { return m_cache.size(); }
+
+private:
+    struct Request {
+        unsigned long seq;
+        std::string file;
+        Callback callback;
+        std::weak_ptr<void> guard;
+        bool hasGuard;
+        std::optional<Image> decoded; // set by the worker
+        bool done = false;
+        bool alreadyCached = false;
+    };
+    std::shared_ptr<Texture> upload(const std::string& file, const Image& image);
+    std::optional<Image> readAndDecode(const std::string& file) const;
+    void workerLoop();
+
+    FileUtils& m_files;
+    ImageDecoder& m_decoder;
+    Renderer& m_renderer;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> m_cache;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;     // worker: new work
+    std::condition_variable m_finished; // main: a request finished
+    std::deque<std::shared_ptr<Request>> m_requests; // in request order, until delivered
+    std::deque<std::shared_ptr<Request>> m_todo;     // waiting for the worker
+    unsigned long m_nextSeq = 0;
+    bool m_stop = false;
+    std::thread m_worker;
+};
+
+} // namespace wick

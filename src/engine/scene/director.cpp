@@ -1,0 +1,135 @@
+#include "engine/scene/director.h"
+
+#include "engine/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transition.h"
+
+namespace wick {
+
+Director::Director(Size winSize) : m_winSize(winSize) {}
+
+Director::~Director() = default;
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (!scene)
+        return;
+    m_running = std::move(scene);
+    m_running->onEnter();
+    m_running->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+    if (!scene)
+        return;
+    if (!m_running) {
+        runWithScene(std::move(scene));
+        return;
+    }
+    m_next = std::move(scene);
+}
+
+Scene* Director::getCurrentScreen() const {
+    if (auto* t = dynamic_cast<TransitionScene*>(m_running.get()))
+        return t->getInScene();
+    return m_running.get();
+}
+
+bool Director::isInTransition() const {
+    return (m_running && m_running->isTransition()) || (m_next && m_next->isTransition());
+}
+
+void Director::step(float dt) {
+    if (!m_animating)
+        return;
+    Engine& e = Engine::current();
+    e.scheduler().update(dt);
+    e.actionManager().update(dt);
+    m_totalTime += dt;
+    ++m_frames;
+    if (m_next)
+        setNextScene();
+}
+
+void Director::setNextScene() {
+    std::shared_ptr<Scene> next = std::move(m_next);
+    m_next.reset();
+    std::shared_ptr<Scene> old = std::move(m_running);
+    Engine::current().eventDispatcher().cancelActiveTouch(m_winSize.height);
+    auto* incomingTransition = dynamic_cast<TransitionScene*>(next.get());
+    auto* outgoingTransition = dynamic_cast<TransitionScene*>(old.get());
+    if (old && !outgoingTransition) {
+        if (incomingTransition) {
+            // The transition shows the old scene leaving; it exits when the transition ends.
+            old->onExitTransitionDidStart();
+        } else {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+        }
+    }
+    if (outgoingTransition)
+        outgoingTransition->abandon(); // replaced mid-way: both of its scenes are dropped
+    m_running = std::move(next);
+    if (incomingTransition) {
+        incomingTransition->setOutScene(old);
+        m_running->onEnter(); // starts the incoming scene and the transition's own timing
+    } else if (!outgoingTransition || outgoingTransition->getInScene() != m_running.get()) {
+        m_running->onEnter();
+        m_running->onEnterTransitionDidFinish();
+    }
+    // `old` is released here, after the new scene has taken over.
+}
+
+void Director::finishTransition(std::shared_ptr<Scene> incoming) {
+    // Called by the transition when its time is up: the incoming scene runs on its own.
+    m_next.reset();
+    std::shared_ptr<Scene> transition = std::move(m_running);
+    m_running = std::move(incoming);
+    if (m_running)
+        m_running->onEnterTransitionDidFinish();
+    // `transition` (and with it the outgoing scene) is released when this returns.
+}
+
+void Director::drawScene(Renderer& renderer) {
+    if (m_running)
+        m_running->visit(renderer, AffineTransform::identity(), 1.f);
+}
+
+void Director::handleTouch(const TouchInput& input) {
+    if (!m_animating || !m_running)
+        return;
+    if (isInTransition()) {
+        Engine::current().eventDispatcher().cancelActiveTouch(m_winSize.height);
+        return;
+    }
+    Engine::current().eventDispatcher().dispatchTouch(m_running.get(), input, m_winSize.height);
+}
+
+void Director::handleKeyPressed(KeyCode code) {
+    if (!m_animating || !m_running || isInTransition())
+        return;
+    Engine::current().eventDispatcher().dispatchKeyPressed(m_running.get(), code);
+}
+
+void Director::handleKeyReleased(KeyCode code) {
+    if (!m_animating || !m_running || isInTransition())
+        return;
+    Engine::current().eventDispatcher().dispatchKeyReleased(m_running.get(), code);
+}
+
+void Director::purge() {
+    m_next.reset();
+    if (m_running) {
+        std::shared_ptr<Scene> old = std::move(m_running);
+        if (auto* t = dynamic_cast<TransitionScene*>(old.get()))
+            t->abandon();
+        else {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+        }
+    }
+}
+
+} // namespace wick

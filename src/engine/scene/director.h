@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/geometry.h"
+#include "engine/input/touch.h"
+#include "engine/input/key_code.h"
+
+namespace wick {
+
+class Renderer;
+class Scene;
+class TransitionScene;
+
+// Runs the screens: one scene at a time (or a transition between two), the frame step (timers,
+// actions, scene changes) and drawing. Scene changes asked for during a frame happen at the end
+// of that frame, so a handler never runs on a scene that was freed under it. Main thread only.
+class Director {
+public:
+    explicit Director(Size winSize);
+    ~Director();
+
+    Size getWinSize() const { return m_winSize; }
+    void setWinSize(Size s) { m_winSize = s; }
+
+    // The first scene, shown at once without a transition.
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // Replaces the running scene at the end of this frame; `scene` may be a transition.
+    void replaceScene(std::shared_ptr<Scene> scene);
+    Scene* getRunningScene() const { return m_running.get(); }
+    // The screen being shown or, during a transition, the one coming in.
+    Scene* getCurrentScreen() const;
+    bool isInTransition() const;
+
+    // Asks the program to end; the running scene is released by purge().
+    void end() { m_endRequested = true; }
+    bool isEndRequested() const { return m_endRequested; }
+
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double getAnimationInterval() const { return m_interval; }
+    // Background / foreground: while stopped, frames do nothing (no timers, actions, drawing).
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    void setDisplayStats(bool on) { m_displayStats = on; }
+
+    // One frame: timers and actions by dt, then any pending scene change. The texture cache and the
+    // main-thread queue are serviced by the caller (the host loop) before this.
+    void step(float dt);
+    // Draws the current scene (or transition) into the renderer's current target.
+    void drawScene(Renderer& renderer);
+
+    // Input from the host; ignored while a transition runs or when animation is stopped.
+    void handleTouch(const TouchInput& input);
+    void handleKeyPressed(KeyCode code);
+    void handleKeyReleased(KeyCode code);
+
+    // Releases the running scene (end of program or of a test).
+    void purge();
+
+    // Time since the director started, by the frames it stepped.
+    double totalTime() const { return m_totalTime; }
+    unsigned long frameCount() const { return m_frames; }
+
+private:
+    friend class TransitionScene;
+    void setNextScene();
+    void finishTransition(std::shared_ptr<Scene> incoming);
+
+    Size m_winSize;
+    std::shared_ptr<Scene> m_running;
+    std::shared_ptr<Scene> m_next;
+    double m_interval = 1.0 / 60.0;
+    bool m_animating = true;
+    bool m_endRequested = false;
+    bool m_displayStats = false;
+    double m_totalTime = 0.0;
+    unsigned long m_frames = 0;
+    bool m_sendCleanupToOld = true;
+};
+
+} // namespace wick

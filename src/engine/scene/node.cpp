@@ -1,0 +1,284 @@
+#include "engine/scene/node.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/engine.h"
+#include "engine/scene/action.h"
+#include "engine/scene/scene.h"
+
+namespace wick {
+
+unsigned Node::s_arrivalCounter = 0;
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Children go first so that their own teardown still sees a consistent parent.
+    for (auto& c : m_children)
+        c->m_parent = nullptr;
+    m_children.clear();
+    if (Engine::exists()) {
+        Engine& e = Engine::current();
+        e.actionManager().removeAllActionsFromTarget(this);
+        e.scheduler().unscheduleAll(this);
+        e.eventDispatcher().removeListenersForTarget(this);
+    }
+}
+
+std::shared_ptr<Node> Node::create() { return makeNode<Node>(); }
+
+void Node::setPosition(Vec2 p) {
+    m_position = p;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 a) {
+    m_anchor = a;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& s) {
+    m_contentSize = s;
+    markTransformDirty();
+}
+
+void Node::setScale(float sx, float sy) {
+    m_scaleX = sx;
+    m_scaleY = sy;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    markTransformDirty();
+}
+
+void Node::addChild(std::shared_ptr<Node> child) {
+    const int z = child ? child->m_localZ : 0;
+    addChild(std::move(child), z);
+}
+
+void Node::addChild(std::shared_ptr<Node> child, int localZOrder) {
+    const int tag = child ? child->m_tag : -1;
+    addChild(std::move(child), localZOrder, tag);
+}
+
+void Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
+    assert(child && "Node: addChild with a null child");
+    assert(!child->m_parent && "Node: child already has a parent");
+    if (!child || child->m_parent)
+        return;
+    child->m_localZ = localZOrder;
+    child->m_tag = tag;
+    child->m_arrival = ++s_arrivalCounter;
+    child->m_parent = this;
+    m_children.push_back(child);
+    m_childrenSorted = false;
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    std::shared_ptr<Node> child = m_children[index];
+    if (m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->m_parent = nullptr;
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    // `child` is released here, after it has left the tree.
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag))
+        removeChild(c, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    while (!m_children.empty())
+        detachChild(m_children.size() - 1, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) {
+        // Keep this node alive until the call returns, even if the parent held the last reference.
+        auto self = shared_from_this();
+        m_parent->removeChild(this, cleanup);
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& c : m_children)
+        if (c->m_tag == tag)
+            return c.get();
+    return nullptr;
+}
+
+Node* Node::getChildByName(std::string_view name) const {
+    for (const auto& c : m_children)
+        if (c->m_name == name)
+            return c.get();
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    m_localZ = z;
+    if (m_parent)
+        m_parent->m_childrenSorted = false;
+}
+
+void Node::sortChildrenIfNeeded() {
+    if (m_childrenSorted)
+        return;
+    std::stable_sort(m_children.begin(), m_children.end(), [](const auto& a, const auto& b) {
+        if (a->m_localZ != b->m_localZ)
+            return a->m_localZ < b->m_localZ;
+        return a->m_arrival < b->m_arrival;
+    });
+    m_childrenSorted = true;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    if (m_transformDirty) {
+        const Size& cs = getContentSize(); // labels size themselves on first ask
+        const Vec2 anchorPx(m_anchor.x * cs.width, m_anchor.y * cs.height);
+        m_toParent = AffineTransform::translation(m_position.x, m_position.y) *
+                     AffineTransform::rotationClockwise(m_rotation) *
+                     AffineTransform::scaling(m_scaleX, m_scaleY) *
+                     AffineTransform::translation(-anchorPx.x, -anchorPx.y);
+        m_transformDirty = false;
+    }
+    return m_toParent;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getNodeToWorldTransform().inverted().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Rect Node::getBoundingBox() const {
+    const Size& s = getContentSize();
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, s.width, s.height));
+}
+
+Rect Node::getWorldBoundingBox() const {
+    const Size& s = getContentSize();
+    return getNodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
+}
+
+Action* Node::runAction(std::shared_ptr<Action> action) {
+    assert(action && "Node: runAction with a null action");
+    Action* raw = action.get();
+    Engine::current().actionManager().addAction(std::move(action), this);
+    return raw;
+}
+
+void Node::stopAllActions() { Engine::current().actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Engine::current().actionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { Engine::current().actionManager().removeActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const {
+    return Engine::current().actionManager().numberOfRunningActions(this);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    Engine::current().scheduler().schedule(this, std::move(callback), interval, Scheduler::kRepeatForever, 0.f, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    Engine::current().scheduler().schedule(this, std::move(callback), delay, 0, 0.f, key);
+}
+
+void Node::unschedule(const std::string& key) { Engine::current().scheduler().unschedule(this, key); }
+void Node::unscheduleAllCallbacks() { Engine::current().scheduler().unscheduleAll(this); }
+
+void Node::scheduleUpdate() {
+    Engine::current().scheduler().schedule(this, [this](float dt) { update(dt); }, 0.f, Scheduler::kRepeatForever,
+                                           0.f, "__update");
+}
+
+void Node::update(float) {}
+
+void Node::onEnter() {
+    m_running = true;
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->onExit();
+    m_running = false;
+}
+
+void Node::cleanup() {
+    Engine& e = Engine::current();
+    e.actionManager().removeAllActionsFromTarget(this);
+    e.scheduler().unscheduleAll(this);
+    e.eventDispatcher().removeListenersForTarget(this);
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->cleanup();
+}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {
+    if (!m_visible)
+        return;
+    sortChildrenIfNeeded();
+    const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    const float opacity = parentOpacity * (static_cast<float>(m_opacity) / 255.f);
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZ < 0; ++i)
+        m_children[i]->visit(renderer, toWorld, opacity);
+    draw(renderer, toWorld, opacity);
+    for (; i < m_children.size(); ++i)
+        m_children[i]->visit(renderer, toWorld, opacity);
+}
+
+void Node::draw(Renderer&, const AffineTransform&, float) {}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->m_parent)
+        if (!n->m_visible)
+            return false;
+    return true;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->m_parent)
+        n = n->m_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+} // namespace wick

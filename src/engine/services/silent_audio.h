@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/services/audio_engine.h"
+#include "engine/services/simple_audio_engine.h"
+
+namespace wick {
+
+// Where no audio device opens: music and effects are remembered (for dumps) but make no sound.
+class SilentSimpleAudioEngine final : public SimpleAudioEngine {
+public:
+    void playBackgroundMusic(const std::string& path, bool) override { m_music = path; }
+    void stopBackgroundMusic() override { m_music.clear(); }
+    bool isBackgroundMusicPlaying() const override { return !m_music.empty(); }
+    void setBackgroundMusicVolume(float v) override { m_volume = v; }
+    float backgroundMusicVolume() const override { return m_volume; }
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string& path, bool, float, float, float) override {
+        m_effects.push_back(path);
+        return 0;
+    }
+    void stopAllEffects() override {}
+    std::string currentMusic() const override { return m_music; }
+    std::vector<std::string> takeEffectsPlayed() override {
+        auto e = std::move(m_effects);
+        m_effects.clear();
+        return e;
+    }
+
+private:
+    std::string m_music;
+    float m_volume = 1.f;
+    std::vector<std::string> m_effects;
+};
+
+// Refuses every play, as an engine with no device would.
+class SilentAudioEngine final : public AudioEngine {
+public:
+    int play2d(const std::string&, bool, float) override { return kInvalidId; }
+    void setFinishCallback(int, FinishCallback) override {}
+    void pause(int) override {}
+    void resume(int) override {}
+    void stop(int) override {}
+    void stopAll() override {}
+    AudioState getState(int) const override { return AudioState::Error; }
+    float getDuration(int) const override { return kTimeUnknown; }
+    float getCurrentTime(int) const override { return 0.f; }
+    bool setCurrentTime(int, float) override { return false; }
+    std::vector<PlayInfo> plays() const override { return {}; }
+};
+
+} // namespace wick
