@@ -14,13 +14,14 @@ module.exports = function ({ file, L, P }) {
     const step = linGrad([[0, C.paper2], [1, '#E2CDA5']]);
     // sweeping eaves: a curved band rising at both ends
     const eave = [[0, 58], [40, 74], [120, 88], [240, 92], [360, 88], [440, 74], [480, 58]];
-    const eaveTop = eave.map(([x, y]) => [x, y - 34]);
     const roofPath = smoothOpen(eave) + ' L480,0 L0,0 Z';
-    let tiles = '';
+    // tile ridges run down to the eave; round tile ends sit along it
+    let tiles = '', ends = '';
+    const eaveY = (x) => 58 + 34 * Math.pow(Math.sin(Math.PI * x / 480), 0.6);
     for (let x = 12; x < 480; x += 24) {
-      const t = x / 480;
-      const yb = 58 + 34 * Math.sin(Math.PI * t) ** 0.6;
-      tiles += `M${f(x)},${f(yb - 40)} L${f(x)},${f(yb - 2)} `;
+      const yb = eaveY(x);
+      tiles += `M${f(x + (x - 240) * 0.08)},0 Q${f(x + (x - 240) * 0.03)},${f(yb * 0.6)} ${f(x)},${f(yb - 4)} `;
+      ends += `<circle cx="${f(x)}" cy="${f(yb + 1)}" r="8" fill="${C.jadeLight}" stroke="${C.ink}" stroke-width="2.5"/><circle cx="${f(x)}" cy="${f(yb + 1)}" r="3" fill="${C.jadeDark}"/>`;
     }
     const plaque = P.roundBody(126, 104, 228, 68, 12, { tone: 'red', sw: 4, seed: 24, shadow: 4 });
     let steps = '';
@@ -45,9 +46,9 @@ module.exports = function ({ file, L, P }) {
       `<path d="M0,95 L480,95" stroke="${C.gold}" stroke-width="2" stroke-dasharray="10 6"/>`,
       // roof
       `<path d="${roofPath}" fill="${roof.url}"/>`,
-      `<path d="${tiles}" stroke="${C.jadeLight}" stroke-opacity="0.45" stroke-width="3" stroke-linecap="round"/>`,
+      `<path d="${tiles}" fill="none" stroke="${C.jadeLight}" stroke-opacity="0.5" stroke-width="4" stroke-linecap="round"/>`,
       brushStroke(resample(eave, 8), 6, 64, { color: C.ink, taper: 0.04 }),
-      brushStroke(resample(eaveTop.map(([x, y]) => [x, y + 8]), 8), 3, 65, { color: C.jadeLight, opacity: 0.7, taper: 0.04 }),
+      ends,
       // title plaque hanging from the lintel
       `<path d="M190,104 L190,108 M290,104 L290,108" stroke="${C.gold}" stroke-width="4"/>`,
       plaque,
