@@ -40,11 +40,11 @@ module.exports = function ({ file, L, P }) {
   // Match mode radios, 40 x 40, shown at 0.9 (36 px).
   file('game100_search_radion_off', 40, 40, () => [
     `<circle cx="20" cy="21" r="16" fill="${C.ink}" fill-opacity="0.18"/><circle cx="20" cy="19" r="16" fill="#FBF5E6"/>`,
-    inkRing(jitter(L.ellipsePts(20, 19, 16, 16, 60), 60, 0.3), 3.5, 61)]);
+    inkRing(jitter(L.ellipsePts(20, 19, 16, 16, 60), 60, 0.2), 3.2, 61, { vary: 0.15 })]);
   file('game100_search_radion_on', 40, 40, () => [
     `<circle cx="20" cy="21" r="16" fill="${C.ink}" fill-opacity="0.18"/><circle cx="20" cy="19" r="16" fill="#FBF5E6"/>`,
     `<circle cx="20" cy="19" r="9.5" fill="${C.red}"/><circle cx="17" cy="16" r="3" fill="#FFFFFF" fill-opacity="0.45"/>`,
-    inkRing(jitter(L.ellipsePts(20, 19, 16, 16, 60), 62, 0.3), 3.5, 63)]);
+    inkRing(jitter(L.ellipsePts(20, 19, 16, 16, 60), 62, 0.2), 3.2, 63, { vary: 0.15 })]);
 
   // Edit box background, drawn at the box's own 350 x 60 so it is never
   // stretched; a plain centre and even edges keep a nine-slice clean too.

@@ -78,7 +78,7 @@ module.exports = function ({ file, L, P }) {
     return [{ defs: [g.def], body: `<circle cx="50" cy="52" r="42" fill="${C.ink}" fill-opacity="0.2"/><path d="${smoothClosed(ring)}" fill="${g.url}"/>` },
       `<circle cx="50" cy="48" r="32" fill="none" stroke="${C.paper}" stroke-opacity="0.6" stroke-width="2.5"/>`,
       P.iconShape('play', 54, 48, 34, C.paper, true),
-      inkRing(ring, 5, 120)];
+      inkRing(ring, 5, 120, { vary: 0.15 })];
   });
 
   // Bottom bar: 480 x 160 at 0.8 x 0.3 (384 x 48); dark so the white count reads.
@@ -235,7 +235,7 @@ module.exports = function ({ file, L, P }) {
   const radio = (name, on) => file(name, 44, 44, () => [
     `<circle cx="22" cy="23.5" r="18" fill="${C.ink}" fill-opacity="0.18"/><circle cx="22" cy="21" r="18" fill="#FBF5E6"/>`,
     on ? `<circle cx="22" cy="21" r="12" fill="${C.jade}"/>` + P.iconShape('check', 22, 21, 15, C.paper, false) : '',
-    inkRing(jitter(L.ellipsePts(22, 21, 18, 18, 60), 185, 0.3), 3.5, 186)]);
+    inkRing(jitter(L.ellipsePts(22, 21, 18, 18, 60), 185, 0.2), 3.2, 186, { vary: 0.15 })]);
   radio('game629_playset_radio_off', false);
   radio('game629_playset_radio_on', true);
 
