@@ -4,7 +4,7 @@
 // Everything is synthesised with sox (no recorded samples), one note or
 // layer per call, with argument vectors only. sox runs in repeatable mode
 // (-R) without dither (-D), so the same recipe gives the same bytes on every
-// build. Files are mono 22.05 kHz MP3 at 48 kbit/s.
+// build. Files are mono 22.05 kHz MP3 at 56 kbit/s.
 //
 //   const sounds = require('./sounds.js');
 //   sounds.build('ef_btn.mp3', 'build/assets/ef_btn.mp3', '/tmp/work');
@@ -14,10 +14,11 @@ const fs = require('fs');
 const path = require('path');
 
 // Synthesis runs at 44.1 kHz (sox's plucked string needs it); the files
-// are resampled to 22.05 kHz when they are encoded.
+// are resampled to 22.05 kHz when they are encoded. 56 kbit/s is the
+// lowest rate at 22.05 kHz whose frames hold the encoder's header.
 const RATE = 44100;
 const FILE_RATE = 22050;
-const KBPS = 48;
+const KBPS = 56;
 
 // sox's own errors and warnings (clipping above all) reach the build's
 // stderr, so a recipe that overdrives shows up in the log.
@@ -364,19 +365,21 @@ function encode(wav, outFile) {
   // Written beside the target and renamed, so a failed build never leaves a
   // half-written file under the final name.
   const part = `${outFile}.part`;
+  const pcm = path.join(path.dirname(wav), 'file_rate.wav');
+  sox([wav, '-r', String(FILE_RATE), pcm]);
   try {
-    sox([wav, '-r', String(FILE_RATE), '-C', String(KBPS), '-t', 'mp3', part]);
-  } catch (soxErr) {
-    // This sox has no MP3 writer: hand the PCM to the encoder directly.
+    // The encoder's own header records its delay and padding, so decoders
+    // that honour it start a click at once and join a loop without a gap;
+    // sox's MP3 writer leaves that header out, so it is only the fallback.
+    execFileSync('lame', ['--silent', '-m', 'm', '-b', String(KBPS), '--noreplaygain', pcm, part], {
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+  } catch (lameErr) {
     try {
-      const pcm = path.join(path.dirname(wav), 'file_rate.wav');
-      sox([wav, '-r', String(FILE_RATE), pcm]);
-      execFileSync('lame', ['--silent', '-m', 'm', '-b', String(KBPS), '--noreplaygain', pcm, part], {
-        stdio: ['ignore', 'ignore', 'pipe'],
-      });
-    } catch (lameErr) {
+      sox([pcm, '-C', String(KBPS), '-t', 'mp3', part]);
+    } catch (soxErr) {
       fs.rmSync(part, { force: true });
-      throw new Error(`sounds: cannot encode ${path.basename(outFile)}: ${soxErr.message}; lame: ${lameErr.message}`);
+      throw new Error(`sounds: cannot encode ${path.basename(outFile)}: lame: ${lameErr.message}; ${soxErr.message}`);
     }
   }
   fs.renameSync(part, outFile);
