@@ -3,21 +3,39 @@
 module.exports = function ({ file, L, P }) {
   const { C, f, text, textShadowed, roundRectPts, jitter, inkRing, brushStroke, smoothClosed, linGrad, radGrad, rng } = L;
 
-  // Menu background: sky wash above, calm paper in the middle where the
-  // loading caption and percentage sit (55 % and 48 % up), hills below
-  // behind the start and exit buttons.
+  // Menu background: sky wash above; a calm jade massif behind the loading
+  // caption and percentage (55 % and 48 % up), mid-toned so that light or
+  // dark lettering reads on it; hills below behind the start and exit buttons.
   file('menubg', 480, 800, () => {
     const base = P.paperBase(480, 800, 11);
     const sky = linGrad([[0, C.sky, 0.55], [0.55, C.sky, 0.12], [1, C.sky, 0]]);
-    const far = P.hills(0, 480, 540, 800, 55, 3, { fill: C.skyDark, opacity: 0.45, peaks: 2.2 });
     const mid = P.hills(0, 480, 615, 800, 40, 8, { fill: C.jade, opacity: 0.5, peaks: 1.6 });
     const near = P.hills(0, 480, 700, 800, 30, 21, { fill: C.jadeDark, opacity: 0.8, line: 4, peaks: 1.2 });
+    const massif = () => {
+      const g = linGrad([[0, C.jadeLight], [0.1, C.jade], [0.7, C.jade], [1, C.jadeDark]]);
+      const side = linGrad([[0, C.paper, 0.5], [0.3, C.paper, 0], [0.7, C.paper, 0], [1, C.paper, 0.5]], { x1: 0, y1: 0, x2: 1, y2: 0 });
+      const ridge = L.resample([[-4, 470], [36, 440], [80, 400], [118, 376], [146, 382], [176, 348], [210, 310], [244, 292], [270, 300], [296, 318], [322, 344], [352, 352], [386, 366], [420, 398], [452, 430], [484, 452]], 6);
+      const wob = L.wobble(17, 2.5);
+      const pts = ridge.map((p, i) => [p[0], p[1] + wob(i / ridge.length)]);
+      const shape = `${L.smoothOpen(pts)} L484,800 L-4,800 Z`;
+      // texture strokes on the flanks, clear of the lettering in the middle
+      let cun = '';
+      [[70, 430, 40], [104, 452, 30], [60, 480, 36], [392, 410, 34], [420, 446, 30], [372, 470, 40], [150, 412, 22], [340, 392, 24]].forEach(([x, y, l], i) => {
+        cun += brushStroke(L.resample([[x, y], [x + l * 0.45, y - l * 0.5]], 4), 3.5, 420 + i, { color: C.jadeDark, opacity: 0.55, taper: 0.4 });
+      });
+      let mist = '';
+      [[30, 488, 150], [250, 494, 200], [110, 516, 250]].forEach(([x, y, w], i) => {
+        mist += brushStroke(L.resample([[x, y], [x + w, y - 3]], 10), 7, 400 + i, { color: C.paper, opacity: 0.45, taper: 0.4 });
+      });
+      return { defs: [g.def, side.def], body: `<path d="${shape}" fill="${g.url}" fill-opacity="0.92"/><path d="${shape}" fill="${side.url}"/>` +
+        cun + brushStroke(pts, 4, 18, { color: C.ink, opacity: 0.55, taper: 0.12 }) + mist };
+    };
     return [base,
       { defs: [sky.def], body: `<rect width="480" height="430" fill="${sky.url}"/>` },
       P.cloud(70, 92, 46, 4, { opacity: 0.95 }),
       P.cloud(418, 54, 38, 9, { opacity: 0.95 }),
       P.cloud(440, 300, 30, 13, { opacity: 0.8 }),
-      far,
+      massif(),
       mid,
       // a small pavilion on the right-hand hill
       `<g transform="translate(392,594)" opacity="0.85">` +
@@ -26,7 +44,7 @@ module.exports = function ({ file, L, P }) {
         `<path d="M-18,-14 Q0,-30 18,-14 Q0,-20 -18,-14 Z" fill="${C.red}"/><path d="M0,-26 L0,-33" stroke="${C.ink2}" stroke-width="2.5"/>` +
         `<rect x="-28" y="20" width="56" height="5" rx="2" fill="${C.ink2}"/></g>`,
       near,
-      P.birds(300, 470, 3, 7),
+      P.birds(46, 262, 3, 7),
       P.screenFrame(480, 800, 31)];
   });
 

@@ -8,7 +8,8 @@ const FONT = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc';
 
 // [image, x %, y %, scale x, scale y, anchor x, anchor y] or ['#text', x %, y %, px, 'words', anchor x, colour]
 const S = {
-  loading: [['menubg', 50, 50, 1, 1], ['#text', 50, 55, 15, '正在加载…'], ['#text', 50, 48, 15, '42%']],
+  loading: [['menubg', 50, 50, 1, 1], ['#text', 50, 55, 15, '正在加载…', 0.5, 'white'], ['#text', 50, 48, 15, '42%', 0.5, 'white']],
+  loadingdark: [['menubg', 50, 50, 1, 1], ['#text', 50, 55, 15, '正在加载…'], ['#text', 50, 48, 15, '42%']],
   menu: [['menubg', 50, 50, 1, 1], ['btn_exit', 10, 7, 1, 1], ['btn_start1', 50, 23, 0.8, 0.8], ['sunshine', 50, 73, 0.6, 0.6],
     ['title_1', 14, 80, 0.55, 0.55], ['title_2', 38, 80, 0.55, 0.55], ['title_3', 62, 80, 0.55, 0.55], ['title_4', 86, 80, 0.55, 0.55],
     ['title_5', 38, 65, 0.605, 0.605], ['title_6', 62, 65, 0.55, 0.55],
