@@ -155,7 +155,7 @@ module.exports = function ({ file, L, P }) {
   const round = (name, tone, icon, seed) => file(name, 80, 80, () => {
     const t = P.TONES[tone];
     const g = linGrad([[0, t[0]], [1, t[1]]]);
-    const ring = jitter(L.ellipsePts(40, 38, 34, 34, 80), seed, 0.5);
+    const ring = jitter(L.ellipsePts(40, 38, 34, 34, 80), seed, 0.2);
     let ic = '';
     const col = t[2], sh = col === C.paper;
     const tri = (x, dir, s) => `<path d="M${f(x - dir * s * 0.45)},${f(38 - s * 0.55)} L${f(x + dir * s * 0.55)},${f(38)} L${f(x - dir * s * 0.45)},${f(38 + s * 0.55)} Z" fill="${col}" stroke="${col}" stroke-width="3" stroke-linejoin="round"/>`;
