@@ -57,6 +57,7 @@ Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode),
     m_actions = std::make_unique<ActionManager>();
     m_dispatcher = std::make_unique<EventDispatcher>(*p.textInput);
     m_configuration = std::make_unique<Configuration>();
+    m_settings = std::make_unique<Configuration>();
     m_textures = std::make_unique<TextureCache>(*p.files, *p.imageDecoder, *p.renderer);
     m_director = std::make_unique<Director>(windowSize);
 }

@@ -65,7 +65,11 @@ public:
     EventDispatcher& eventDispatcher() { return *m_dispatcher; }
     MainThreadQueue& mainQueue() { return m_queue; }
     TextureCache& textureCache() { return *m_textures; }
+    // The text dictionary ("strings.plist").
     Configuration& configuration() { return *m_configuration; }
+    // Program settings (server and policy-page bases): the settings file, then the environment,
+    // then the command line, each overriding the one before.
+    Configuration& settings() { return *m_settings; }
     Renderer& renderer() { return *m_platform.renderer; }
     TextEngine& textEngine() { return *m_platform.textEngine; }
     ImageDecoder& imageDecoder() { return *m_platform.imageDecoder; }
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<ActionManager> m_actions;
     std::unique_ptr<EventDispatcher> m_dispatcher;
     std::unique_ptr<Configuration> m_configuration;
+    std::unique_ptr<Configuration> m_settings;
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<Director> m_director;
 };

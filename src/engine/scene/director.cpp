@@ -1,5 +1,6 @@
 #include "engine/scene/director.h"
 
+#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -10,6 +11,8 @@ namespace wick {
 Director::Director(Size winSize) : m_winSize(winSize) {}
 
 Director::~Director() = default;
+
+void Director::setOpenGLView(std::unique_ptr<View> view) { m_view = std::move(view); }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene)

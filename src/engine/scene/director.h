@@ -11,6 +11,7 @@ namespace wick {
 
 class Renderer;
 class Scene;
+class View;
 class TransitionScene;
 
 // Runs the screens: one scene at a time (or a transition between two), the frame step (timers,
@@ -22,6 +23,9 @@ public:
     ~Director();
 
     Size getWinSize() const { return m_winSize; }
+    // The drawing surface, or null before the app (or the host) has made one.
+    View* getOpenGLView() const { return m_view.get(); }
+    void setOpenGLView(std::unique_ptr<View> view);
     void setWinSize(Size s) { m_winSize = s; }
 
     // The first scene, shown at once without a transition.
@@ -69,6 +73,7 @@ private:
     void finishTransition(std::shared_ptr<Scene> incoming);
 
     Size m_winSize;
+    std::unique_ptr<View> m_view;
     std::shared_ptr<Scene> m_running;
     std::shared_ptr<Scene> m_next;
     double m_interval = 1.0 / 60.0;

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] const std::string* findValue(std::string_view key) const;
 
     [[nodiscard]] bool hasKey(std::string_view key) const;
+    // Sets one value (settings overridden from the environment or the command line).
+    void setValue(std::string key, std::string value) { m_values[std::move(key)] = std::move(value); }
     [[nodiscard]] size_t size() const { return m_values.size(); }
     void clear() { m_values.clear(); }
 

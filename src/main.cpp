@@ -1,0 +1,45 @@
+// The program: parses the command line, then runs the app in a window or headless, with an
+// optional tour script. Exit codes: 0 normal end, 1 could not start, 2 bad command line or script.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/app_delegate.h"
+#include "runtime/app_host.h"
+#include "runtime/command_line.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = runtime::parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "fablewick: " << parsed.error << "\n" << runtime::usageText();
+        return 2;
+    }
+    if (parsed.options.showHelp) {
+        std::cout << runtime::usageText();
+        return 0;
+    }
+    std::string script;
+    if (!parsed.options.scriptPath.empty()) {
+        std::ifstream in(parsed.options.scriptPath, std::ios::binary);
+        if (!in) {
+            std::cerr << "fablewick: cannot read script " << parsed.options.scriptPath << "\n";
+            return 2;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        script = ss.str();
+    }
+    runtime::AppHost host(parsed.options, [] { return std::make_unique<AppDelegate>(); });
+    if (!host.start()) {
+        std::cerr << "fablewick: the app could not start\n";
+        return 1;
+    }
+    if (!script.empty())
+        return runtime::runScript(host, script, parsed.options.screenshotDir);
+    if (host.isHeadless()) {
+        std::cerr << "fablewick: no display and no script: nothing to show (use --script FILE)\n";
+        return 0;
+    }
+    return host.runInteractive();
+}

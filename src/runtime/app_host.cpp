@@ -1,0 +1,471 @@
+#include "runtime/app_host.h"
+
+#include <cxxabi.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <typeinfo>
+
+#include "engine/base/log.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transition.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/configuration.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
+#include "engine/services/simple_audio_engine.h"
+#include "engine/services/url_opener.h"
+#include "engine/services/user_default.h"
+#include "runtime/json_writer.h"
+#include "runtime/platform_factory.h"
+#include "runtime/script.h"
+
+namespace runtime {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string executableDir() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return ".";
+    return p.parent_path().string();
+}
+
+std::string withSlash(std::string s) {
+    if (s.empty())
+        return "./";
+    if (s.back() != '/')
+        s += '/';
+    return s;
+}
+
+std::string className(const wick::Node& n) {
+    int status = 0;
+    const char* mangled = typeid(n).name();
+    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : mangled;
+    std::free(d);
+    return out;
+}
+
+const char* stateName(wick::AudioState s) {
+    switch (s) {
+    case wick::AudioState::Error: return "error";
+    case wick::AudioState::Initializing: return "initializing";
+    case wick::AudioState::Playing: return "playing";
+    case wick::AudioState::Paused: return "paused";
+    }
+    return "";
+}
+
+} // namespace
+
+AppHost::AppHost(Options options, AppFactory factory) : m_options(std::move(options)), m_factory(std::move(factory)) {}
+
+AppHost::~AppHost() {
+    m_app.reset();
+    m_engine.reset();
+    m_extras.reset();
+}
+
+bool AppHost::start() {
+    if (m_options.assetsDir.empty())
+        m_options.assetsDir = executableDir() + "/assets";
+    if (m_options.writableDir.empty())
+        m_options.writableDir = defaultWritableDir();
+    const wick::Size size = m_options.windowSize;
+
+    m_headless = m_options.mode == RunModeChoice::Headless ||
+                 (m_options.mode == RunModeChoice::Auto && !displayAvailable());
+    if (!m_headless) {
+        m_extras = buildWindowPlatform(m_options.assetsDir, size);
+        if (!m_extras) {
+            if (m_options.mode == RunModeChoice::Window) {
+                wick::logError("Host", "cannot open a window");
+                return false;
+            }
+            wick::logInfo("Host", "no window could be opened; running headless");
+            m_headless = true;
+        }
+    }
+    if (m_headless)
+        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, size));
+
+    auto& platform = m_extras->platform;
+    platform.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{m_options.assetsDir},
+                                                       m_options.writableDir);
+    if (m_customize)
+        m_customize(platform);
+    m_engine = std::make_unique<wick::Engine>(std::move(platform), size,
+                                              m_headless ? wick::RunMode::Headless : wick::RunMode::Window);
+    loadSettings();
+
+    m_app = m_factory();
+    if (!m_app)
+        return false;
+    m_app->initGLContextAttrs();
+    return m_app->applicationDidFinishLaunching();
+}
+
+void AppHost::loadSettings() {
+    auto& settings = m_engine->settings();
+    (void)settings.loadFromFile(m_engine->files(), "settings.plist");
+    if (const char* v = std::getenv("FABLEWICK_SERVER_BASE"); v && *v)
+        settings.setValue("server_base", v);
+    if (const char* v = std::getenv("FABLEWICK_POLICY_BASE"); v && *v)
+        settings.setValue("policy_base", v);
+    if (!m_options.serverBase.empty())
+        settings.setValue("server_base", m_options.serverBase);
+    if (!m_options.policyBase.empty())
+        settings.setValue("policy_base", m_options.policyBase);
+}
+
+void AppHost::stepFrame(double dt) {
+    if (m_extras && m_extras->advanceAudio && m_engine->director().isAnimating())
+        m_extras->advanceAudio(dt);
+    m_engine->frame(static_cast<float>(dt));
+}
+
+void AppHost::pumpWindow() {
+    if (!m_extras || !m_extras->window)
+        return;
+    auto ev = m_extras->window->pump();
+    auto& d = m_engine->director();
+    if (ev.background)
+        background();
+    if (ev.foreground)
+        foreground();
+    for (const auto& t : ev.touches)
+        d.handleTouch(t);
+    for (const auto& [pressed, code] : ev.keys) {
+        if (pressed)
+            d.handleKeyPressed(code);
+        else
+            d.handleKeyReleased(code);
+    }
+    for (const auto& c : ev.compositions)
+        m_engine->eventDispatcher().dispatchComposition(c);
+    for (const auto& t : ev.texts)
+        m_engine->eventDispatcher().dispatchText(t);
+    if (ev.quit)
+        m_quitRequested = true;
+}
+
+void AppHost::advance(double seconds) {
+    const double interval = std::max(0.001, m_engine->director().getAnimationInterval());
+    if (m_headless) {
+        if (seconds <= 0.0) {
+            stepFrame(0.0);
+            return;
+        }
+        double left = seconds;
+        while (left > 1e-9 && !hasEnded()) {
+            const double dt = std::min(interval, left);
+            stepFrame(dt);
+            left -= dt;
+        }
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::duration<double>(seconds);
+    auto last = clock::now();
+    do {
+        pumpWindow();
+        const auto now = clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        stepFrame(dt);
+        m_engine->render();
+        const auto next = now + std::chrono::duration<double>(interval);
+        if (next > clock::now())
+            std::this_thread::sleep_until(std::min(next, until));
+    } while (clock::now() < until && !hasEnded() && !m_quitRequested);
+}
+
+wick::Vec2 AppHost::toPoint(float xPercent, float yPercent) const {
+    const wick::Size s = m_engine->director().getWinSize();
+    return {s.width * xPercent / 100.f, s.height * yPercent / 100.f};
+}
+
+void AppHost::touchDown(float x, float y) {
+    m_engine->director().handleTouch({wick::TouchInput::Phase::Began, toPoint(x, y)});
+}
+void AppHost::touchMove(float x, float y) {
+    m_engine->director().handleTouch({wick::TouchInput::Phase::Moved, toPoint(x, y)});
+}
+void AppHost::touchUp(float x, float y) {
+    m_engine->director().handleTouch({wick::TouchInput::Phase::Ended, toPoint(x, y)});
+}
+
+void AppHost::tap(float x, float y) {
+    touchDown(x, y);
+    touchUp(x, y);
+}
+
+void AppHost::drag(float x1, float y1, float x2, float y2, double seconds) {
+    touchDown(x1, y1);
+    const double interval = m_engine->director().getAnimationInterval();
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / interval)));
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        advance(seconds / steps);
+        touchMove(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    touchUp(x2, y2);
+}
+
+void AppHost::key(wick::KeyCode code) {
+    m_engine->director().handleKeyPressed(code);
+    m_engine->director().handleKeyReleased(code);
+}
+
+void AppHost::type(const std::string& text) { m_engine->eventDispatcher().dispatchText(text); }
+
+void AppHost::erase(int count) {
+    for (int i = 0; i < count; ++i)
+        m_engine->director().handleKeyReleased(wick::KeyCode::Backspace);
+}
+
+void AppHost::background() {
+    if (m_app)
+        m_app->applicationDidEnterBackground();
+}
+
+void AppHost::foreground() {
+    if (m_app)
+        m_app->applicationWillEnterForeground();
+}
+
+wick::Image AppHost::screenshot() {
+    auto& r = m_engine->renderer();
+    r.beginFrame(wick::Color4B(0, 0, 0, 255));
+    m_engine->director().drawScene(r);
+    wick::Image img = r.readPixels();
+    r.endFrame();
+    return img;
+}
+
+bool AppHost::saveScreenshot(const std::string& path) {
+    const wick::Image img = screenshot();
+    if (!m_extras || !m_extras->savePng) {
+        wick::logOnce(wick::LogLevel::Warn, "Host", "screenshots need a renderer that can read pixels");
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    return m_extras->savePng(img, path);
+}
+
+bool AppHost::hasEnded() const { return m_engine && m_engine->director().isEndRequested(); }
+
+int AppHost::runInteractive() {
+    while (!hasEnded() && !m_quitRequested)
+        advance(m_engine->director().getAnimationInterval());
+    return 0;
+}
+
+namespace {
+
+void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
+    j.beginObject();
+    j.key("kind");
+    j.value(n.kind());
+    j.key("class");
+    j.value(className(n));
+    if (auto img = n.describeImage(); !img.empty()) {
+        j.key("image");
+        j.value(img);
+    }
+    if (auto txt = n.describeText(); !txt.empty()) {
+        j.key("text");
+        j.value(txt);
+    }
+    j.key("tag");
+    j.value(n.getTag());
+    if (!n.getName().empty()) {
+        j.key("name");
+        j.value(n.getName());
+    }
+    j.key("position");
+    j.beginArray();
+    j.value(static_cast<double>(n.getPositionX()));
+    j.value(static_cast<double>(n.getPositionY()));
+    j.endArray();
+    j.key("scale");
+    j.beginArray();
+    j.value(static_cast<double>(n.getScaleX()));
+    j.value(static_cast<double>(n.getScaleY()));
+    j.endArray();
+    if (n.getRotation() != 0.f) {
+        j.key("rotation");
+        j.value(static_cast<double>(n.getRotation()));
+    }
+    j.key("visible");
+    j.value(n.isVisible());
+    j.key("z");
+    j.value(n.getLocalZOrder());
+    // Where it is on screen, in window percent (x from the left, y from the bottom), for taps.
+    const wick::Rect b = n.getWorldBoundingBox();
+    j.key("box");
+    j.beginArray();
+    j.value(static_cast<double>(b.minX() / win.width * 100.f));
+    j.value(static_cast<double>(b.minY() / win.height * 100.f));
+    j.value(static_cast<double>(b.size.width / win.width * 100.f));
+    j.value(static_cast<double>(b.size.height / win.height * 100.f));
+    j.endArray();
+    if (!n.getChildren().empty()) {
+        j.key("children");
+        j.beginArray();
+        for (const auto& c : n.getChildren())
+            writeNode(j, *c, win);
+        j.endArray();
+    }
+    j.endObject();
+}
+
+} // namespace
+
+std::string AppHost::dumpJson() {
+    JsonWriter j;
+    auto& e = *m_engine;
+    const wick::Size win = e.director().getWinSize();
+    j.beginObject();
+    wick::Scene* screen = e.director().getCurrentScreen();
+    j.key("scene");
+    if (screen && !screen->getChildren().empty())
+        j.value(className(*screen->getChildren().front()));
+    else
+        j.null();
+    j.key("transition");
+    if (auto* t = dynamic_cast<wick::TransitionScene*>(e.director().getRunningScene())) {
+        j.beginObject();
+        j.key("kind");
+        j.value(wick::transitionKindName(t->transitionKind()));
+        j.key("progress");
+        j.value(static_cast<double>(t->progress()));
+        j.endObject();
+    } else {
+        j.null();
+    }
+    j.key("time");
+    j.value(e.director().totalTime());
+    j.key("nodes");
+    if (screen)
+        writeNode(j, *screen, win);
+    else
+        j.null();
+    j.key("keys");
+    j.beginObject();
+    for (const auto& entry : e.userDefault().allEntries()) {
+        j.key(entry.key);
+        if (entry.type == wick::UserDefault::ValueType::Integer)
+            j.value(std::atoll(entry.value.c_str()));
+        else
+            j.value(entry.value);
+    }
+    j.endObject();
+    j.key("audio");
+    j.beginObject();
+    j.key("music");
+    j.value(e.simpleAudio().currentMusic());
+    j.key("musicPlaying");
+    j.value(e.simpleAudio().isBackgroundMusicPlaying());
+    j.key("musicVolume");
+    j.value(static_cast<double>(e.simpleAudio().backgroundMusicVolume()));
+    j.key("effects");
+    j.beginArray();
+    for (const auto& f : e.simpleAudio().takeEffectsPlayed())
+        j.value(f);
+    j.endArray();
+    j.key("recordings");
+    j.beginArray();
+    for (const auto& p : e.audio().plays()) {
+        j.beginObject();
+        j.key("id");
+        j.value(p.id);
+        j.key("path");
+        j.value(p.path);
+        j.key("state");
+        j.value(stateName(p.state));
+        j.key("position");
+        j.value(static_cast<double>(p.position));
+        j.key("duration");
+        j.value(static_cast<double>(p.duration));
+        j.endObject();
+    }
+    j.endArray();
+    j.endObject();
+    j.key("http");
+    j.beginArray();
+    for (const auto& r : e.http().sentRequests()) {
+        j.beginObject();
+        j.key("method");
+        j.value(r.method);
+        j.key("url");
+        j.value(r.url);
+        j.key("body");
+        j.value(r.body);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("urls");
+    j.beginArray();
+    for (const auto& u : e.urlOpener().openedUrls())
+        j.value(u);
+    j.endArray();
+    j.endObject();
+    return j.str();
+}
+
+int runScript(AppHost& host, const std::string& scriptText, const std::string& screenshotDir) {
+    const auto parsed = parseScript(scriptText);
+    if (!parsed.error.empty()) {
+        std::cerr << "fablewick: script " << parsed.error << "\n";
+        return 2;
+    }
+    const std::string dir = withSlash(screenshotDir.empty() ? std::string(".") : screenshotDir);
+    using K = ScriptCommand::Kind;
+    for (const auto& c : parsed.commands) {
+        if (host.hasEnded())
+            break;
+        switch (c.kind) {
+        case K::Wait: host.advance(c.seconds); break;
+        case K::Tap: host.tap(c.x1, c.y1); break;
+        case K::Down: host.touchDown(c.x1, c.y1); break;
+        case K::Move: host.touchMove(c.x1, c.y1); break;
+        case K::Up: host.touchUp(c.x1, c.y1); break;
+        case K::Drag: host.drag(c.x1, c.y1, c.x2, c.y2, c.seconds); break;
+        case K::Back: host.back(); break;
+        case K::Key: host.key(static_cast<wick::KeyCode>(c.number)); break;
+        case K::Type: host.type(c.text); break;
+        case K::Erase: host.erase(c.number); break;
+        case K::Shot:
+            if (!host.saveScreenshot(dir + c.text + ".png"))
+                std::cerr << "fablewick: line " << c.line << ": could not write " << c.text << ".png\n";
+            break;
+        case K::Dump: {
+            std::error_code ec;
+            fs::create_directories(dir, ec);
+            std::ofstream out(dir + c.text + ".json", std::ios::binary);
+            out << host.dumpJson() << "\n";
+            if (!out)
+                std::cerr << "fablewick: line " << c.line << ": could not write " << c.text << ".json\n";
+            break;
+        }
+        case K::Quit: return 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace runtime

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/input/key_code.h"
+#include "engine/input/touch.h"
+#include "engine/render/image.h"
+#include "runtime/command_line.h"
+
+namespace runtime {
+
+struct BuiltPlatform;
+
+// Runs the app in one of the two modes: a window with the real clock, or headless with a virtual
+// clock that moves only when advance() is called. Scripts, tests and main() drive it the way a
+// person would: touches at window-percent positions, keys, typed text, waits, screenshots and
+// dumps. One host (and so one Engine) at a time. Main thread only.
+class AppHost {
+public:
+    using AppFactory = std::function<std::unique_ptr<wick::Application>()>;
+
+    AppHost(Options options, AppFactory factory);
+    ~AppHost();
+    AppHost(const AppHost&) = delete;
+    AppHost& operator=(const AppHost&) = delete;
+
+    // Lets a test replace platform services (e.g. a JNI bridge to a JVM) before start().
+    void setPlatformCustomizer(std::function<void(wick::Engine::Platform&)> customize) {
+        m_customize = std::move(customize);
+    }
+
+    // Builds the engine and launches the app. False when the app refused to start.
+    [[nodiscard]] bool start();
+    bool isHeadless() const { return m_headless; }
+
+    // Runs frames for `seconds` (virtual time headless, real time in a window). 0 runs one frame
+    // of no time, which still applies pending scene changes and delivers finished loads.
+    void advance(double seconds);
+    // One touch at a time, at (x %, y %) of the window, y from the bottom.
+    void touchDown(float xPercent, float yPercent);
+    void touchMove(float xPercent, float yPercent);
+    void touchUp(float xPercent, float yPercent);
+    void tap(float xPercent, float yPercent);
+    // Press, move in steps over `seconds`, release.
+    void drag(float x1, float y1, float x2, float y2, double seconds);
+    // Releases (after pressing) a key; KeyCode::Back is the back key.
+    void key(wick::KeyCode code);
+    void back() { key(wick::KeyCode::Back); }
+    // Text into the focused edit box; erase deletes characters before the cursor.
+    void type(const std::string& text);
+    void erase(int count);
+    void background();
+    void foreground();
+
+    // The current frame's pixels (drawn now).
+    wick::Image screenshot();
+    [[nodiscard]] bool saveScreenshot(const std::string& path);
+    // Scene class, node tree, persisted keys, audio, HTTP requests and opened pages as JSON.
+    std::string dumpJson();
+
+    // True once the app asked to end.
+    bool hasEnded() const;
+    // Window mode: runs the interactive loop until the window closes or the app ends; returns
+    // the exit code.
+    int runInteractive();
+
+    wick::Engine& engine() { return *m_engine; }
+    wick::Application& app() { return *m_app; }
+    const Options& options() const { return m_options; }
+    wick::Vec2 toPoint(float xPercent, float yPercent) const;
+
+private:
+    void stepFrame(double dt);
+    void pumpWindow();
+    void loadSettings();
+
+    Options m_options;
+    AppFactory m_factory;
+    bool m_headless = true;
+    std::unique_ptr<BuiltPlatform> m_extras;
+    std::unique_ptr<wick::Engine> m_engine;
+    std::unique_ptr<wick::Application> m_app;
+    bool m_quitRequested = false;
+    std::function<void(wick::Engine::Platform&)> m_customize;
+};
+
+// Runs a script file against the host; returns the program's exit code (0 at the end or when the
+// app ended itself, 2 for a line that cannot be read, with the line number on stderr).
+int runScript(AppHost& host, const std::string& scriptText, const std::string& screenshotDir);
+
+} // namespace runtime

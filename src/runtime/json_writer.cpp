@@ -1,0 +1,107 @@
+#include "runtime/json_writer.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace runtime {
+
+std::string jsonEscape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    for (char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void JsonWriter::separator() {
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (!m_first.empty()) {
+        if (!m_first.back())
+            m_out += ',';
+        m_first.back() = false;
+    }
+}
+
+void JsonWriter::beginObject() {
+    separator();
+    m_out += '{';
+    m_first.push_back(true);
+}
+
+void JsonWriter::endObject() {
+    m_out += '}';
+    m_first.pop_back();
+}
+
+void JsonWriter::beginArray() {
+    separator();
+    m_out += '[';
+    m_first.push_back(true);
+}
+
+void JsonWriter::endArray() {
+    m_out += ']';
+    m_first.pop_back();
+}
+
+void JsonWriter::key(std::string_view k) {
+    separator();
+    m_out += jsonEscape(k);
+    m_out += ':';
+    m_afterKey = true;
+}
+
+void JsonWriter::value(std::string_view s) {
+    separator();
+    m_out += jsonEscape(s);
+}
+
+void JsonWriter::value(double d) {
+    separator();
+    if (!std::isfinite(d)) {
+        m_out += "null";
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", d);
+    m_out += buf;
+}
+
+void JsonWriter::value(int i) { value(static_cast<long long>(i)); }
+
+void JsonWriter::value(long long i) {
+    separator();
+    m_out += std::to_string(i);
+}
+
+void JsonWriter::value(bool b) {
+    separator();
+    m_out += b ? "true" : "false";
+}
+
+void JsonWriter::null() {
+    separator();
+    m_out += "null";
+}
+
+} // namespace runtime

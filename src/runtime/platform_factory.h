@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/render/image.h"
+
+namespace runtime {
+
+// A window with its event pump, as the host sees it.
+class HostWindow {
+public:
+    struct Events {
+        std::vector<wick::TouchInput> touches;
+        std::vector<std::pair<bool, wick::KeyCode>> keys; // pressed?, code
+        std::vector<std::string> texts;
+        std::vector<std::string> compositions;
+        bool quit = false;
+        bool background = false;
+        bool foreground = false;
+    };
+    virtual ~HostWindow() = default;
+    virtual Events pump() = 0;
+};
+
+// The services chosen for one run mode, plus what only the host needs: the hook that moves
+// simulated audio with the virtual clock, the PNG writer and the window.
+struct BuiltPlatform {
+    wick::Engine::Platform platform;
+    std::function<void(double)> advanceAudio; // headless only
+    std::function<bool(const wick::Image&, const std::string&)> savePng;
+    std::unique_ptr<HostWindow> window; // window mode only
+};
+
+// Headless: offscreen software drawing, real fonts and image decoding, simulated audio.
+BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, wick::Size size);
+// A real window; null when no window can be opened (no display).
+std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir, wick::Size size);
+// True when a display is there to open a window on.
+bool displayAvailable();
+
+} // namespace runtime
