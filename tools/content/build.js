@@ -1,0 +1,363 @@
+#!/usr/bin/env node
+'use strict';
+// Content compiler: turns content/ and the idiom packages into the app's
+// assets folder.
+//
+//   node tools/content/build.js --out build/assets [--only STEP,STEP] [--force]
+//
+// Steps: database, strings, recordings, images, sounds, fonts, settings.
+// Each output is rebuilt only when its inputs changed: the hash of its
+// inputs is kept in <out>/.content-stamps.json. Missing art and sounds are
+// listed at the end without failing the build, so the build works while
+// they are being made; bad stories or texts fail it.
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { run, pool, hash, hashFile, writeAtomic, copyAtomic, readManifest, TOOL_DIR, REPO } = require('./lib/util');
+const { loadStories } = require('./lib/stories');
+const { writePlist } = require('./lib/plist');
+const { readPuzzleList, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
+
+const CONTENT = path.join(REPO, 'content');
+const STORIES_DIR = path.join(CONTENT, 'stories');
+const ART_DIR = path.join(CONTENT, 'art');
+const UI_TEXTS = path.join(CONTENT, 'strings', 'ui.json');
+const SETTINGS = path.join(CONTENT, 'settings.plist');
+const STAMPS = '.content-stamps.json';
+const LANES = 2;
+
+// Recording voice: Mandarin, a little slower than the default for learners.
+const VOICE = ['-v', 'cmn', '-s', '150', '-p', '50'];
+// Mono 22.05 kHz at 32 kbit/s: clear speech at 4 kB a second.
+const MP3 = ['--quiet', '-m', 'm', '--resample', '22.05', '-b', '32', '--noreplaygain'];
+
+const STEPS = ['database', 'strings', 'recordings', 'images', 'sounds', 'fonts', 'settings'];
+
+class Stamps {
+  constructor(outDir) {
+    this.file = path.join(outDir, STAMPS);
+    this.outDir = outDir;
+    try {
+      this.data = JSON.parse(fs.readFileSync(this.file, 'utf8'));
+    } catch {
+      this.data = {};
+    }
+  }
+
+  // True when `rel` exists and was made from inputs with this hash.
+  fresh(rel, inputHash) {
+    return this.data[rel] === inputHash && fs.existsSync(path.join(this.outDir, rel));
+  }
+
+  set(rel, inputHash) {
+    this.data[rel] = inputHash;
+    this.save();
+  }
+
+  save() {
+    const sorted = Object.fromEntries(Object.keys(this.data).sort().map((k) => [k, this.data[k]]));
+    writeAtomic(this.file, `${JSON.stringify(sorted, null, 1)}\n`);
+  }
+}
+
+function fileText(file) {
+  return fs.readFileSync(file, 'utf8');
+}
+
+function libFiles(...names) {
+  return names.map((n) => fileText(path.join(TOOL_DIR, n)));
+}
+
+// ---- database ---------------------------------------------------------
+
+function databaseInputs(stories) {
+  const { sourcesFingerprint } = require('./lib/idioms');
+  return hash([
+    'db-1',
+    ...sourcesFingerprint(),
+    ...libFiles('lib/db.js'),
+    stories.map((s) => [s.file, s.title, s.sample]),
+  ]);
+}
+
+// Writes <outDir>/fablewick.db3. Throws when a story does not fit the idioms.
+function buildDatabase(outDir, stories, log = () => {}) {
+  const { loadIdioms } = require('./lib/idioms');
+  const { writeDatabase, attachStories } = require('./lib/db');
+  log('reading idioms, meanings and readings');
+  const idioms = loadIdioms((n, total) => log(`cleaned ${n}/${total}`));
+  const errors = attachStories(idioms, stories);
+  if (errors.length) throw new Error(errors.join('\n'));
+  log(`writing ${idioms.length} idioms and ${stories.length} stories`);
+  writeDatabase(path.join(outDir, 'fablewick.db3'), idioms, stories);
+  return idioms.length;
+}
+
+// ---- strings ----------------------------------------------------------
+
+function uiTexts() {
+  const texts = JSON.parse(fileText(UI_TEXTS));
+  for (const [k, v] of Object.entries(texts)) {
+    if (typeof v !== 'string' || !v.trim()) throw new Error(`strings: ${path.relative(REPO, UI_TEXTS)}: "${k}" is empty`);
+    if (k.startsWith('game55_')) throw new Error(`strings: "${k}" belongs to the puzzle list, not ${path.basename(UI_TEXTS)}`);
+  }
+  return texts;
+}
+
+function stringsInputs() {
+  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), ...libFiles('lib/plist.js', 'lib/puzzle.js')]);
+}
+
+// Writes <outDir>/strings.plist. The puzzle idioms are checked against the
+// database in dbFile (every one must be there with a meaning).
+function buildStrings(outDir, dbFile) {
+  const list = readPuzzleList();
+  const Database = require(require.resolve('better-sqlite3', { paths: [TOOL_DIR] }));
+  const db = new Database(dbFile, { readonly: true, fileMustExist: true });
+  let errors;
+  try {
+    const q = db.prepare("select 1 from cy where name = ? and content is not null and content <> ''");
+    errors = validatePuzzleList(list, (n) => !!q.get(n));
+  } finally {
+    db.close();
+  }
+  if (errors.length) throw new Error(errors.join('\n'));
+  const dict = { ...uiTexts(), ...puzzleStrings(list) };
+  writeAtomic(path.join(outDir, 'strings.plist'), writePlist(dict));
+  return Object.keys(dict).length;
+}
+
+// ---- recordings -------------------------------------------------------
+
+function ssml(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// Title, a pause, then the story, one paragraph after another.
+function recordingScript(story) {
+  const paras = story.body.split('\n').map((p) => `${ssml(p)}<break time="600ms"/>`);
+  return `<speak>${ssml(story.title)}<break time="1200ms"/>${paras.join('')}</speak>\n`;
+}
+
+async function buildRecording(story, outFile, tmpDir) {
+  const base = path.join(tmpDir, story.file);
+  fs.writeFileSync(`${base}.ssml`, recordingScript(story));
+  await run('espeak-ng', [...VOICE, '-m', '-f', `${base}.ssml`, '-w', `${base}.wav`]);
+  const tmpOut = `${outFile}.tmp-${process.pid}`;
+  await run('lame', [...MP3, `${base}.wav`, tmpOut]);
+  fs.renameSync(tmpOut, outFile);
+  fs.rmSync(`${base}.wav`, { force: true });
+  fs.rmSync(`${base}.ssml`, { force: true });
+}
+
+// ---- images -----------------------------------------------------------
+
+async function buildImage(svg, outFile) {
+  const tmpOut = `${outFile}.tmp-${process.pid}`;
+  await run('rsvg-convert', ['--format', 'png', '--output', tmpOut, svg]);
+  fs.renameSync(tmpOut, outFile);
+}
+
+// ---- main -------------------------------------------------------------
+
+function parseArgs(argv) {
+  const opts = { out: null, only: null, force: false };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    if (a === '--out') opts.out = argv[++i];
+    else if (a === '--only') opts.only = String(argv[++i] || '').split(',');
+    else if (a === '--force') opts.force = true;
+    else if (a === '-h' || a === '--help') opts.help = true;
+    else throw new Error(`unknown argument ${a} (usage: build.js --out DIR [--only ${STEPS.join(',')}] [--force])`);
+  }
+  if (!opts.help && !opts.out) throw new Error('usage: build.js --out DIR [--only STEP,…] [--force]');
+  for (const s of opts.only || []) if (!STEPS.includes(s)) throw new Error(`unknown step ${s}; steps: ${STEPS.join(', ')}`);
+  return opts;
+}
+
+async function main() {
+  const opts = parseArgs(process.argv.slice(2));
+  if (opts.help) {
+    console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(2, 13).join('\n'));
+    return 0;
+  }
+  const started = Date.now();
+  const outDir = path.resolve(opts.out);
+  fs.mkdirSync(path.join(outDir, 'chengyu'), { recursive: true });
+  fs.mkdirSync(path.join(outDir, 'fonts'), { recursive: true });
+  const stamps = new Stamps(outDir);
+  if (opts.force) stamps.data = {};
+  const tmpDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fablewick-content-'));
+  const wanted = (s) => !opts.only || opts.only.includes(s);
+  const missing = { art: [], sounds: [] };
+  const failures = [];
+  let built = 0;
+  let stepNo = 0;
+  const step = (name, text) => console.log(`[${++stepNo}/${STEPS.length}] ${name}: ${text}`);
+  const manifest = readManifest();
+  const stories = loadStories(STORIES_DIR);
+
+  try {
+    // 1. database
+    if (wanted('database')) {
+      const h = databaseInputs(stories);
+      if (stamps.fresh('fablewick.db3', h)) step('database', 'up to date');
+      else {
+        step('database', 'building');
+        const n = buildDatabase(outDir, stories, (t) => console.log(`      ${t}`));
+        stamps.set('fablewick.db3', h);
+        built++;
+        console.log(`      fablewick.db3: ${n} idioms, ${stories.length} stories`);
+      }
+    } else stepNo++;
+
+    // 2. strings (after the database: the puzzle idioms are checked in it)
+    if (wanted('strings')) {
+      const h = hash([stringsInputs(), stamps.data['fablewick.db3'] || '']);
+      if (stamps.fresh('strings.plist', h)) step('strings', 'up to date');
+      else {
+        step('strings', 'building');
+        const n = buildStrings(outDir, path.join(outDir, 'fablewick.db3'));
+        stamps.set('strings.plist', h);
+        built++;
+        console.log(`      strings.plist: ${n} keys`);
+      }
+    } else stepNo++;
+
+    // 3. recordings
+    if (wanted('recordings')) {
+      const todo = [];
+      for (const s of stories) {
+        const rel = `chengyu/${s.file}.mp3`;
+        const h = hash(['rec-1', VOICE, MP3, recordingScript(s)]);
+        if (!stamps.fresh(rel, h)) todo.push({ s, rel, h });
+      }
+      step('recordings', todo.length ? `${todo.length} of ${stories.length} to record` : `${stories.length} up to date`);
+      let done = 0;
+      const failed = await pool(todo, LANES, async ({ s, rel, h }) => {
+        await buildRecording(s, path.join(outDir, rel), tmpDir);
+        stamps.set(rel, h);
+        built++;
+        console.log(`      ${++done}/${todo.length} ${rel}`);
+      });
+      for (const f of failed) failures.push(`recording ${f.item.rel}: ${f.error.message}`);
+    } else stepNo++;
+
+    // 4. images
+    if (wanted('images')) {
+      const pngs = manifest.filter((n) => n.endsWith('.png'));
+      const todo = [];
+      for (const png of pngs) {
+        const base = png.slice(0, -4);
+        const svg = path.join(ART_DIR, `${base}.svg`);
+        if (!fs.existsSync(svg)) {
+          missing.art.push(`content/art/${base}.svg`);
+          continue;
+        }
+        const h = hash(['img-1', hashFile(svg)]);
+        if (!stamps.fresh(png, h)) todo.push({ png, svg, h });
+      }
+      step('images', `${todo.length} of ${pngs.length} to render${missing.art.length ? `, ${missing.art.length} without art` : ''}`);
+      let done = 0;
+      const failed = await pool(todo, LANES, async ({ png, svg, h }) => {
+        await buildImage(svg, path.join(outDir, png));
+        stamps.set(png, h);
+        built++;
+        if (++done % 20 === 0 || done === todo.length) console.log(`      ${done}/${todo.length} rendered`);
+      });
+      for (const f of failed) failures.push(`image ${f.item.png}: ${f.error.message}`);
+    } else stepNo++;
+
+    // 5. sounds
+    if (wanted('sounds')) {
+      const mp3s = manifest.filter((n) => n.endsWith('.mp3'));
+      const recipeFile = path.join(TOOL_DIR, 'sounds.js');
+      if (!fs.existsSync(recipeFile)) {
+        missing.sounds.push(...mp3s);
+        step('sounds', `no sound recipes yet (${path.relative(REPO, recipeFile)})`);
+      } else {
+        const sounds = require(recipeFile);
+        const recipe = hashFile(recipeFile);
+        const todo = [];
+        for (const name of mp3s) {
+          if (!sounds.names.includes(name)) missing.sounds.push(name);
+          else {
+            const h = hash(['snd-1', recipe, name]);
+            if (!stamps.fresh(name, h)) todo.push({ name, h });
+          }
+        }
+        step('sounds', `${todo.length} of ${mp3s.length} to make${missing.sounds.length ? `, ${missing.sounds.length} without a recipe` : ''}`);
+        let done = 0;
+        for (const { name, h } of todo) {
+          const soundTmp = fs.mkdtempSync(path.join(tmpDir, 'snd-'));
+          try {
+            await sounds.build(name, path.join(outDir, name), soundTmp);
+            stamps.set(name, h);
+            built++;
+            console.log(`      ${++done}/${todo.length} ${name}`);
+          } catch (err) {
+            failures.push(`sound ${name}: ${err.message}`);
+          }
+        }
+      }
+    } else stepNo++;
+
+    // 6. fonts
+    if (wanted('fonts')) {
+      const { stdout } = await run('fc-match', ['-f', '%{file}', 'Noto Sans CJK SC']);
+      const font = stdout.trim();
+      if (!font || !fs.existsSync(font)) failures.push('font: fc-match found no file for Noto Sans CJK SC (install fonts-noto-cjk)');
+      else {
+        const rel = `fonts/${path.basename(font)}`;
+        const h = hash(['font-1', font, hashFile(font)]);
+        if (stamps.fresh(rel, h)) step('fonts', 'up to date');
+        else {
+          step('fonts', `copying ${font}`);
+          copyAtomic(font, path.join(outDir, rel));
+          stamps.set(rel, h);
+          built++;
+        }
+      }
+    } else stepNo++;
+
+    // 7. settings
+    if (wanted('settings')) {
+      if (!fs.existsSync(SETTINGS)) step('settings', 'content/settings.plist not there yet: skipped');
+      else {
+        const h = hash(['set-1', hashFile(SETTINGS)]);
+        if (stamps.fresh('settings.plist', h)) step('settings', 'up to date');
+        else {
+          step('settings', 'copying content/settings.plist');
+          copyAtomic(SETTINGS, path.join(outDir, 'settings.plist'));
+          stamps.set('settings.plist', h);
+          built++;
+        }
+      }
+    } else stepNo++;
+  } finally {
+    fs.rmSync(tmpDir, { recursive: true, force: true });
+  }
+
+  const secs = ((Date.now() - started) / 1000).toFixed(1);
+  if (missing.art.length) console.log(`missing art (${missing.art.length}):\n  ${missing.art.join('\n  ')}`);
+  if (missing.sounds.length) console.log(`missing sounds (${missing.sounds.length}):\n  ${missing.sounds.join('\n  ')}`);
+  if (failures.length) {
+    console.error(`content: ${failures.length} output(s) failed:\n  ${failures.join('\n  ')}`);
+    return 1;
+  }
+  console.log(built ? `content: ${built} output(s) built in ${secs} s into ${outDir}` : `content: nothing to do, everything up to date (${secs} s)`);
+  return 0;
+}
+
+if (require.main === module) {
+  main().then(
+    (code) => process.exit(code),
+    (err) => {
+      console.error(`content: build failed: ${err.message}`);
+      process.exit(1);
+    },
+  );
+}
+
+module.exports = { buildDatabase, buildStrings, recordingScript, uiTexts, STORIES_DIR };

@@ -1,0 +1,236 @@
+'use strict';
+// Turns a raw meaning text of the idiom sources into what the detail page
+// shows: `content` (the meaning) and `derivation` (where the idiom comes
+// from), both plain Simplified Chinese with full-width punctuation.
+//
+// The sources come from two older dictionaries and carry their damage:
+// - one style numbers every sense ("1.… \n2.…") and uses ASCII quotes,
+//   small-form commas (﹐﹑) and "．" inside book titles;
+// - the other lost its colons and opening quotes ("同安如泰山”") and had a
+//   set of characters replaced by symbols. Each symbol stands for one fixed
+//   character that began a sentence (◇ is always 后, ‖ always 含, …), so
+//   they are put back with the sentence break they replaced.
+
+// Symbol → the character it replaced. Worked out from the texts in which
+// each occurs; every listed symbol reads right in all of its occurrences.
+const GLYPHS = {
+  '◇': '后', '‖': '含', '↑': '狐', '↓': '糊', '∮': '河', '⊥': '和',
+  '≤': '很', '∪': '喝', '♀': '衡', '≮': '黑', '∑': '浩', '∽': '鹤',
+  '¤': '鸿', '◆': '呼', '±': '豪', '∞': '恨', '×': '毫', 'ˇ': '害',
+  '§': '红', '→': '胡', '♂': '横', '∝': '贺', '∥': '何', '∶': '好',
+  '『': '汉', '」': '汗',
+};
+
+const CJK = /[\u3400-\u9fff\uf900-\ufaff]/;
+const PUNCT_END = /[。！？；，、：“”‘’《》（）…—\s]/;
+
+const HALF_TO_FULL = { ';': '；', ',': '，', ':': '：', '?': '？', '!': '！', '(': '（', ')': '）' };
+const SMALL_FORMS = {
+  '﹐': '，', '﹑': '、', '﹔': '；', '﹕': '：', '﹖': '？', '﹗': '！', '﹝': '〔', '﹞': '〕',
+};
+
+function isCjk(ch) {
+  return ch !== undefined && CJK.test(ch);
+}
+
+// Punctuation and the symbol markers.
+function normalise(text, name) {
+  let s = text.replace(/\r/g, '');
+  s = s.replace(/[﹐﹑﹔﹕﹖﹗﹝﹞]/g, (c) => SMALL_FORMS[c]);
+  // Broken encodings left "fd21！"-like fragments; the character is lost.
+  s = s.replace(/[0-9a-f]{4}[！Ｍ４]/g, '');
+  // "．" separates book and chapter inside titles; elsewhere it is a full stop.
+  s = s.replace(/《[^《》]*》/g, (t) => t.replace(/[．.]/g, '·'));
+  s = s.replace(/．/g, '。');
+  // Half-width punctuation between Chinese text.
+  s = s.replace(/[;,:?!()]/g, (c, i) => {
+    const before = s[i - 1];
+    const after = s[i + 1];
+    return isCjk(before) || isCjk(after) || /[“”"'》）]/.test(before || '') ? HALF_TO_FULL[c] : c;
+  });
+  // Symbols: put back the character and, after running text, the sentence
+  // break that went with it.
+  let out = '';
+  for (const ch of s) {
+    const rep = GLYPHS[ch];
+    if (rep === undefined) {
+      out += ch;
+      continue;
+    }
+    const prev = out[out.length - 1];
+    out += isCjk(prev) ? `。${rep}` : rep;
+  }
+  void name;
+  return out;
+}
+
+// ASCII quotes alternate open/close; single quotes become ‘’ in the same way.
+function curlQuotes(s) {
+  let dbl = 0;
+  let sgl = 0;
+  return s.replace(/["']/g, (q) => {
+    if (q === '"') return dbl++ % 2 === 0 ? '“' : '”';
+    return sgl++ % 2 === 0 ? '‘' : '’';
+  });
+}
+
+// Where the opening quote of a lone ” was lost, put it back if the place is
+// clear; otherwise drop the closing quote. Lone “ are dropped.
+function balanceQuotes(s, names) {
+  const chars = [...s];
+  const out = [];
+  const open = []; // indexes into out of unmatched “
+  for (let i = 0; i < chars.length; i++) {
+    const ch = chars[i];
+    if (ch === '“') {
+      open.push(out.length);
+      out.push(ch);
+      continue;
+    }
+    if (ch !== '”') {
+      out.push(ch);
+      continue;
+    }
+    if (open.length) {
+      open.pop();
+      out.push(ch);
+      continue;
+    }
+    const at = findOpening(out, names);
+    if (!at) continue; // nothing sensible to pair it with: drop it
+    out.splice(at.pos, 0, ...(at.colon ? ['：', '“'] : ['“']));
+    for (let k = 0; k < open.length; k++) if (open[k] >= at.pos) open[k] += at.colon ? 2 : 1;
+    out.push(ch);
+  }
+  for (let k = open.length - 1; k >= 0; k--) out.splice(open[k], 1);
+  return out.join('');
+}
+
+// Where in `out` the opening quote belongs ({ pos, colon }), or null.
+function findOpening(out, names) {
+  // The quoted text is an idiom name ("同安如泰山”", "以暗度陈仓”比喻").
+  const tail = out.slice(-24).join('');
+  let best = '';
+  for (let len = Math.min(tail.length, 12); len >= 2; len--) {
+    const w = tail.slice(tail.length - len);
+    if (names.has(w)) {
+      best = w;
+      break;
+    }
+  }
+  if (best) return { pos: out.length - [...best].length, colon: false };
+  // Reported speech: "夸口说吾盾之坚固。”" → "夸口说：“吾盾之坚固。”".
+  for (let i = out.length - 2, n = 0; i >= 1 && n < 60; i--, n++) {
+    if (out[i] === '“' || out[i] === '”' || out[i] === '》') break;
+    if (/[说曰问]/.test(out[i]) && !/[传小学听解据]/.test(out[i - 1]) && !PUNCT_END.test(out[i + 1])) {
+      return { pos: i + 1, colon: true };
+    }
+    if (/[说曰问]/.test(out[i]) && out[i + 1] === '：') return { pos: i + 2, colon: false };
+  }
+  // A quotation from a book: "《战国策》安步以当车。”" → "《战国策》：“安步以当车。”".
+  for (let i = out.length - 1, n = 0; i >= 0 && n < 120; i--, n++) {
+    if (out[i] === '“' || out[i] === '”') break;
+    if (out[i] === '》') {
+      let j = i + 1;
+      // a short note may follow the title: 诗, 卷三, 第二回
+      const between = out.slice(j, Math.min(out.length, j + 6)).join('');
+      const m = between.match(/^(诗|词|赋|文|卷[一二三四五六七八九十百〇○零]+|第[一二三四五六七八九十百〇○零]+[回章篇卷])?/);
+      j += m[0].length;
+      if (out[j] === '：') j++;
+      return { pos: j, colon: out[j - 1] !== '：' };
+    }
+  }
+  // A word glossed as a variant: "通渡”", "同唱”", "写作太”".
+  for (let i = out.length - 1, n = 0; i >= 0 && n < 6; i--, n++) {
+    if (!isCjk(out[i])) break;
+    if (/[通同作即见称叫]/.test(out[i]) && i < out.length - 1) return { pos: i + 1, colon: false };
+  }
+  return null;
+}
+
+// "《论语·八佾》“…”" → "《论语·八佾》：“…”" wherever a title leads into a quote.
+function colonAfterTitles(s) {
+  return s.replace(/(》(?:诗|词|赋|文|卷[一二三四五六七八九十百〇○零]+|第[一二三四五六七八九十百〇○零]+[回章篇卷])?)“/g, '$1：“');
+}
+
+// Senses: "1.a\n2.b" or "①a②b". One sense loses its number; several get
+// one line each, numbered ① ② ….
+const CIRCLED = '①②③④⑤⑥⑦⑧⑨⑩';
+
+function splitSenses(s) {
+  let parts;
+  if (/^\s*1[.．、]/.test(s)) {
+    parts = s.split(/\s*\n\s*(?=\d+[.．、])/).map((p) => p.replace(/^\s*\d+[.．、]\s*/, ''));
+  } else if (/^\s*①/.test(s)) {
+    parts = s.split(/(?=[①②③④⑤⑥⑦⑧⑨⑩])/).map((p) => p.replace(/^[①②③④⑤⑥⑦⑧⑨⑩]\s*/, ''));
+  } else {
+    parts = [s];
+  }
+  return parts.map((p) => p.replace(/\s+/g, (w, i, all) => (isCjk(all[i - 1]) || isCjk(all[i + w.length]) ? '' : ' ')).trim()).filter((p) => p);
+}
+
+function joinSenses(parts) {
+  if (parts.length <= 1) return parts[0] || '';
+  return parts.map((p, i) => `${CIRCLED[i] || `${i + 1}.`}${p}`).join('\n');
+}
+
+// The origin of an idiom, taken out of a sense. Returns [origin, rest] or null.
+const TITLE_NOTE = '(?:诗|词|赋|文|卷[一二三四五六七八九十百〇○零]+|第[一二三四五六七八九十百〇○零]+[回章篇卷])?';
+const ORIGIN_RES = [
+  // 语出/语本/出自/典出 + optional author + 《title》 + optional quote
+  new RegExp(`（?(?:语出|语本|语见|出自|典出)[^。；“”《》]{0,16}《[^《》]+》${TITLE_NOTE}(?:：?“[^“”]*”|：?‘[^‘’]*’)?）?[。；]?`),
+  // author + 《title》：“quote”
+  new RegExp(`(?:^|(?<=[。；]))[^。；，“”《》]{0,12}《[^《》]+》${TITLE_NOTE}：“[^“”]*”[。；]?`),
+];
+
+function takeOrigin(sense) {
+  for (const re of ORIGIN_RES) {
+    const m = sense.match(re);
+    if (!m) continue;
+    const origin = m[0].replace(/^（/, '').replace(/）?[；。]?$/, (t) => (t.includes('；') || t.includes('。') ? '。' : ''));
+    const rest = (sense.slice(0, m.index) + sense.slice(m.index + m[0].length))
+      .replace(/（）/g, '')
+      .replace(/^[，。；、\s]+/, '')
+      .trim();
+    return [origin, rest];
+  }
+  return null;
+}
+
+function finishSentence(s) {
+  if (!s) return s;
+  s = s.replace(/([，、；：])$/, '');
+  return /[。！？”…）]$/.test(s) ? s : `${s}。`;
+}
+
+// Public: clean(raw, name, names) → { content, derivation }.
+// `names` is the set of all idiom names (for quote repair).
+function clean(raw, name, names) {
+  let s = normalise(String(raw), name);
+  s = curlQuotes(s);
+  s = balanceQuotes(s, names);
+  s = colonAfterTitles(s);
+  const senses = splitSenses(s).map((p) => p.replace(/。{2,}/g, '。').replace(/([，；、])。/g, '。'));
+  let derivation = '';
+  const kept = [];
+  for (const sense of senses) {
+    if (!derivation) {
+      const got = takeOrigin(sense);
+      if (got) {
+        derivation = got[0];
+        if (got[1] && /[\u3400-\u9fff]/.test(got[1])) kept.push(got[1]);
+        continue;
+      }
+    }
+    kept.push(sense);
+  }
+  let content = joinSenses(kept.map(finishSentence));
+  if (!content) {
+    // The whole text was the origin (e.g. "语出《…》：“…”后以…" without a
+    // rest): show it as the meaning too rather than an empty page.
+    content = joinSenses(senses.map(finishSentence));
+  }
+  return { content, derivation: finishSentence(derivation) };
+}
+
+module.exports = { clean, normalise, curlQuotes, balanceQuotes, splitSenses, takeOrigin, GLYPHS };

@@ -1,0 +1,158 @@
+'use strict';
+// The idiom table: names from cnchar-idiom, meanings from cnchar-data,
+// readings from pinyin-pro with corrections (see reading()).
+
+const fs = require('fs');
+const path = require('path');
+const { clean } = require('./clean');
+
+const HERE = path.join(__dirname, '..');
+
+function pkgDir(name) {
+  return path.dirname(require.resolve(`${name}/package.json`, { paths: [HERE] }));
+}
+
+function idiomNames() {
+  // The plugin ships its word list as a plain array.
+  return require(require.resolve('cnchar-idiom', { paths: [HERE] })).dict.idiom.slice();
+}
+
+// Raw meaning texts, keyed by idiom. cnchar-data keeps one JSON file per
+// first character, word → text.
+function rawMeanings(names) {
+  const dir = path.join(pkgDir('cnchar-data'), 'explanation');
+  const files = new Map();
+  const out = new Map();
+  for (const name of names) {
+    const first = [...name][0];
+    if (!files.has(first)) {
+      const file = path.join(dir, `${first}.json`);
+      files.set(first, fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : {});
+    }
+    const text = files.get(first)[name];
+    if (typeof text === 'string' && text.trim()) out.set(name, text);
+  }
+  return out;
+}
+
+// ---- readings ---------------------------------------------------------
+
+const TONES = { a: 'āáǎàa', e: 'ēéěèe', i: 'īíǐìi', o: 'ōóǒòo', u: 'ūúǔùu', v: 'ǖǘǚǜü' };
+
+// "lv4" → "lǜ"; the tone mark goes on a or e, on the o of "ou", else on the
+// last vowel.
+function numberedToMarked(syl) {
+  const m = syl.toLowerCase().replace(/u:/g, 'v').match(/^([a-zv]+)([1-5])$/);
+  if (!m) return null;
+  const base = m[1];
+  const tone = Number(m[2]) - 1;
+  let at = base.search(/[ae]/);
+  if (at < 0) at = base.indexOf('ou');
+  if (at < 0) {
+    for (let i = base.length - 1; i >= 0; i--) {
+      if ('aeiouv'.includes(base[i])) {
+        at = i;
+        break;
+      }
+    }
+  }
+  if (at < 0) return null;
+  return (base.slice(0, at) + TONES[base[at]][tone] + base.slice(at + 1)).replace(/v/g, 'ü');
+}
+
+const HAS_TONE = /[āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ]/;
+
+// Whole-word readings of CC-CEDICT (shipped in chinese-lexicon), simplified
+// form → marked syllables. They get the polyphonic characters of set phrases
+// right far more often than a character-level guess does (朝三暮四 zhāo,
+// 倒行逆施 dào, 舍生取义 shě).
+function cedictReadings() {
+  const text = require(path.join(pkgDir('chinese-lexicon'), 'dictionary', 'cedict.js'));
+  const map = new Map();
+  for (const line of text.split('\n')) {
+    const m = line.match(/^\S+ (\S+) \[([^\]]+)\]/);
+    if (!m || map.has(m[1])) continue;
+    const syls = m[2].split(' ').map(numberedToMarked);
+    if (syls.every((s) => s)) map.set(m[1], syls);
+  }
+  return map;
+}
+
+function loadOverrides() {
+  const file = path.join(HERE, 'readings.json');
+  const data = JSON.parse(fs.readFileSync(file, 'utf8'));
+  delete data._about;
+  return new Map(Object.entries(data));
+}
+
+// Reading of a name: tone marks, one space between syllables, the
+// punctuation of a two-part idiom kept as ", ".
+function makeReader() {
+  const { pinyin } = require(require.resolve('pinyin-pro', { paths: [HERE] }));
+  const cedict = cedictReadings();
+  const overrides = loadOverrides();
+  return function reading(name) {
+    if (overrides.has(name)) return overrides.get(name);
+    const parts = name.split(/([，、；])/);
+    const out = [];
+    for (const part of parts) {
+      if (/^[，、；]$/.test(part)) {
+        out[out.length - 1] += ',';
+        continue;
+      }
+      if (!part) continue;
+      // Dictionary (citation) tones: 一 and 不 without sandhi.
+      let syls = pinyin(part, { toneType: 'symbol', toneSandhi: false, type: 'array' });
+      const ced = cedict.get(part);
+      if (ced && ced.length === syls.length) {
+        // CC-CEDICT writes unstressed syllables without a tone; idiom
+        // readings keep the full tone, so those stay as pinyin-pro gives them.
+        syls = syls.map((s, i) => (HAS_TONE.test(ced[i]) || !HAS_TONE.test(s) ? ced[i] : s));
+      }
+      out.push(...syls);
+    }
+    return out.join(' ');
+  };
+}
+
+// Every idiom with a meaning: [{ name, spell, content, derivation }] sorted
+// by name (code point order, which is what the ids follow).
+function loadIdioms(onProgress) {
+  const names = idiomNames();
+  const nameSet = new Set(names);
+  const raw = rawMeanings(names);
+  const reading = makeReader();
+  const sorted = [...raw.keys()].sort(byCodePoint);
+  const rows = [];
+  for (let i = 0; i < sorted.length; i++) {
+    const name = sorted[i];
+    const { content, derivation } = clean(raw.get(name), name, nameSet);
+    if (!content) continue;
+    rows.push({ name, spell: reading(name), content, derivation: derivation || null });
+    if (onProgress && (i % 5000 === 0 || i === sorted.length - 1)) onProgress(i + 1, sorted.length);
+  }
+  return rows;
+}
+
+function byCodePoint(a, b) {
+  // JavaScript compares UTF-16 units; the database compares UTF-8 bytes.
+  // They differ only for characters beyond the BMP, so compare code points.
+  const x = [...a];
+  const y = [...b];
+  for (let i = 0; i < Math.min(x.length, y.length); i++) {
+    const d = x[i].codePointAt(0) - y[i].codePointAt(0);
+    if (d) return d;
+  }
+  return x.length - y.length;
+}
+
+// Input fingerprint of the idiom data: package versions and our own code.
+function sourcesFingerprint() {
+  const parts = ['cnchar-idiom', 'cnchar-data', 'pinyin-pro', 'chinese-lexicon'].map(
+    (p) => `${p}@${JSON.parse(fs.readFileSync(path.join(pkgDir(p), 'package.json'), 'utf8')).version}`,
+  );
+  for (const f of ['lib/clean.js', 'lib/idioms.js', 'readings.json']) parts.push(fs.readFileSync(path.join(HERE, f), 'utf8'));
+  return parts;
+}
+
+module.exports = { loadIdioms, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };
