@@ -18,6 +18,7 @@ const { run, pool, hash, hashFile, writeAtomic, copyAtomic, readManifest, TOOL_D
 const { loadStories } = require('./lib/stories');
 const { writePlist } = require('./lib/plist');
 const { readPuzzleList, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
+const { UI_KEYS, fitProblems } = require('./lib/texts');
 
 const CONTENT = path.join(REPO, 'content');
 const STORIES_DIR = path.join(CONTENT, 'stories');
@@ -102,11 +103,15 @@ function uiTexts() {
     if (typeof v !== 'string' || !v.trim()) throw new Error(`strings: ${path.relative(REPO, UI_TEXTS)}: "${k}" is empty`);
     if (k.startsWith('game55_')) throw new Error(`strings: "${k}" belongs to the puzzle list, not ${path.basename(UI_TEXTS)}`);
   }
+  const absent = UI_KEYS.filter((k) => !(k in texts));
+  if (absent.length) throw new Error(`strings: ${path.relative(REPO, UI_TEXTS)} lacks ${absent.join(', ')}`);
+  const tooLong = fitProblems(texts);
+  if (tooLong.length) throw new Error(`strings: ${tooLong.join('; ')}`);
   return texts;
 }
 
 function stringsInputs() {
-  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), ...libFiles('lib/plist.js', 'lib/puzzle.js')]);
+  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), ...libFiles('lib/plist.js', 'lib/puzzle.js', 'lib/texts.js')]);
 }
 
 // Writes <outDir>/strings.plist. The puzzle idioms are checked against the

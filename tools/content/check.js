@@ -1,0 +1,244 @@
+#!/usr/bin/env node
+'use strict';
+// Validates a built assets folder.
+//
+//   node tools/content/check.js build/assets [--determinism]
+//
+// Prints one line per failed check and closes with
+// "content: N passed, M failed"; exits non-zero when anything failed.
+// --determinism also builds the database and the strings twice into
+// temporary folders and compares their bytes.
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { readManifest, run, TOOL_DIR } = require('./lib/util');
+const { inspectPng, inspectMp3, inspectTtc } = require('./lib/media');
+const { readPlist } = require('./lib/plist');
+const { UI_KEYS, fitProblems } = require('./lib/texts');
+const { IDIOM_COUNT } = require('./lib/puzzle');
+
+const LOOPS = ['bgmusic_game55.mp3', 'bgmusic_game55_gate.mp3', 'bgmusic_gate.mp3', 'bgmusic_menu.mp3'];
+const MAX_IMAGE_SIDE = 4096;
+
+class Results {
+  constructor() {
+    this.passed = 0;
+    this.failed = 0;
+  }
+
+  // One check: fn returns nothing (pass) or throws / returns a text (fail).
+  async check(name, fn) {
+    try {
+      const problem = await fn();
+      if (problem) throw new Error(problem);
+      this.passed++;
+    } catch (err) {
+      this.failed++;
+      console.log(`FAIL ${name}: ${err.message}`);
+    }
+  }
+}
+
+// Loudness of the first and last 5 ms, in dBFS, from sox's decoding of the
+// file: a loop point between two quiet edges makes no click.
+async function edgeLevels(file) {
+  const { stdout } = await run('sox', [file, '-t', 'raw', '-e', 'signed', '-b', '16', '-c', '1', '-r', '22050', '-'], { encoding: 'buffer' });
+  const n = stdout.length >> 1;
+  const win = Math.min(110, n >> 2);
+  // mp3 encoders pad the start with up to ~80 ms of silence; skip it so the
+  // measure sees the tune's own first samples.
+  let first = 0;
+  while (first < n - win && Math.abs(stdout.readInt16LE(first * 2)) < 8) first++;
+  let last = n - 1;
+  while (last > win && Math.abs(stdout.readInt16LE(last * 2)) < 8) last--;
+  const rms = (from) => {
+    let sum = 0;
+    for (let i = from; i < from + win; i++) {
+      const v = stdout.readInt16LE(i * 2) / 32768;
+      sum += v * v;
+    }
+    return 20 * Math.log10(Math.sqrt(sum / win) + 1e-9);
+  };
+  return { start: rms(first), end: rms(Math.max(0, last - win)), trimmed: (n - 1 - last + first) / 22050 };
+}
+
+async function checkFolder(dir, results) {
+  const manifest = readManifest();
+  const has = (rel) => fs.existsSync(path.join(dir, rel));
+
+  // Every manifest file, decoded by its kind.
+  for (const rel of manifest) {
+    const file = path.join(dir, rel);
+    await results.check(rel, async () => {
+      if (!fs.existsSync(file)) return 'missing';
+      const buf = fs.readFileSync(file);
+      if (rel.endsWith('.png')) {
+        const { width, height } = inspectPng(buf);
+        if (width < 1 || height < 1 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return `odd size ${width} x ${height}`;
+      } else if (rel.endsWith('.mp3')) {
+        const { seconds } = inspectMp3(buf);
+        if (seconds < 0.05 || seconds > 600) return `odd duration ${seconds.toFixed(2)} s`;
+      } else if (!buf.length) return 'empty';
+      return null;
+    });
+  }
+
+  // Background tunes loop: both ends quiet, or both at about the same level.
+  for (const rel of LOOPS) {
+    if (!has(rel)) continue;
+    await results.check(`${rel} loops`, async () => {
+      const { start, end, trimmed } = await edgeLevels(path.join(dir, rel));
+      const quiet = start < -40 && end < -40;
+      const matched = Math.abs(start - end) < 6;
+      if (!quiet && !matched) return `ends do not meet: start ${start.toFixed(1)} dBFS, end ${end.toFixed(1)} dBFS`;
+      if (trimmed > 0.5) return `${trimmed.toFixed(2)} s of silence at the ends would gap the loop`;
+      return null;
+    });
+  }
+
+  // The database.
+  const dbFile = path.join(dir, 'fablewick.db3');
+  let db = null;
+  if (fs.existsSync(dbFile)) {
+    try {
+      const Database = require(require.resolve('better-sqlite3', { paths: [TOOL_DIR] }));
+      db = new Database(dbFile, { readonly: true, fileMustExist: true });
+    } catch (err) {
+      await results.check('database opens', () => err.message);
+    }
+  }
+  const meaningOf = db ? db.prepare("select content from cy where name = ? and content is not null and content <> ''") : null;
+  if (db) {
+    await results.check('cy has over 30,000 idioms', () => {
+      const n = db.prepare('select count(*) n from cy').get().n;
+      return n > 30000 ? null : `${n} rows`;
+    });
+    await results.check('cy rows have name, spell and content', () => {
+      const bad = db.prepare("select ID, name from cy where coalesce(name,'') = '' or coalesce(spell,'') = '' or coalesce(content,'') = '' limit 5").all();
+      return bad.length ? `e.g. ${bad.map((r) => `${r.ID} ${r.name}`).join(', ')}` : null;
+    });
+    await results.check('cy readings are marked pinyin', () => {
+      const bad = db
+        .prepare('select name, spell from cy')
+        .all()
+        .filter((r) => !/^[a-zü\u0100-\u01dc\u00e0-\u00fa]+(?:,? [a-zü\u0100-\u01dc\u00e0-\u00fa]+)*$/.test(r.spell));
+      return bad.length ? `${bad.length} rows, e.g. ${bad.slice(0, 3).map((r) => `${r.name} "${r.spell}"`).join(', ')}` : null;
+    });
+    const stories = db.prepare('select id, d_title, d_file from t_fablewick order by id').all();
+    await results.check('t_fablewick has stories', () => (stories.length ? null : 'no rows'));
+    for (const s of stories) {
+      await results.check(`story ${s.id} ${s.d_title}`, () => {
+        if (!meaningOf.get(s.d_title)) return 'title is not an idiom with a meaning';
+        const rec = path.join(dir, 'chengyu', `${s.d_file}.mp3`);
+        if (!fs.existsSync(rec)) return `recording chengyu/${s.d_file}.mp3 missing`;
+        const { seconds } = inspectMp3(fs.readFileSync(rec));
+        if (seconds < 3 || seconds > 900) return `recording lasts ${seconds.toFixed(1)} s`;
+        return null;
+      });
+    }
+  }
+
+  // The strings.
+  const plistFile = path.join(dir, 'strings.plist');
+  if (fs.existsSync(plistFile)) {
+    let dict = null;
+    await results.check('strings.plist parses', () => {
+      dict = readPlist(fs.readFileSync(plistFile, 'utf8'));
+      return null;
+    });
+    if (dict) {
+      await results.check('UI text keys present', () => {
+        const absent = UI_KEYS.filter((k) => !dict[k] || !dict[k].trim());
+        return absent.length ? `missing or empty: ${absent.join(', ')}` : null;
+      });
+      await results.check('long texts fit their boxes', () => fitProblems(dict).join('; ') || null);
+      await results.check(`${IDIOM_COUNT * 4} puzzle characters`, () => {
+        const bad = [];
+        for (let n = 1; n <= IDIOM_COUNT * 4; n++) {
+          const v = dict[`game55_${n}`];
+          if (v === undefined || [...v].length !== 1) bad.push(n);
+        }
+        const extra = Object.keys(dict).filter((k) => /^game55_\d+$/.test(k) && Number(k.slice(7)) > IDIOM_COUNT * 4);
+        if (bad.length) return `game55_${bad[0]} and ${bad.length - 1} more are not one character`;
+        return extra.length ? `unexpected keys ${extra.slice(0, 3).join(', ')}` : null;
+      });
+      if (meaningOf) {
+        await results.check('puzzle idioms are in the dictionary', () => {
+          const bad = [];
+          const seen = new Set();
+          for (let k = 1; k <= IDIOM_COUNT; k++) {
+            const name = [1, 2, 3, 4].map((i) => dict[`game55_${4 * k - 4 + i}`] || '').join('');
+            if (!meaningOf.get(name) || seen.has(name)) bad.push(`${k} ${name}`);
+            seen.add(name);
+          }
+          return bad.length ? `${bad.length} idioms missing or repeated, e.g. ${bad.slice(0, 3).join(', ')}` : null;
+        });
+      }
+    }
+  }
+  if (db) db.close();
+
+  // The font the app opens (face index 2 of the collection).
+  await results.check('font', () => {
+    const fontDir = path.join(dir, 'fonts');
+    const files = fs.existsSync(fontDir) ? fs.readdirSync(fontDir).filter((f) => /\.(ttc|otf|ttf)$/i.test(f)) : [];
+    if (!files.length) return 'no font in fonts/';
+    const faces = inspectTtc(fs.readFileSync(path.join(fontDir, files[0])));
+    return faces >= 3 || !files[0].endsWith('.ttc') ? null : `${files[0]} has ${faces} faces; the app opens face 2`;
+  });
+}
+
+// Builds database and strings twice into fresh folders and compares bytes.
+async function checkDeterminism(results) {
+  const { buildDatabase, buildStrings, STORIES_DIR } = require('./build');
+  const { loadStories } = require('./lib/stories');
+  const dirs = [0, 1].map(() => fs.mkdtempSync(path.join(os.tmpdir(), 'fablewick-det-')));
+  try {
+    const stories = loadStories(STORIES_DIR);
+    for (const d of dirs) {
+      console.log(`determinism: building into ${d}`);
+      buildDatabase(d, stories);
+      buildStrings(d, path.join(d, 'fablewick.db3'));
+    }
+    for (const f of ['fablewick.db3', 'strings.plist']) {
+      await results.check(`${f} is reproducible`, () => {
+        const [a, b] = dirs.map((d) => fs.readFileSync(path.join(d, f)));
+        if (a.equals(b)) return null;
+        let i = 0;
+        while (i < a.length && a[i] === b[i]) i++;
+        return `builds differ (sizes ${a.length}/${b.length}, first difference at byte ${i})`;
+      });
+    }
+  } finally {
+    for (const d of dirs) fs.rmSync(d, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  const dir = args.find((a) => !a.startsWith('--'));
+  const unknown = args.filter((a) => a.startsWith('--') && a !== '--determinism');
+  if (!dir || unknown.length) {
+    console.error('usage: check.js ASSETS_DIR [--determinism]');
+    return 2;
+  }
+  const results = new Results();
+  if (!fs.existsSync(dir)) {
+    await results.check('assets folder', () => `${dir} does not exist`);
+  } else {
+    await checkFolder(path.resolve(dir), results);
+  }
+  if (args.includes('--determinism')) await checkDeterminism(results);
+  console.log(`content: ${results.passed} passed, ${results.failed} failed`);
+  return results.failed ? 1 : 0;
+}
+
+main().then(
+  (code) => process.exit(code),
+  (err) => {
+    console.error(`content: check failed to run: ${err.stack || err.message}`);
+    console.log('content: 0 passed, 1 failed');
+    process.exit(1);
+  },
+);
