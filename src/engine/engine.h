@@ -8,22 +8,23 @@
 #include "engine/scene/action_manager.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scheduler.h"
+// The service interfaces are complete here so that hosts can build and drop a Platform.
+#include "engine/input/text_input.h"
+#include "engine/render/image_decoder.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_engine.h"
+#include "engine/services/android_bridge.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/configuration.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
+#include "engine/services/simple_audio_engine.h"
+#include "engine/services/url_opener.h"
+#include "engine/services/user_default.h"
 
 namespace wick {
 
-class AndroidBridge;
-class AudioEngine;
-class Configuration;
-class FileUtils;
-class HttpClient;
-class ImageDecoder;
-class Renderer;
-class SimpleAudioEngine;
-class TextEngine;
-class TextInputService;
 class TextureCache;
-class UrlOpener;
-class UserDefault;
 
 enum class RunMode {
     Window,   // real clock, real audio, frames as fast as the interval allows

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything, then runs the whole suite: unit, scene, integration
+# and end-to-end tests, the content checks, and the same tests again under AddressSanitizer +
+# UndefinedBehaviorSanitizer (the `asan` preset).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+echo
+echo "== Tests"
+ctest --preset default -j"$JOBS"
+
+echo
+echo "== Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$JOBS"
+ctest --preset asan -j"$JOBS" -LE "e2e|content"

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/label.h"
+#include "engine/render/progress_timer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture_cache.h"
+#include "support/engine_fixture.h"
+
+using namespace wick;
+using testing_support::EngineFixture;
+using testing_support::MonospaceTextEngine;
+
+// Asynchronous loads come back on the main thread, once per request, in request order, with a
+// null texture for a missing or broken file; a guard that has gone skips its callback.
+TEST(TextureCache, AsyncCompletionsInRequestOrderIncludingFailures) {
+    EngineFixture f;
+    f.writeAsset("a.png", "4 2");
+    f.writeAsset("broken.png", "not an image");
+    f.writeAsset("c.png", "8 8");
+    auto& cache = f.engine().textureCache();
+    std::vector<std::string> order;
+    auto record = [&](const std::string& name) {
+        return [&order, name](std::shared_ptr<Texture> t) {
+            order.push_back(name + (t ? ":" + std::to_string(t->width()) : ":null"));
+        };
+    };
+    auto guard = std::make_shared<int>(0);
+    cache.addImageAsync("a.png", record("a"));
+    cache.addImageAsync("missing.png", record("missing"));
+    cache.addImageAsync("broken.png", record("broken"));
+    cache.addImageAsync("c.png", record("c"), guard);
+    cache.addImageAsync("a.png", record("a-again"));
+    EXPECT_TRUE(order.empty()) << "nothing is delivered before a frame";
+    f.engine().frame(0.f); // headless: waits for the queued decodes, then delivers
+    EXPECT_EQ(order, (std::vector<std::string>{"a:4", "missing:null", "broken:null", "c:8", "a-again:4"}));
+    EXPECT_EQ(cache.getTextureForKey("c.png")->height(), 8);
+
+    cache.addImageAsync("c.png", record("gone"), guard);
+    guard.reset();
+    f.engine().frame(0.f);
+    EXPECT_EQ(order.size(), 5u);
+}
+
+TEST(Sprite, MissingFileGivesAnEmptySpriteThatKeepsItsName) {
+    EngineFixture f;
+    auto s = Sprite::create("nowhere.png");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getContentSize(), Size());
+    EXPECT_EQ(s->describeImage(), "nowhere.png");
+}
+
+TEST(Node, BoundingBoxIncludesScaleAndAnchorAndWorldPointsMapBack) {
+    EngineFixture f;
+    f.writeAsset("box.png", "100 50");
+    auto parent = Node::create();
+    parent->setPosition(200, 300);
+    parent->setScale(2.f);
+    f.scene()->addChild(parent);
+    auto s = Sprite::create("box.png");
+    s->setPosition(10, 20);
+    s->setScale(0.5f, 2.f);
+    parent->addChild(s);
+    EXPECT_EQ(s->getBoundingBox(), Rect(-15, -30, 50, 100));
+    EXPECT_EQ(s->getWorldBoundingBox(), Rect(170, 240, 100, 200));
+    const Vec2 local = s->convertToNodeSpace({220, 340});
+    EXPECT_NEAR(local.x, 50.f, 1e-3);
+    EXPECT_NEAR(local.y, 25.f, 1e-3);
+}
+
+TEST(TextLayout, ChineseBreaksAnywherePunctuationNeverStartsALine) {
+    MonospaceTextEngine text(10);
+    const FontSpec font{"Arial", 20};
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"守株待兔的故事", 40, {"守株待兔", "的故事"}},
+        {"一二三，四五", 30, {"一二", "三，四", "五"}}, // the comma stays with 三
+        {"hello big world", 90, {"hello big", "world"}},
+        {"abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
+        {"第一行\n第二行", 0, {"第一行", "第二行"}},
+        {"中文 mixed 文字", 60, {"中文", "mixed", "文字"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextLayout::wrap(text, font, c.text, c.width), c.lines) << c.text;
+}
+
+TEST(TextLayout, BoxedTextIsAlignedAndCutAtTheBottom) {
+    MonospaceTextEngine text(10);
+    // Five 20-pixel lines in a 45-pixel box: two whole lines and a part of the third show.
+    const Image img = TextLayout::render(text, {"Arial", 20}, "一二三四五六七八九十", Size(20, 45),
+                                         TextHAlignment::Left, TextVAlignment::Top);
+    ASSERT_EQ(img.height, 45);
+    ASSERT_EQ(img.width, 20);
+    EXPECT_EQ(img.pixel(0, 44)[3], 255); // third line's top rows are in
+    const Image centred = TextLayout::render(text, {"Arial", 20}, "一", Size(30, 20), TextHAlignment::Center,
+                                             TextVAlignment::Top);
+    EXPECT_EQ(centred.pixel(0, 0)[3], 0);
+    EXPECT_EQ(centred.pixel(10, 0)[3], 255);
+    EXPECT_EQ(centred.pixel(20, 0)[3], 0);
+}
+
+TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
+    EngineFixture f;
+    auto l = Label::createWithSystemFont("共 10 个", "Arial", 30);
+    f.scene()->addChild(l);
+    for (int i = 0; i < 5; ++i)
+        f.engine().render();
+    EXPECT_EQ(l->rasterCount(), 1u);
+    l->setString("共 10 个");
+    f.engine().render();
+    EXPECT_EQ(l->rasterCount(), 1u);
+    l->setString("共 11 个");
+    EXPECT_EQ(l->getContentSize().width, 60.f);
+    f.engine().render();
+    EXPECT_EQ(l->rasterCount(), 2u);
+    auto boxed = Label::createWithSystemFont("很长的一段文字", "Arial", 30, Size(720, 2400));
+    EXPECT_EQ(boxed->getContentSize(), Size(720, 2400));
+}
+
+TEST(ProgressTimer, BarFromTheRightEdgeEmptiesWhenReversed) {
+    EngineFixture f;
+    f.writeAsset("bar.png", "200 20");
+    auto p = ProgressTimer::create(Sprite::create("bar.png"));
+    p->setMidpoint({1, 0});
+    p->setBarChangeRate({1, 0});
+    p->setReverseDirection(true);
+    struct Case {
+        float pct;
+        Rect visible;
+    };
+    for (const auto& c : {Case{0, Rect(0, 0, 200, 20)}, Case{25, Rect(50, 0, 150, 20)}, Case{100, Rect(200, 0, 0, 20)}}) {
+        p->setPercentage(c.pct);
+        EXPECT_EQ(p->visibleRect(), c.visible) << c.pct;
+    }
+    p->setReverseDirection(false);
+    p->setMidpoint({0, 0});
+    p->setPercentage(25);
+    EXPECT_EQ(p->visibleRect(), Rect(0, 0, 50, 20));
+}
