@@ -125,6 +125,17 @@ async function checkFolder(dir, results) {
         .filter((r) => !/^[a-zü\u0100-\u01dc\u00e0-\u00fa]+(?:,? [a-zü\u0100-\u01dc\u00e0-\u00fa]+)*$/.test(r.spell));
       return bad.length ? `${bad.length} rows, e.g. ${bad.slice(0, 3).map((r) => `${r.name} "${r.spell}"`).join(', ')}` : null;
     });
+    await results.check("the app's queries use indexes", () => {
+      const plan = (sql, ...args) => db.prepare(`explain query plan ${sql}`).all(...args).map((r) => r.detail).join(' ');
+      const wants = [
+        ['select * from cy where name = ?', ['一'], /SEARCH cy USING INDEX/],
+        ['select ID, name from cy where name like ? order by name', ['一%'], /SEARCH cy USING (COVERING )?INDEX/],
+        ['select * from cy where ID =1', [], /INTEGER PRIMARY KEY/],
+        ['select id, d_title, d_file from t_fablewick order by d_title', [], /INDEX/],
+      ];
+      const slow = wants.filter(([sql, args, re]) => !re.test(plan(sql, ...args)));
+      return slow.length ? `no index for: ${slow.map((w) => w[0]).join('; ')}` : null;
+    });
     const stories = db.prepare('select id, d_title, d_file from t_fablewick order by id').all();
     await results.check('t_fablewick has stories', () => (stories.length ? null : 'no rows'));
     for (const s of stories) {

@@ -1,0 +1,36 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { clean } = require('../lib/clean');
+
+const NAMES = new Set(['安如泰山', '守株待兔', '暗度陈仓', '八仙过海，各显神通', '掩耳盗钟']);
+
+test('meaning texts are cleaned and split from their origin', () => {
+  const cases = [
+    // [name, raw, content, derivation]
+    ['一', '1.佛教八大地狱之一。', '佛教八大地狱之一。', ''],
+    ['二', '1.亦作"甲乙"。 \n2.形容人群拥挤﹐接连不断。', '①亦作“甲乙”。\n②形容人群拥挤，接连不断。', ''],
+    ['三', '①比喻背弃根本。②铲除根源', '①比喻背弃根本。\n②铲除根源。', ''],
+    // symbol markers stand for a lost sentence start
+    ['四', '原指心情安宁◇多指内心情愿。', '原指心情安宁。后多指内心情愿。', ''],
+    ['五', '假借↑狸假借老虎的威势。', '假借。狐狸假借老虎的威势。', ''],
+    // lost opening quotes: an idiom name, a variant, reported speech
+    ['六', '形容极其平安稳固。同安如泰山”。', '形容极其平安稳固。同“安如泰山”。', ''],
+    ['七', '家通姑”，丈夫的母亲。', '家通“姑”，丈夫的母亲。', ''],
+    ['八', '楚人夸口说吾盾之坚固。”', '楚人夸口说：“吾盾之坚固。”', ''],
+    // a stray quote with nothing to pair is dropped, a lone opening one too
+    ['九', '没有来由的，”话。“多余', '没有来由的，话。多余。', ''],
+    // origins: 语出 with a quotation, a title with a quotation, a bare title
+    ['十', '语出《老子》故抗兵相加，哀者胜矣。”谓受压的一方必能获胜。', '谓受压的一方必能获胜。', '语出《老子》：“故抗兵相加，哀者胜矣。”'],
+    ['甲', '1.诵读多遍。语出宋苏轼《送安惇秀才失解西归》诗"旧书不厌百回读。"后因以"百读不厌"形容文章高超。', '诵读多遍。后因以“百读不厌”形容文章高超。', '语出宋苏轼《送安惇秀才失解西归》诗：“旧书不厌百回读。”'],
+    ['乙', '《战国策．齐策四》安步以当车。”用缓缓的步行当作乘车。', '用缓缓的步行当作乘车。', '《战国策·齐策四》：“安步以当车。”'],
+    ['丙', '语出《韩非子·五蠹》相传宋国有一农夫◇用守株待兔”比喻死守经验。', '相传宋国有一农夫。后用“守株待兔”比喻死守经验。', '语出《韩非子·五蠹》。'],
+    // nothing but an origin: the page still shows a meaning
+    ['丁', '1.语出《易．系辞下》"天下同归而殊涂。"', '语出《易·系辞下》：“天下同归而殊涂。”', '语出《易·系辞下》：“天下同归而殊涂。”'],
+    // fragments of a broken encoding and half-width punctuation
+    ['戊', '语出赵孟b13e！对放烟火者》诗;人间巧艺', '语出赵孟对放烟火者》诗；人间巧艺。', ''],
+  ];
+  for (const [name, raw, content, derivation] of cases) {
+    assert.deepStrictEqual(clean(raw, name, NAMES), { content, derivation }, raw);
+  }
+});
