@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# End to end: the real program in a real window under Xvfb.
+#  1. A tour script drives it through launch, consent, menu and hub; its screenshots must be real
+#     frames (the window's size, not one flat colour).
+#  2. Without a script, xdotool presses Escape in the window until the app ends itself (the back
+#     key ends it from the menu); it must exit with code 0.
+set -euo pipefail
+BUILD=${1:?usage: window_e2e.sh BUILD_DIR}
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+APP="$BUILD/fablewick"
+ASSETS="$SRC/build/assets"
+WORK=$(mktemp -d)
+XVFB_PID=""
+cleanup() {
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+for cmd in Xvfb xdotool convert; do
+  command -v "$cmd" >/dev/null || { echo "e2e: $cmd is missing"; exit 1; }
+done
+
+# A free display number: Xvfb writes its number to the pipe once it is ready (-displayfd).
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 480x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+read -r -t 20 DISPLAY_NUMBER <&3 || { echo "e2e: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+export DISPLAY=":$DISPLAY_NUMBER"
+export SDL_AUDIODRIVER=dummy
+
+echo "e2e: scripted tour on $DISPLAY"
+timeout 120 "$APP" --window --assets "$ASSETS" --writable "$WORK/w1" --script "$SRC/tests/e2e/window_tour.txt" \
+  --screenshots "$WORK/shots"
+failed=0
+for shot in launch menu hub; do
+  f="$WORK/shots/$shot.png"
+  if [[ ! -s "$f" ]]; then echo "e2e: no $shot.png"; failed=1; continue; fi
+  size=$(convert "$f" -format '%wx%h' info:)
+  spread=$(convert "$f" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+  echo "e2e: $shot.png $size spread $spread"
+  [[ "$size" == "480x800" ]] || { echo "e2e: $shot.png has size $size"; failed=1; }
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "e2e: $shot.png is flat"; failed=1; }
+done
+
+echo "e2e: Escape through xdotool"
+"$APP" --window --assets "$ASSETS" --writable "$WORK/w2" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+xdotool search --sync --name Fablewick >/dev/null
+code=""
+for _ in $(seq 1 120); do
+  if ! kill -0 "$APP_PID" 2>/dev/null; then
+    wait "$APP_PID" && code=0 || code=$?
+    break
+  fi
+  win=$(xdotool search --name Fablewick 2>/dev/null | head -n1 || true)
+  [[ -n "$win" ]] && xdotool key --window "$win" Escape 2>/dev/null || true
+  sleep 0.25
+done
+if [[ -z "$code" ]]; then
+  echo "e2e: the app did not end on Escape"; kill "$APP_PID" 2>/dev/null || true; cat "$WORK/app.log"; exit 1
+fi
+[[ "$code" == 0 ]] || { echo "e2e: exit code $code"; cat "$WORK/app.log"; failed=1; }
+[[ $failed == 0 ]] && echo "e2e: 2 passed, 0 failed" || { echo "e2e: failures above"; exit 1; }
