@@ -203,6 +203,36 @@ function finishSentence(s) {
   return /[。！？”…）]$/.test(s) ? s : `${s}。`;
 }
 
+// Word glosses at the start of a text lost their colons: "才才识。识见识。
+// 寡少。" for 才多识寡. They are put back when the leading sentences each
+// start with a part of the name, in the name's order, at least two of them
+// (one alone is too often the meaning itself: 画蛇时…). A part is the longest
+// run (up to 2 characters) of the sentence's start found in the name.
+function glossColons(s, name) {
+  const chars = [...name];
+  const segs = s.split(/(?<=[。；])/);
+  let at = -1;
+  const found = [];
+  for (const seg of segs) {
+    if (seg.length > 24 || /^[^\u3400-\u9fff]/.test(seg)) break;
+    let part = '';
+    for (const len of [2, 1]) {
+      const head = [...seg].slice(0, len).join('');
+      const pos = name.indexOf(head, 0);
+      if ([...head].length === len && pos >= 0 && [...name.slice(0, pos)].length > at && [...seg].length > len + 1 && seg[head.length] !== '：') {
+        part = head;
+        break;
+      }
+    }
+    if (!part) break;
+    at = [...name.slice(0, name.indexOf(part))].length + [...part].length - 1;
+    found.push(part);
+  }
+  if (found.length < 2) return s;
+  let i = 0;
+  return segs.map((seg) => (i < found.length ? `${found[i]}：${seg.slice(found[i++].length)}` : seg)).join('');
+}
+
 // Public: clean(raw, name, names) → { content, derivation }.
 // `names` is the set of all idiom names (for quote repair).
 function clean(raw, name, names) {
@@ -210,7 +240,8 @@ function clean(raw, name, names) {
   s = curlQuotes(s);
   s = balanceQuotes(s, names);
   s = colonAfterTitles(s);
-  const senses = splitSenses(s).map((p) => p.replace(/。{2,}/g, '。').replace(/([，；、])。/g, '。'));
+  let senses = splitSenses(s).map((p) => p.replace(/。{2,}/g, '。').replace(/([，；、])。/g, '。'));
+  if (senses.length === 1 && !/^\s*(?:1[.．、]|①)/.test(String(raw))) senses = [glossColons(senses[0], name)];
   let derivation = '';
   const kept = [];
   for (const sense of senses) {

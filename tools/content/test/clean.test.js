@@ -27,6 +27,10 @@ test('meaning texts are cleaned and split from their origin', () => {
     ['丙', '语出《韩非子·五蠹》相传宋国有一农夫◇用守株待兔”比喻死守经验。', '相传宋国有一农夫。后用“守株待兔”比喻死守经验。', '语出《韩非子·五蠹》。'],
     // nothing but an origin: the page still shows a meaning
     ['丁', '1.语出《易．系辞下》"天下同归而殊涂。"', '语出《易·系辞下》：“天下同归而殊涂。”', '语出《易·系辞下》：“天下同归而殊涂。”'],
+    // word glosses that lost their colons, only when two or more lead the text
+    ['才多识寡', '才才识。识见识。寡少。天资高，但见识少。', '才：才识。识：见识。寡：少。天资高，但见识少。', ''],
+    ['画蛇添足', '画蛇时给蛇添上脚。比喻做了多余的事。', '画蛇时给蛇添上脚。比喻做了多余的事。', ''],
+    ['摇头摆脑', '脑袋摇来摇去。形容骄傲自得。', '脑袋摇来摇去。形容骄傲自得。', ''],
     // fragments of a broken encoding and half-width punctuation
     ['戊', '语出赵孟b13e！对放烟火者》诗;人间巧艺', '语出赵孟对放烟火者》诗；人间巧艺。', ''],
   ];

@@ -21,6 +21,9 @@ test('idiom readings: polyphonic characters, citation tones, two-part idioms', (
     ['结结巴巴', 'jiē jiē bā bā'],
     ['一蹴而就', 'yī cù ér jiù'],
     ['八仙过海，各显神通', 'bā xiān guò hǎi, gè xiǎn shén tōng'],
+    ['转忧为喜', 'zhuǎn yōu wéi xǐ'],
+    ['舍己为人', 'shě jǐ wèi rén'],
+    ['为虎作伥', 'wèi hǔ zuò chāng'],
   ];
   for (const [name, spell] of cases) assert.strictEqual(reading(name), spell, name);
 });
