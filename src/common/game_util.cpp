@@ -1,0 +1,148 @@
+#include "common/game_util.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/render/animation.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/actions.h"
+#include "engine/services/configuration.h"
+#include "engine/services/simple_audio_engine.h"
+
+bool GameUtil::isSoundOpen = true;
+
+namespace {
+constexpr const char* kClickSound = "ef_btn.mp3";
+constexpr int kAnimZOrder = 3;
+
+std::shared_ptr<wick::Animation> frameAnimation(const char* prefix, int frames, float delay) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= frames; ++i)
+        files.push_back(GameUtil::frameName(prefix, i));
+    return wick::Animation::createWithFiles(files, delay);
+}
+
+wick::Sprite* placeFirstFrame(wick::Node& layer, const char* prefix, wick::Vec2 at, float scale, bool loadIfMissing) {
+    auto& cache = wick::Engine::current().textureCache();
+    const std::string first = GameUtil::frameName(prefix, 1);
+    auto texture = loadIfMissing ? cache.addImage(first) : cache.getTextureForKey(first);
+    auto sprite = texture ? wick::Sprite::createWithTexture(texture) : wick::Sprite::create(first);
+    if (!sprite)
+        return nullptr;
+    sprite->setPosition(at);
+    GameUtil::applyGridScale(*sprite, scale);
+    wick::Sprite* raw = sprite.get();
+    layer.addChild(std::move(sprite), kAnimZOrder);
+    return raw;
+}
+} // namespace
+
+std::string GameUtil::text(std::string_view key) { return wick::Engine::current().configuration().valueForKey(key); }
+
+std::string GameUtil::changeIntToString(int value) { return std::to_string(value); }
+
+std::string GameUtil::int2str(const int& value) { return std::to_string(value); }
+
+int GameUtil::range_random(int a, int b) {
+    // A reversed or single-value range must not divide by zero or a negative span.
+    const int span = b - a + 1;
+    if (span <= 0)
+        return a;
+    return a + std::rand() % span;
+}
+
+std::string GameUtil::frameName(std::string_view prefix, int number) {
+    std::string name(prefix);
+    name += std::to_string(number);
+    name += ".png";
+    return name;
+}
+
+void GameUtil::playClick() { wick::Engine::current().simpleAudio().playEffect(kClickSound, false, 1.0f, 0.0f, 1.0f); }
+
+void GameUtil::playClickIfSoundOpen() {
+    if (isSoundOpen)
+        playClick();
+}
+
+void GameUtil::preloadClick() { wick::Engine::current().simpleAudio().preloadEffect(kClickSound); }
+
+void GameUtil::startSceneMusic(const std::string& file, float volume) {
+    if (!isSoundOpen)
+        return;
+    auto& audio = wick::Engine::current().simpleAudio();
+    if (audio.isBackgroundMusicPlaying())
+        audio.stopBackgroundMusic();
+    if (volume >= 0.f)
+        audio.setBackgroundMusicVolume(volume);
+    audio.playBackgroundMusic(file, true);
+}
+
+void GameUtil::stopSceneMusic() {
+    auto& audio = wick::Engine::current().simpleAudio();
+    if (audio.isBackgroundMusicPlaying())
+        audio.stopBackgroundMusic();
+}
+
+wick::Size GameUtil::winSize() { return wick::Engine::current().director().getWinSize(); }
+
+wick::Vec2 GameUtil::gridPosition(float xPercent, float yPercent) {
+    const wick::Size s = winSize();
+    return {s.width * xPercent / 100.f, s.height * yPercent / 100.f};
+}
+
+void GameUtil::applyGridScale(wick::Node& node, float s) { applyGridScale(node, s, s); }
+
+void GameUtil::applyGridScale(wick::Node& node, float sx, float sy) {
+    const wick::Size s = winSize();
+    node.setScale(s.width / 480.f * sx, s.height / 800.f * sy);
+}
+
+wick::Sprite* GameUtil::runAnimOnce(wick::Node& layer, const char* prefix, int frames, int x, int y, float scale,
+                                    float delay) {
+    wick::Sprite* sprite = placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)),
+                                           scale, false);
+    if (!sprite)
+        return nullptr;
+    auto animation = frameAnimation(prefix, frames, delay);
+    animation->setRestoreOriginalFrame(false);
+    sprite->runAction(wick::Sequence::make(wick::Animate::create(animation), wick::RemoveSelf::create()));
+    return sprite;
+}
+
+wick::Sprite* GameUtil::runAnimOnceAt(wick::Node& layer, const char* prefix, int frames, float x, float y,
+                                      float scale, float delay) {
+    wick::Sprite* sprite = placeFirstFrame(layer, prefix, wick::Vec2(x, y), scale, true);
+    if (!sprite)
+        return nullptr;
+    auto animation = frameAnimation(prefix, frames, delay);
+    animation->setRestoreOriginalFrame(false);
+    sprite->runAction(wick::Sequence::make(wick::Animate::create(animation), wick::RemoveSelf::create()));
+    return sprite;
+}
+
+wick::Sprite* GameUtil::runAnimRepeatForever(wick::Node& layer, const char* prefix, int frames, int x, int y,
+                                             float scale, float delay) {
+    wick::Sprite* sprite = placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)),
+                                           scale, false);
+    if (!sprite)
+        return nullptr;
+    auto animation = frameAnimation(prefix, frames, delay);
+    animation->setRestoreOriginalFrame(true);
+    sprite->runAction(wick::RepeatForever::create(wick::Animate::create(animation)));
+    return sprite;
+}
+
+void GameUtil::scaleBigToSmallRepeat(wick::Node& node, float factor) {
+    auto grow = wick::ScaleBy::create(0.6f, factor);
+    node.runAction(wick::RepeatForever::create(wick::Sequence::make(grow, grow->reverse())));
+}
+
+void GameUtil::rotate(wick::Node& node, float secondsPerHalfTurn) {
+    node.runAction(wick::RepeatForever::create(wick::RotateBy::create(secondsPerHalfTurn, 180.f)));
+}
+
+void GameUtil::blink(wick::Node& node) { node.runAction(wick::RepeatForever::create(wick::Blink::create(1.0f, 2))); }

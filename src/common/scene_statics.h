@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// Values handed between scenes whose classes are built later. Each scene class adopts its
+// value as its own static member when it is written; until then the value lives here, with the
+// initial value every reader expects. Main thread only; none is persisted.
+namespace scene_statics {
+
+// Story shown by the story player.
+inline int game629DetailGushiId = 1;
+// Story the play mode settings return to.
+inline int game629PlaySetId = 1;
+// Idiom shown by the idiom detail scene.
+inline int game100DetailId = 1;
+// Page of levels shown by the level selection.
+inline int game55GateCurentPageNo = 1;
+// Level played by the puzzle scene.
+inline int gameSence55Id = 1;
+// The app's package id, sent with every form.
+inline std::string commentPackge = "com.brenmoor.fablewick";
+
+} // namespace scene_statics

@@ -1,0 +1,55 @@
+#include "common/sence_layer.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/engine.h"
+#include "engine/input/event_listener.h"
+
+std::shared_ptr<wick::Scene> SenceLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
+    auto scene = wick::Scene::create();
+    if (scene && layer)
+        scene->addChild(std::move(layer));
+    return scene;
+}
+
+bool SenceLayer::hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly) {
+    if (!node || (visibleOnly && !node->isVisible()))
+        return false;
+    return node->getBoundingBox().containsPoint(point);
+}
+
+bool SenceLayer::initSence(bool seedRandom) {
+    if (!wick::Layer::init())
+        return false;
+    if (seedRandom)
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+    auto& engine = wick::Engine::current();
+    const wick::Size size = engine.director().getWinSize();
+    m_w = size.width;
+    m_h = size.height;
+    m_dictionary = &engine.configuration();
+    return true;
+}
+
+void SenceLayer::registerInput() {
+    auto& dispatcher = wick::Engine::current().eventDispatcher();
+    auto touch = wick::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(false);
+    touch->onTouchBegan = [this](wick::Touch* t) { return onTouchBegan(t); };
+    touch->onTouchMoved = [this](wick::Touch* t) { onTouchMoved(t); };
+    touch->onTouchEnded = [this](wick::Touch* t) { onTouchEnded(t); };
+    touch->onTouchCancelled = [this](wick::Touch* t) { onTouchCancelled(t); };
+    dispatcher.addListenerWithSceneGraphPriority(touch, this);
+
+    auto keys = wick::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](wick::KeyCode code) { onKeyReleased(code); };
+    dispatcher.addListenerWithSceneGraphPriority(keys, this);
+}
+
+bool SenceLayer::onTouchBegan(wick::Touch*) { return true; }
+
+void SenceLayer::onKeyReleased(wick::KeyCode code) {
+    if (code == wick::KeyCode::Back)
+        keyback();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/input/key_code.h"
+#include "engine/scene/scene.h"
+
+namespace wick {
+class Configuration;
+class Touch;
+} // namespace wick
+
+// The layer every screen derives from: it captures the window size and the strings dictionary at
+// set-up and wires the one touch listener (one touch at a time, never swallowing) and the one key
+// listener the scenes share. A scene overrides the handlers it needs; key code 6 runs keyback().
+// Main thread only.
+class SenceLayer : public wick::Layer {
+public:
+    // The scene's back action (the back key, or the scene's back image or button).
+    virtual void keyback() {}
+
+    // Wraps `layer` as the only child of a new scene; a null layer (its set-up failed) gives an
+    // empty scene.
+    static std::shared_ptr<wick::Scene> wrapInScene(std::shared_ptr<wick::Node> layer);
+
+    // True when `node` exists, is visible (when `visibleOnly`) and its box in the layer contains
+    // `point` (framework coordinates); the scenes' elements are direct children of the layer.
+    static bool hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly);
+
+protected:
+    // The framework layer's own set-up, then (when `seedRandom`) the pseudo-random generator seeded
+    // with the current time in seconds, then W, H and the dictionary. False when the layer's
+    // set-up fails.
+    bool initSence(bool seedRandom = true);
+    void registerInput();
+
+    // Touch-began always claims the touch so that it also ends here.
+    virtual bool onTouchBegan(wick::Touch* touch);
+    virtual void onTouchMoved(wick::Touch*) {}
+    virtual void onTouchEnded(wick::Touch*) {}
+    virtual void onTouchCancelled(wick::Touch*) {}
+    virtual void onKeyReleased(wick::KeyCode code);
+
+    float m_w = 0.f;
+    float m_h = 0.f;
+    const wick::Configuration* m_dictionary = nullptr;
+};

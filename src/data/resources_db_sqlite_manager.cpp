@@ -1,0 +1,116 @@
+#include "data/resources_db_sqlite_manager.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "data/database_copy_gate.h"
+#include "engine/base/log.h"
+#include "engine/engine.h"
+#include "engine/services/file_utils.h"
+
+namespace {
+// The copy is a few megabytes written once; this bounds a wait on a stuck disk.
+constexpr std::chrono::milliseconds kCopyWaitLimit{5000};
+
+int collectRow(void* out, int columns, char** values, char** names) {
+    auto* rows = static_cast<DbRows*>(out);
+    DbRow row;
+    for (int i = 0; i < columns; ++i)
+        row.insert(names[i] ? names[i] : "", values[i] ? values[i] : "");
+    rows->push_back(std::move(row));
+    return 0;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int i) {
+    const unsigned char* text = sqlite3_column_text(stmt, i);
+    if (!text)
+        return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+}
+} // namespace
+
+ResourcesDbSqliteManager::ResourcesDbSqliteManager() = default;
+
+ResourcesDbSqliteManager::ResourcesDbSqliteManager(std::string path) : m_path(std::move(path)) {}
+
+ResourcesDbSqliteManager::~ResourcesDbSqliteManager() { closeDataBase(); }
+
+std::string ResourcesDbSqliteManager::workingCopyPath() {
+    return wick::Engine::current().files().writablePath() + kDatabaseName;
+}
+
+bool ResourcesDbSqliteManager::openSqliteDatebase() {
+    closeDataBase();
+    const std::string path = m_path.empty() ? workingCopyPath() : m_path;
+    if (!DatabaseCopyGate::waitUntilWritten(path, kCopyWaitLimit))
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "the working copy is still being written; opening anyway");
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "cannot open " + path);
+        if (db)
+            sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    return true;
+}
+
+DbRows ResourcesDbSqliteManager::searchData(const std::string& statement) {
+    DbRows rows;
+    if (!m_db)
+        return rows;
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, statement.c_str(), collectRow, &rows, &error) != SQLITE_OK) {
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + (error ? error : "?"));
+        sqlite3_free(error);
+    }
+    return rows;
+}
+
+DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const std::vector<std::string>& values) {
+    DbRows rows;
+    if (!m_db)
+        return rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, statement.c_str(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    // Fewer values would silently bind NULL to the rest and match nothing useful: refuse instead.
+    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(values.size())) {
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "query failed: values do not match its placeholders");
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return rows;
+        }
+    }
+    const int columns = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        DbRow row;
+        for (int i = 0; i < columns; ++i) {
+            const char* name = sqlite3_column_name(stmt, i);
+            row.insert(name ? name : "", columnText(stmt, i));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+void ResourcesDbSqliteManager::closeDataBase() {
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}

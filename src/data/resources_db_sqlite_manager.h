@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/db_row.h"
+
+struct sqlite3;
+
+// Read access to the resource database "fablewick.db3" (idioms and stories). A scene owns one
+// manager and, within one handler, opens, queries and closes: no connection outlives the handler.
+//
+// The working copy is opened read-only and never created: a missing file fails the open instead of
+// leaving an empty database under the working name. While the loading scene's copy of that file
+// is still being written, the open waits for it (a few seconds at most).
+//
+// Every query that carries text (from the user, the dictionary or a row) uses the bound form, so
+// the text never becomes part of the statement. Failures are silent: a failed open returns false,
+// a failed query returns the rows collected before the failure (in practice none).
+//
+// Main thread only; not locked.
+class ResourcesDbSqliteManager {
+public:
+    static constexpr const char* kDatabaseName = "fablewick.db3";
+
+    // The working copy in the engine's writable folder.
+    ResourcesDbSqliteManager();
+    // A database file at `path` (tests, tools).
+    explicit ResourcesDbSqliteManager(std::string path);
+    ~ResourcesDbSqliteManager();
+    ResourcesDbSqliteManager(const ResourcesDbSqliteManager&) = delete;
+    ResourcesDbSqliteManager& operator=(const ResourcesDbSqliteManager&) = delete;
+
+    // True when the database opened. On false no handle is kept.
+    bool openSqliteDatebase();
+    // Every result row of `statement` (a fixed text of the caller); empty while closed.
+    DbRows searchData(const std::string& statement);
+    // The same for a statement with `?` placeholders; `values` are bound in order as text. A
+    // count of values that differs from the placeholders is a failed query (no rows).
+    DbRows searchData(const std::string& statement, const std::vector<std::string>& values);
+    void closeDataBase();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Where the working copy lives: the writable folder followed by kDatabaseName.
+    static std::string workingCopyPath();
+
+private:
+    std::string m_path; // empty: the working copy, resolved at open
+    sqlite3* m_db = nullptr;
+};
