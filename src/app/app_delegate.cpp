@@ -1,0 +1,34 @@
+#include "app/app_delegate.h"
+
+#include "engine/engine.h"
+#include "engine/services/configuration.h"
+#include "scenes/loading_sence.h"
+
+void AppDelegate::initGLContextAttrs() {
+    wick::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& engine = wick::Engine::current();
+    // A missing or broken dictionary leaves it empty: every text is then "" and the app still runs.
+    (void)engine.configuration().loadFromFile(engine.files(), "strings.plist");
+    auto& director = engine.director();
+    if (!director.getOpenGLView())
+        director.setOpenGLView(std::make_unique<wick::View>(kViewName, director.getWinSize()));
+    director.setDisplayStats(false);
+    director.setAnimationInterval(kFrameInterval);
+    director.runWithScene(LoadingSence::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { wick::Engine::current().director().stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { wick::Engine::current().director().startAnimation(); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "common/sence_layer.h"
+
+namespace wick {
+class Node;
+class Sprite;
+class Touch;
+namespace ui {
+class ListView;
+}
+} // namespace wick
+
+// The hub between the menu and the three features: a vertical list of three picture entries
+// (stories, dictionary, puzzle) opened centred on the entry the caller names, and a back image.
+// Choosing an entry remembers it under "savedItemNo" and opens the feature; back returns to the
+// menu. Main thread only.
+class GateSence : public SenceLayer {
+public:
+    // 1-based entry to centre the list on when the hub is built.
+    static int itemNo;
+    // Whether the hub (re)starts its music when built.
+    static bool changeBgMusic;
+
+    static std::shared_ptr<wick::Scene> createScene(int item, bool music);
+    static std::shared_ptr<GateSence> create();
+    bool init() override;
+
+    void keyback() override;
+
+    // The page of levels the puzzle entry opens for `finished` levels won: the page that lists
+    // level finished + 1, or the last page once all 70 are won (35 levels a page).
+    static int puzzlePageFor(int finished);
+
+    // Opens the entry at `index` (0-based) as a selection does: click, remember, replace.
+    void chooseEntry(int index);
+
+protected:
+    bool onTouchBegan(wick::Touch* touch) override;
+    void onTouchEnded(wick::Touch* touch) override;
+
+private:
+    wick::Sprite* m_backImage = nullptr;
+};

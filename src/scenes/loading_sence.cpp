@@ -1,0 +1,126 @@
+#include "scenes/loading_sence.h"
+
+#include <system_error>
+#include <thread>
+
+#include "common/game_util.h"
+#include "data/database_copy_gate.h"
+#include "engine/engine.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+#include "engine/services/file_utils.h"
+#include "scenes/menu_sence.h"
+
+int LoadingSence::objNum = 3;
+
+std::shared_ptr<wick::Scene> LoadingSence::createScene() { return wrapInScene(create()); }
+
+std::shared_ptr<LoadingSence> LoadingSence::create() { return wick::makeNode<LoadingSence>(); }
+
+const std::vector<std::string>& LoadingSence::preloadImages() {
+    static const std::vector<std::string> images = [] {
+        std::vector<std::string> v = {
+            "btn_exit.png", "btn_fallback.png", "btn_main.png", "btn_next.png", "btn_prev.png",
+            "btn_retry.png", "btn_sound_close.png", "btn_sound_open.png", "btn_start.png", "btn_start1.png",
+            "ball.png", "ball_selected.png", "game_bushu.png", "game_gate.png", "game_jilu.png",
+            "game_time.png", "game_star.png", "game_top.png", "game_top_small.png", "gatebg.png",
+            "menubg.png", "progess.png", "progessbg.png", "resultbg.png", "resultbg_fail.png",
+            "resultbg_finish.png", "resultbg_success.png", "sunshine.png", "yszc_bg.png",
+            "yszc_btn_cancel.png", "yszc_btn_ok.png", "yszc_showbtn1.png", "yszc_showbtn2.png",
+            "yszc_blackbg.png", "yszc_btn_back.png", "yszc_btn_second_exit.png", "yszc_btn_second_ok.png",
+        };
+        const struct {
+            const char* prefix;
+            int count;
+        } series[] = {{"bigboom_", 3}, {"fog_", 4}, {"firework", 6}, {"title_", 6}, {"gatebg_", 3}};
+        for (const auto& s : series)
+            for (int i = 1; i <= s.count; ++i)
+                v.push_back(GameUtil::frameName(s.prefix, i));
+        return v;
+    }();
+    return images;
+}
+
+int LoadingSence::percentFor(int loaded, int total) {
+    if (total <= 0)
+        return 100;
+    return static_cast<int>(static_cast<float>(loaded) / static_cast<float>(total) * 100.f);
+}
+
+bool LoadingSence::init() {
+    if (!initSence(false))
+        return false;
+    auto& cache = wick::Engine::current().textureCache();
+
+    auto background = wick::Sprite::createWithTexture(cache.addImage("menubg.png"));
+    background->setPosition(GameUtil::gridPosition(50, 50));
+    GameUtil::applyGridScale(*background, 1.f);
+    addChild(background, -1);
+
+    auto caption = wick::Label::createWithSystemFont(GameUtil::text("loading"), "Arial", 30);
+    caption->setPosition(GameUtil::gridPosition(50, 55));
+    GameUtil::applyGridScale(*caption, 1.f);
+    m_captionLabel = caption.get();
+    addChild(caption);
+
+    auto percent = wick::Label::createWithSystemFont("0%", "Arial", 30);
+    percent->setPosition(GameUtil::gridPosition(50, 48));
+    GameUtil::applyGridScale(*percent, 1.f);
+    m_percentLabel = percent.get();
+    addChild(percent);
+
+    m_total = kTotal;
+    m_loaded = 0;
+    // The guard drops completions that arrive after this scene is gone.
+    std::weak_ptr<void> guard = weak_from_this();
+    for (const auto& file : preloadImages())
+        cache.addImageAsync(file, [this](std::shared_ptr<wick::Texture> t) { loadingCallBack(std::move(t)); },
+                            guard);
+
+    GameUtil::preloadClick();
+    return true;
+}
+
+void LoadingSence::loadingCallBack(std::shared_ptr<wick::Texture>) {
+    if (m_loaded >= m_total)
+        return; // the menu has been asked for already
+    ++m_loaded;
+    m_percentLabel->setString(std::to_string(percentFor(m_loaded, m_total)) + "%");
+    if (m_loaded == m_total) {
+        wick::Engine::current().director().replaceScene(MenuSence::createScene());
+        startDatabaseCopy();
+    }
+}
+
+void LoadingSence::startDatabaseCopy() {
+    auto& engine = wick::Engine::current();
+    // The thread gets file utilities of its own: it may run on after the scene and the engine.
+    auto files = std::make_shared<wick::FileUtils>(engine.files().searchPaths(), engine.files().writablePath());
+    auto writing = std::make_shared<DatabaseCopyGate::Writing>(files->writablePath() + kDatabaseName);
+    try {
+        std::thread([files, writing] { preDBThread(files); }).detach();
+    } catch (const std::system_error&) {
+        // No thread: no copy this start; the queries find no rows and the next start tries again.
+    }
+}
+
+void LoadingSence::preDBThread(std::shared_ptr<wick::FileUtils> files) {
+    if (isFileExistInWritablePath(*files, kDatabaseName))
+        return;
+    (void)copyFileToWritablePath(*files, kDatabaseName);
+}
+
+bool LoadingSence::isFileExistInWritablePath(const wick::FileUtils& files, const char* name) {
+    return files.isFileExist(files.writablePath() + name);
+}
+
+bool LoadingSence::copyFileToWritablePath(wick::FileUtils& files, const std::string& name) {
+    const std::string source = files.fullPathForFilename(name);
+    if (source.empty())
+        return false;
+    const auto bytes = files.readFile(source);
+    if (!bytes)
+        return false;
+    return files.writeFileAtomically(files.writablePath() + name, *bytes);
+}

@@ -1,0 +1,302 @@
+#include "scenes/menu_sence.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/date_utils.h"
+#include "common/game_util.h"
+#include "common/persisted_keys.h"
+#include "engine/base/log.h"
+#include "engine/engine.h"
+#include "engine/input/touch.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/actions.h"
+#include "engine/scene/transition.h"
+#include "engine/services/android_bridge.h"
+#include "engine/services/configuration.h"
+#include "engine/services/url_opener.h"
+#include "engine/services/user_default.h"
+#include "scenes/gate_sence.h"
+
+namespace {
+constexpr int kDialogZ = 5;
+constexpr float kFireworkInterval = 0.5f;
+constexpr const wick::Color4B kBlack(0, 0, 0, 255);
+constexpr const wick::Color4B kBlue(0, 0, 255, 255);
+
+const struct {
+    float x, y;
+} kTitlePlaces[6] = {{14, 80}, {38, 80}, {62, 80}, {86, 80}, {38, 65}, {62, 65}};
+
+void setAllVisible(const std::vector<wick::Node*>& nodes, bool visible) {
+    for (wick::Node* n : nodes)
+        n->setVisible(visible);
+}
+} // namespace
+
+std::shared_ptr<wick::Scene> MenuSence::createScene() { return wrapInScene(create()); }
+
+std::shared_ptr<MenuSence> MenuSence::create() { return wick::makeNode<MenuSence>(); }
+
+bool MenuSence::init() {
+    if (!initSence())
+        return false;
+    GameUtil::startSceneMusic("bgmusic_menu.mp3");
+
+    auto& store = wick::Engine::current().userDefault();
+    if (store.getStringForKey(keys::kUserId, keys::kUserIdDefault).empty()) {
+        const auto seconds = static_cast<int64_t>(DateUtils::getMillSecond());
+        store.setStringForKey(keys::kUserId, std::to_string(seconds));
+    }
+
+    buildMainScreen();
+    m_firstDialogShown = false;
+    m_secondDialogShown = false;
+    buildConsentDialogs();
+    accordAppUseTimeShowYszc();
+
+    registerInput();
+    schedule([this](float dt) { fireworkUpdate(dt); }, kFireworkInterval, "fireworks");
+    return true;
+}
+
+wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, float scale, int z) {
+    return addSprite(file, x, y, scale, scale, z);
+}
+
+wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, float scaleX, float scaleY, int z) {
+    auto sprite = wick::Sprite::create(file);
+    sprite->setPosition(GameUtil::gridPosition(x, y));
+    GameUtil::applyGridScale(*sprite, scaleX, scaleY);
+    wick::Sprite* raw = sprite.get();
+    addChild(std::move(sprite), z);
+    return raw;
+}
+
+void MenuSence::buildMainScreen() {
+    addSprite("menubg.png", 50, 50, 1.f, -1);
+    m_exitButton = addSprite("btn_exit.png", 10, 7, 1.f, 1);
+
+    m_startButton = addSprite("btn_start1.png", 50, 23, 1.f, 1);
+    m_startButton->setScale(m_w / 480.f * 0.8f); // one factor from the width: the button keeps its shape
+    GameUtil::scaleBigToSmallRepeat(*m_startButton);
+    addTitleSprite();
+
+    m_feedbackButton = addSprite("comment_showbtn.png", 91, 52, 0.3f, 0);
+    m_delAccountButton = addSprite("del_account.png", 91, 46, 0.3f, 0);
+    m_updateAccountButton = addSprite("comment_update.png", 91, 40, 0.3f, 0);
+    GameUtil::scaleBigToSmallRepeat(*m_feedbackButton);
+    GameUtil::scaleBigToSmallRepeat(*m_delAccountButton);
+    GameUtil::scaleBigToSmallRepeat(*m_updateAccountButton);
+}
+
+void MenuSence::addTitleSprite() {
+    wick::Sprite* sun = addSprite("sunshine.png", 50, 73, 0.6f, 0);
+    GameUtil::rotate(*sun, 2.0f);
+    for (int k = 1; k <= 6; ++k) {
+        wick::Sprite* title = addSprite(GameUtil::frameName("title_", k), kTitlePlaces[k - 1].x,
+                                        kTitlePlaces[k - 1].y, 0.55f, 0);
+        title->setTag(k);
+        m_titleSprites[k] = title;
+    }
+    titleMove(1);
+}
+
+void MenuSence::titleMove(int k) {
+    auto it = m_titleSprites.find(k);
+    if (it == m_titleSprites.end())
+        return;
+    auto grow = wick::ScaleBy::create(0.5f, 1.1f);
+    it->second->runAction(wick::Sequence::make(grow, grow->reverse(),
+                                               wick::CallFuncN::create([this](wick::Node* n) { titleMoveCallback(n); })));
+}
+
+void MenuSence::titleMoveCallback(wick::Node* node) {
+    const int k = node ? node->getTag() : 6;
+    titleMove(k >= 1 && k <= 5 ? k + 1 : 1);
+}
+
+void MenuSence::fireworkUpdate(float) {
+    // Drawn in this order: x first, then y.
+    const int x = 5 + std::rand() % 91;
+    const int y = 40 + std::rand() % 51;
+    GameUtil::runAnimOnce(*this, "firework", 6, x, y, 0.8f, 0.2f);
+}
+
+wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
+                                       float boxWidth, float boxHeight) {
+    auto label = boxWidth > 0.f
+                     ? wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize,
+                                                         wick::Size(boxWidth, boxHeight), wick::TextHAlignment::Left,
+                                                         wick::TextVAlignment::Top)
+                     : wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize);
+    label->setTextColor(link ? kBlue : kBlack);
+    label->setPosition(GameUtil::gridPosition(x, y));
+    GameUtil::applyGridScale(*label, 0.5f);
+    label->setVisible(false);
+    wick::Label* raw = label.get();
+    addChild(std::move(label), kDialogZ);
+    return raw;
+}
+
+void MenuSence::buildConsentDialogs() {
+    m_consentButton1 = addSprite("yszc_showbtn1.png", 9, 52, 0.3f, 0);
+    m_consentButton2 = addSprite("yszc_showbtn2.png", 9, 46, 0.3f, 0);
+    GameUtil::scaleBigToSmallRepeat(*m_consentButton1);
+    GameUtil::scaleBigToSmallRepeat(*m_consentButton2);
+
+    auto hidden = [](wick::Sprite* s) {
+        s->setVisible(false);
+        return s;
+    };
+    m_firstDialog = {
+        hidden(addSprite("yszc_blackbg.png", 50, 50, 1.f, kDialogZ)),
+        hidden(addSprite("yszc_bg.png", 50, 40, 0.75f, 0.4f, kDialogZ)),
+        addDialogLabel("yszc_yyxy_title", 50, 55, 60, false),
+        addDialogLabel("yszc_yyxy_content", 51, 33, 38, false, 690, 500),
+        addDialogLabel("yszc_yyxy_dianjichakan", 25, 31, 38, false),
+    };
+    m_privacyLink = addDialogLabel("yszc_title", 44, 31, 38, true);
+    m_firstDialog.push_back(m_privacyLink);
+    m_firstDialog.push_back(addDialogLabel("yszc_yyxy_ji", 56, 31, 38, false));
+    m_agreementLink = addDialogLabel("yhxy_title", 68, 31, 38, true);
+    m_firstDialog.push_back(m_agreementLink);
+    m_firstCancel = hidden(addSprite("yszc_btn_cancel.png", 32, 22, 0.5f, kDialogZ));
+    m_firstOk = hidden(addSprite("yszc_btn_ok.png", 68, 22, 0.5f, kDialogZ));
+    m_firstDialog.push_back(m_firstCancel);
+    m_firstDialog.push_back(m_firstOk);
+
+    m_secondDialog = {
+        hidden(addSprite("yszc_blackbg.png", 50, 50, 1.f, kDialogZ)),
+        hidden(addSprite("yszc_bg.png", 50, 40, 0.75f, 0.25f, kDialogZ)),
+        addDialogLabel("second_yszc_yhxy_title", 50, 48, 60, false),
+        addDialogLabel("second_yszc_yyxy_content", 51, 36, 38, false, 690, 200),
+    };
+    m_secondExit = hidden(addSprite("yszc_btn_second_exit.png", 32, 31, 0.5f, kDialogZ));
+    m_secondOk = hidden(addSprite("yszc_btn_second_ok.png", 68, 31, 0.5f, kDialogZ));
+    m_secondDialog.push_back(m_secondExit);
+    m_secondDialog.push_back(m_secondOk);
+}
+
+void MenuSence::accordAppUseTimeShowYszc() {
+    auto& store = wick::Engine::current().userDefault();
+    const int n = store.getIntegerForKey(keys::kAppUseTime, keys::kAppUseTimeDefault);
+    store.setIntegerForKey(keys::kAppUseTime, n + 1);
+    if (n == 0)
+        showFirstStartYszcAndYhxy();
+}
+
+void MenuSence::showFirstStartYszcAndYhxy() {
+    m_firstDialogShown = true;
+    setAllVisible(m_firstDialog, true);
+}
+
+void MenuSence::hideFirstStartYszcAndYhxy() {
+    m_firstDialogShown = false;
+    setAllVisible(m_firstDialog, false);
+}
+
+void MenuSence::showSecondStartYszcAndYhxy() {
+    m_secondDialogShown = true;
+    setAllVisible(m_secondDialog, true);
+}
+
+void MenuSence::hideSecondStartYszcAndYhxy() {
+    m_secondDialogShown = false;
+    setAllVisible(m_secondDialog, false);
+}
+
+void MenuSence::callAndroid(bool agreed) {
+    auto& bridge = wick::Engine::current().androidBridge();
+    auto activity = bridge.callStaticObjectMethod(kActivityClass, "rtnActivity", "()Ljava/lang/Object;");
+    if (!activity)
+        return;
+    (void)bridge.callVoidMethodWithBool(*activity, kActivityClass, "isUserAgreeYszc", "(Z)V", agreed);
+}
+
+void MenuSence::doDelayExit() {
+    runAction(wick::Sequence::make(wick::DelayTime::create(0.2f),
+                                   wick::CallFuncN::create([this](wick::Node* n) { doDelayExitCallback(n); })));
+}
+
+void MenuSence::doDelayExitCallback(wick::Node*) { wick::Engine::current().director().end(); }
+
+void MenuSence::keyback() { wick::Engine::current().director().end(); }
+
+void MenuSence::openPolicyPage(const char* path) {
+    const std::string base = wick::Engine::current().settings().valueForKey("policy_base");
+    if (base.empty()) {
+        wick::logOnce(wick::LogLevel::Warn, "Menu", "no policy-page base address is set; the page is not opened");
+        return;
+    }
+    (void)wick::Engine::current().urlOpener().openUrl(base + path);
+}
+
+bool MenuSence::onTouchBegan(wick::Touch* touch) {
+    const wick::Vec2 p = touch->getLocation();
+    if (m_firstDialogShown)
+        touchFirstDialog(p);
+    else if (m_secondDialogShown)
+        touchSecondDialog(p);
+    else
+        touchMainScreen(p);
+    return true;
+}
+
+void MenuSence::touchFirstDialog(wick::Vec2 p) {
+    if (hits(m_firstOk, p, true)) {
+        GameUtil::playClick();
+        hideFirstStartYszcAndYhxy();
+        callAndroid(true);
+    } else if (hits(m_firstCancel, p, true)) {
+        GameUtil::playClick();
+        hideFirstStartYszcAndYhxy();
+        showSecondStartYszcAndYhxy();
+    } else if (hits(m_privacyLink, p, true)) {
+        GameUtil::playClick();
+        openPolicyPage(kPrivacyPolicyPath);
+    } else if (hits(m_agreementLink, p, true)) {
+        GameUtil::playClick();
+        openPolicyPage(kUserAgreementPath);
+    }
+}
+
+void MenuSence::touchSecondDialog(wick::Vec2 p) {
+    if (hits(m_secondOk, p, true)) {
+        GameUtil::playClick();
+        hideSecondStartYszcAndYhxy();
+        callAndroid(true);
+    } else if (hits(m_secondExit, p, true)) {
+        GameUtil::playClick();
+        hideSecondStartYszcAndYhxy();
+        callAndroid(false);
+        wick::Engine::current().userDefault().setIntegerForKey(keys::kAppUseTime, 0);
+        doDelayExit();
+    }
+}
+
+void MenuSence::touchMainScreen(wick::Vec2 p) {
+    auto& director = wick::Engine::current().director();
+    if (hits(m_exitButton, p, false)) {
+        keyback();
+    } else if (hits(m_consentButton1, p, true) || hits(m_consentButton2, p, true)) {
+        GameUtil::playClick();
+        showFirstStartYszcAndYhxy();
+    } else if (hits(m_feedbackButton, p, true)) {
+        GameUtil::playClick();
+        // FIXME: the feedback form replaces the scene here (fade, 1.0 s) once that form exists.
+    } else if (hits(m_delAccountButton, p, true)) {
+        GameUtil::playClickIfSoundOpen();
+        // FIXME: the account-deletion form replaces the scene here (fade, 1.0 s) once it exists.
+    } else if (hits(m_updateAccountButton, p, true)) {
+        GameUtil::playClickIfSoundOpen();
+        // FIXME: the account-update form replaces the scene here (fade, 1.0 s) once it exists.
+    } else if (hits(m_startButton, p, false)) {
+        GameUtil::playClick();
+        const int item = wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo,
+                                                                                  keys::kSavedItemNoDefault);
+        director.replaceScene(wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f,
+                                                            GateSence::createScene(item, true)));
+    }
+}
