@@ -13,7 +13,7 @@ function writePlist(dict) {
   const keys = Object.keys(dict).sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
   let out =
     '<?xml version="1.0" encoding="UTF-8"?>\n' +
-    '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n' +
+    // No DOCTYPE: readers do not fetch or need it.
     '<plist version="1.0">\n<dict>\n';
   for (const k of keys) {
     const v = dict[k];

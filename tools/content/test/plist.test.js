@@ -8,7 +8,7 @@ test('strings plist is sorted, escaped and reads back', () => {
   const bytes = writePlist(dict);
   assert.ok(bytes.equals(writePlist({ ...dict })), 'same texts, same bytes');
   const text = bytes.toString('utf8');
-  assert.match(text, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<!DOCTYPE plist/);
+  assert.match(text, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<plist version="1.0">\n<dict>\n/);
   assert.ok(text.indexOf('<key>a</key>') < text.indexOf('<key>b</key>'));
   assert.ok(text.includes('共 &lt;3&gt; &amp; 个'));
   assert.deepStrictEqual(readPlist(text), dict);
