@@ -178,7 +178,7 @@ function joinSenses(parts) {
 const TITLE_NOTE = '(?:诗|词|赋|文|卷[一二三四五六七八九十百〇○零]+|第[一二三四五六七八九十百〇○零]+[回章篇卷])?';
 const ORIGIN_RES = [
   // 语出/语本/出自/典出 + optional author + 《title》 + optional quote
-  new RegExp(`（?(?:语出|语本|语见|出自|典出)[^。；“”《》]{0,16}《[^《》]+》${TITLE_NOTE}(?:：?“[^“”]*”|：?‘[^‘’]*’)?）?[。；]?`),
+  new RegExp(`（?(?:语出|语本|语见|出自|典出)[^。；“”《》]{0,16}《[^《》]+》(?:${TITLE_NOTE}：?“[^“”]*”|：?‘[^‘’]*’|${TITLE_NOTE}(?=[。；）]))?）?[。；]?`),
   // author + 《title》：“quote”
   new RegExp(`(?:^|(?<=[。；]))[^。；，“”《》]{0,12}《[^《》]+》${TITLE_NOTE}：“[^“”]*”[。；]?`),
 ];
@@ -230,7 +230,9 @@ function glossColons(s, name) {
   }
   if (found.length < 2) return s;
   let i = 0;
-  return segs.map((seg) => (i < found.length ? `${found[i]}：${seg.slice(found[i++].length)}` : seg)).join('');
+  return segs
+    .map((seg) => (i < found.length ? `${found[i]}：${seg.slice(found[i++].length).replace(/^，/, '')}` : seg))
+    .join('');
 }
 
 // Public: clean(raw, name, names) → { content, derivation }.
