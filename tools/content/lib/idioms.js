@@ -98,6 +98,19 @@ function fixWei(chars, syls) {
   });
 }
 
+// Idiom dictionaries give every syllable its full tone (聪明才智 cōng míng,
+// not cōng ming); only particles stay unstressed (吊儿郎当 diào er).
+const PARTICLES = '子儿么们的了着得地吧吗呢啊';
+
+function fullTones(chars, syls, pinyin) {
+  if (chars.length !== syls.length) return syls;
+  return syls.map((s, i) => {
+    if (HAS_TONE.test(s) || PARTICLES.includes(chars[i]) || !/[\u3400-\u9fff]/.test(chars[i])) return s;
+    const own = pinyin(chars[i], { toneType: 'symbol', type: 'array' })[0];
+    return own && HAS_TONE.test(own) ? own : s;
+  });
+}
+
 // Reading of a name: tone marks, one space between syllables, the
 // punctuation of a two-part idiom kept as ", ".
 function makeReader() {
@@ -115,7 +128,9 @@ function makeReader() {
       }
       if (!part) continue;
       // Dictionary (citation) tones: 一 and 不 without sandhi.
-      let syls = fixWei([...part], pinyin(part, { toneType: 'symbol', toneSandhi: false, type: 'array' }));
+      const chars = [...part];
+      let syls = fixWei(chars, pinyin(part, { toneType: 'symbol', toneSandhi: false, type: 'array' }));
+      syls = fullTones(chars, syls, pinyin);
       const ced = cedict.get(part);
       if (ced && ced.length === syls.length) {
         // CC-CEDICT writes unstressed syllables without a tone; idiom

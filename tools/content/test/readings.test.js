@@ -24,6 +24,8 @@ test('idiom readings: polyphonic characters, citation tones, two-part idioms', (
     ['转忧为喜', 'zhuǎn yōu wéi xǐ'],
     ['舍己为人', 'shě jǐ wèi rén'],
     ['为虎作伥', 'wèi hǔ zuò chāng'],
+    ['聪明才智', 'cōng míng cái zhì'],
+    ['吊儿郎当', 'diào er láng dāng'],
   ];
   for (const [name, spell] of cases) assert.strictEqual(reading(name), spell, name);
 });
