@@ -99,13 +99,25 @@ function fixWei(chars, syls) {
 }
 
 // Idiom dictionaries give every syllable its full tone (聪明才智 cōng míng,
-// not cōng ming); only particles stay unstressed (吊儿郎当 diào er).
+// not cōng ming); only particles stay unstressed (吊儿郎当 diào er). In a
+// four-character idiom the "particles" are mostly full words of classical
+// Chinese: 的 is dì (有的放矢), 了 liǎo (一了百了), 子 zǐ after a word for a
+// person (正人君子; 一鼻子灰 keeps its suffix zi), and
+// 着 stands for 著 zhù (劣迹昭着) except as a move, zhāo (一着不慎), or
+// after a negation, zháo.
 const PARTICLES = '子儿么们的了着得地吧吗呢啊';
+const CLASSICAL = { 的: 'dì', 了: 'liǎo' };
+const PERSON_BEFORE_ZI = '君孺赤游臣天士妻父母弟孝浪才公诸夫学庶';
 
 function fullTones(chars, syls, pinyin) {
   if (chars.length !== syls.length) return syls;
+  const four = chars.length === 4;
   return syls.map((s, i) => {
-    if (HAS_TONE.test(s) || PARTICLES.includes(chars[i]) || !/[\u3400-\u9fff]/.test(chars[i])) return s;
+    if (HAS_TONE.test(s) || !/[\u3400-\u9fff]/.test(chars[i])) return s;
+    if (four && CLASSICAL[chars[i]]) return CLASSICAL[chars[i]];
+    if (four && chars[i] === '子' && PERSON_BEFORE_ZI.includes(chars[i - 1])) return 'zǐ';
+    if (four && chars[i] === '着') return '一高'.includes(chars[i - 1]) ? 'zhāo' : '不没九'.includes(chars[i - 1]) ? 'zháo' : 'zhù';
+    if (PARTICLES.includes(chars[i])) return s;
     const own = pinyin(chars[i], { toneType: 'symbol', type: 'array' })[0];
     return own && HAS_TONE.test(own) ? own : s;
   });

@@ -26,6 +26,8 @@ test('idiom readings: polyphonic characters, citation tones, two-part idioms', (
     ['为虎作伥', 'wèi hǔ zuò chāng'],
     ['聪明才智', 'cōng míng cái zhì'],
     ['吊儿郎当', 'diào er láng dāng'],
+    ['一发破的', 'yī fā pò dì'],
+    ['一鼻子灰', 'yī bí zi huī'],
   ];
   for (const [name, spell] of cases) assert.strictEqual(reading(name), spell, name);
 });
