@@ -20,7 +20,8 @@ const { writePlist } = require('./lib/plist');
 const { readPuzzleList, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
 const { UI_KEYS, fitProblems } = require('./lib/texts');
 
-const CONTENT = path.join(REPO, 'content');
+// FABLEWICK_CONTENT_DIR builds another content tree (the tests use a small one).
+const CONTENT = process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
 const STORIES_DIR = path.join(CONTENT, 'stories');
 const ART_DIR = path.join(CONTENT, 'art');
 const UI_TEXTS = path.join(CONTENT, 'strings', 'ui.json');
@@ -181,8 +182,22 @@ function parseArgs(argv) {
   return opts;
 }
 
+// The npm packages must be installed before anything else can run.
+function requirePackages() {
+  const missing = ['better-sqlite3', 'cnchar-idiom', 'cnchar-data', 'pinyin-pro', 'chinese-lexicon'].filter((p) => {
+    try {
+      require.resolve(`${p}/package.json`, { paths: [TOOL_DIR] });
+      return false;
+    } catch {
+      return true;
+    }
+  });
+  if (missing.length) throw new Error(`packages not installed (${missing.join(', ')}): run npm ci --prefix ${path.relative(process.cwd(), TOOL_DIR) || '.'}`);
+}
+
 async function main() {
   const opts = parseArgs(process.argv.slice(2));
+  requirePackages();
   if (opts.help) {
     console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(2, 13).join('\n'));
     return 0;
@@ -247,6 +262,16 @@ async function main() {
         console.log(`      ${++done}/${todo.length} ${rel}`);
       });
       for (const f of failed) failures.push(`recording ${f.item.rel}: ${f.error.message}`);
+      // A story that was renamed or removed leaves no recording behind.
+      const current = new Set(stories.map((s) => `chengyu/${s.file}.mp3`));
+      for (const rel of Object.keys(stamps.data)) {
+        if (rel.startsWith('chengyu/') && !current.has(rel)) {
+          fs.rmSync(path.join(outDir, rel), { force: true });
+          delete stamps.data[rel];
+          stamps.save();
+          console.log(`      removed ${rel} (no such story any more)`);
+        }
+      }
     } else stepNo++;
 
     // 4. images

@@ -79,6 +79,10 @@ async function checkFolder(dir, results) {
       } else if (rel.endsWith('.mp3')) {
         const { seconds } = inspectMp3(buf);
         if (seconds < 0.05 || seconds > 600) return `odd duration ${seconds.toFixed(2)} s`;
+      } else if (rel.endsWith('.db3')) {
+        if (buf.toString('latin1', 0, 16) !== 'SQLite format 3\0') return 'not an SQLite database';
+      } else if (rel.endsWith('.plist')) {
+        if (!/<plist[\s>]/.test(buf.toString('utf8', 0, 400))) return 'not an XML property list';
       } else if (!buf.length) return 'empty';
       return null;
     });

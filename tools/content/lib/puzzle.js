@@ -8,7 +8,8 @@ const fs = require('fs');
 const path = require('path');
 const { REPO } = require('./util');
 
-const PUZZLE_FILE = path.join(REPO, 'content', 'puzzle', 'idioms.txt');
+const CONTENT = process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
+const PUZZLE_FILE = path.join(CONTENT, 'puzzle', 'idioms.txt');
 const IDIOM_COUNT = 612;
 
 // Reads the list: one idiom a line, "#" starts a comment.
