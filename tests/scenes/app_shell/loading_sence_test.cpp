@@ -1,0 +1,127 @@
+#include "scenes/loading_sence.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "data/database_copy_gate.h"
+#include "data/resources_db_sqlite_manager.h"
+#include "engine/render/label.h"
+#include "engine/scene/transition.h"
+#include "engine/services/file_utils.h"
+#include "shell_fixtures.h"
+#include "unit/engine/services/temp_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+using app_shell_test::layerAs;
+using testing_support::AppHarness;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST(LoadingSenceTest, EachImageRaisesThePercentageAndTheLastHandsOverToTheMenuDirectly) {
+    AppHarness h;
+    ASSERT_TRUE(h.launch());
+    auto* loading = layerAs<LoadingSence>(h);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->percentLabel(), nullptr);
+    EXPECT_EQ(loading->percentLabel()->getString(), "0%");
+    EXPECT_NE(h.findByText("正在加载……"), nullptr);
+
+    h.back(); // no key listener: nothing happens
+    EXPECT_FALSE(h.host().hasEnded());
+
+    std::vector<std::string> shown;
+    for (int k = 1; k <= LoadingSence::kTotal; ++k) {
+        loading->loadingCallBack(nullptr); // a failed load arrives the same way, without a texture
+        shown.push_back(loading->percentLabel()->getString());
+    }
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
+              (std::vector<std::string>{"1%", "3%", "5%", "6%", "8%"}));
+    EXPECT_EQ(shown[57], "98%");
+    EXPECT_EQ(shown.back(), "100%");
+
+    h.advance(0); // the real loads arrive too and change nothing; the menu takes over
+    EXPECT_EQ(h.sceneClass(), "MenuSence");
+    EXPECT_EQ(dynamic_cast<wick::TransitionScene*>(h.engine().director().getRunningScene()), nullptr);
+    app_shell_test::waitForDatabaseCopy(h);
+}
+
+TEST(LoadingSenceTest, MissingImagesStillCountSoTheMenuComes) {
+    wick::test::TempFolder assets;
+    const std::string built = AppHarness::builtAssetsDir();
+    for (const auto& entry : fs::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "ball.png" && name != "bigboom_2.png" && name != "title_6.png")
+            fs::create_symlink(fs::absolute(entry.path()), assets.file(name));
+    }
+    AppHarness::Config c;
+    c.assetsDir = assets.path();
+    AppHarness h(c);
+    ASSERT_TRUE(h.launch());
+    h.advance(0.025);
+    EXPECT_EQ(h.sceneClass(), "MenuSence");
+    app_shell_test::waitForDatabaseCopy(h);
+}
+
+// One start of the app on `writable`, up to the menu and the end of the database copy.
+std::string startOnce(const std::string& writable) {
+    AppHarness h(app_shell_test::configWith(writable));
+    if (!h.launch())
+        return "launch failed";
+    h.advance(0.05);
+    const std::string working = h.engine().files().writablePath() + LoadingSence::kDatabaseName;
+    // The first open waits for a copy under way instead of finding no database.
+    ResourcesDbSqliteManager db;
+    const bool opened = db.openSqliteDatebase();
+    const bool rows = opened && !db.searchData("select ID from cy limit 1").empty();
+    db.closeDataBase();
+    if (!DatabaseCopyGate::waitUntilWritten(working, std::chrono::seconds(20)))
+        return "copy did not end";
+    return std::string(opened ? "opened" : "not opened") + (rows ? " with rows" : " without rows");
+}
+
+TEST(LoadingSenceTest, DatabaseIsCopiedWhenMissingOnlyAndNeverLeftHalfWritten) {
+    wick::test::TempFolder writable;
+    const std::string working = writable.file("fablewick.db3");
+    const std::string asset = readAll(AppHarness::builtAssetsDir() + "fablewick.db3");
+    ASSERT_GT(asset.size(), 1000u);
+
+    // First start: copied, and the first query already finds it.
+    EXPECT_EQ(startOnce(writable.path()), "opened with rows");
+    EXPECT_TRUE(readAll(working) == asset);
+
+    // Second start with a working copy in place: nothing is copied over it.
+    writeAll(working, "kept as it is");
+    startOnce(writable.path());
+    EXPECT_EQ(readAll(working), "kept as it is");
+
+    // The working copy deleted between two starts: copied again.
+    fs::remove(working);
+    EXPECT_EQ(startOnce(writable.path()), "opened with rows");
+    EXPECT_TRUE(readAll(working) == asset);
+
+    // A start killed half-way through the copy left only its temporary file: the next start
+    // copies in full and clears the leftover.
+    fs::remove(working);
+    const std::string leftover = working + ".tmp-999999999";
+    writeAll(leftover, asset.substr(0, asset.size() / 2));
+    EXPECT_EQ(startOnce(writable.path()), "opened with rows");
+    EXPECT_TRUE(readAll(working) == asset);
+    EXPECT_FALSE(fs::exists(leftover));
+    for (const auto& entry : fs::directory_iterator(writable.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+} // namespace

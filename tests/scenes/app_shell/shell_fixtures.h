@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <chrono>
+
+#include "data/database_copy_gate.h"
+#include "engine/engine.h"
+#include "engine/services/file_utils.h"
+#include "engine/scene/scene.h"
+#include "engine/services/android_bridge.h"
+#include "support/app_harness.h"
+
+namespace app_shell_test {
+
+// What the app asked of the Java side, in order.
+struct BridgeCall {
+    std::string method;
+    std::string className;
+    std::string signature;
+    bool value = false;
+    bool operator==(const BridgeCall&) const = default;
+};
+
+// Stands in for the JVM: records every call; the activity lookup succeeds unless told otherwise.
+class RecordingAndroidBridge final : public wick::AndroidBridge {
+public:
+    RecordingAndroidBridge(std::shared_ptr<std::vector<BridgeCall>> log, bool activityFound)
+        : m_log(std::move(log)), m_activityFound(activityFound) {}
+
+    std::unique_ptr<wick::JavaObject> callStaticObjectMethod(const std::string& cls, const std::string& method,
+                                                             const std::string& sig) override {
+        m_log->push_back({method, cls, sig, false});
+        return m_activityFound ? std::make_unique<wick::JavaObject>() : nullptr;
+    }
+    bool callVoidMethodWithBool(wick::JavaObject&, const std::string& cls, const std::string& method,
+                                const std::string& sig, bool value) override {
+        m_log->push_back({method, cls, sig, value});
+        return true;
+    }
+    bool hasMethod(const std::string&, const std::string&, const std::string&, bool) override { return true; }
+
+private:
+    std::shared_ptr<std::vector<BridgeCall>> m_log;
+    bool m_activityFound;
+};
+
+inline testing_support::AppHarness::Config configWith(std::string writableDir,
+                                                      std::shared_ptr<std::vector<BridgeCall>> bridgeLog = nullptr,
+                                                      bool activityFound = true) {
+    testing_support::AppHarness::Config c;
+    c.writableDir = std::move(writableDir);
+    if (bridgeLog)
+        c.customizePlatform = [bridgeLog, activityFound](wick::Engine::Platform& p) {
+            p.androidBridge = std::make_unique<RecordingAndroidBridge>(bridgeLog, activityFound);
+        };
+    return c;
+}
+
+// The screen's layer as its scene class, or null when another scene runs.
+template <typename T>
+T* layerAs(testing_support::AppHarness& h) {
+    wick::Scene* s = h.screen();
+    if (!s || s->getChildren().empty())
+        return nullptr;
+    return dynamic_cast<T*>(s->getChildren().front().get());
+}
+
+// Waits for the database copy that the loading scene started, so that no copy thread is still
+// writing into a writable folder a test is about to remove.
+inline bool waitForDatabaseCopy(testing_support::AppHarness& h) {
+    return DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3",
+                                              std::chrono::seconds(20));
+}
+
+} // namespace app_shell_test
