@@ -1,0 +1,32 @@
+#include "engine/backends/sdl/asset_paths.h"
+
+#include <sys/stat.h>
+
+#include "engine/engine.h"
+#include "engine/services/file_utils.h"
+
+namespace wick {
+
+AssetResolver engineAssetResolver() {
+    return [](const std::string& name) -> std::string {
+        if (name.empty() || !Engine::exists())
+            return {};
+        return Engine::current().files().fullPathForFilename(name);
+    };
+}
+
+AssetResolver folderAssetResolver(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return [folder](const std::string& name) -> std::string {
+        if (name.empty() || name.find("..") != std::string::npos)
+            return {};
+        const std::string path = name.front() == '/' ? name : folder + name;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return {};
+        return path;
+    };
+}
+
+} // namespace wick

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/render/image_decoder.h"
+
+namespace wick {
+
+// PNG and JPEG through SDL_image, from memory, to RGBA straight alpha. Holds no state between
+// calls, so the texture worker and the main thread may decode at the same time.
+class SdlImageDecoder final : public ImageDecoder {
+public:
+    SdlImageDecoder();
+    ~SdlImageDecoder() override;
+    std::optional<Image> decode(std::span<const uint8_t> fileBytes) override;
+};
+
+} // namespace wick

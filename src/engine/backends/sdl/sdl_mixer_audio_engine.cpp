@@ -1,0 +1,305 @@
+#include "engine/backends/sdl/sdl_mixer_audio_engine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/sdl/mixer_device.h"
+#include "engine/base/log.h"
+#include "engine/base/main_thread_queue.h"
+#include "engine/engine.h"
+
+namespace wick {
+
+static_assert(MixerDevice::kRecordingChannels == 4, "one ChannelState per reserved channel");
+
+SdlMixerAudioEngine::SdlMixerAudioEngine(std::shared_ptr<MixerDevice> device, AssetResolver resolve,
+                                         MainThreadQueue* queue)
+    : m_device(std::move(device)), m_resolve(std::move(resolve)), m_queue(queue) {
+    m_device->setRecordingListener(this);
+}
+
+SdlMixerAudioEngine::~SdlMixerAudioEngine() {
+    stopAll();
+    m_device->setRecordingListener(nullptr);
+}
+
+void SdlMixerAudioEngine::countMixed(int, void*, int len, void* udata) {
+    static_cast<ChannelState*>(udata)->mixed.fetch_add(len, std::memory_order_relaxed);
+}
+
+void SdlMixerAudioEngine::channelFinished(int channel) {
+    ChannelState& cs = m_channels[static_cast<size_t>(channel)];
+    if (cs.ignoreFinish.load())
+        return;
+    MainThreadQueue* q = m_queue.load();
+    if (!q)
+        return;
+    const uint64_t gen = cs.generation.load();
+    std::weak_ptr<int> alive = m_alive;
+    q->post([this, alive, channel, gen] {
+        if (alive.lock())
+            deliverEnd(channel, gen);
+    });
+}
+
+std::shared_ptr<Mix_Chunk> SdlMixerAudioEngine::decode(const std::string& path) {
+    for (auto it = m_decodedCache.begin(); it != m_decodedCache.end(); ++it) {
+        if (it->first == path) {
+            auto entry = std::move(*it);
+            m_decodedCache.erase(it);
+            m_decodedCache.push_back(std::move(entry));
+            return m_decodedCache.back().second;
+        }
+    }
+    const std::string file = m_resolve ? m_resolve(path) : std::string();
+    if (file.empty()) {
+        logOnce(LogLevel::Warn, "Audio", "recording not found: " + path);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!c || c->alen == 0) {
+        logOnce(LogLevel::Warn, "Audio", "cannot decode " + path + ": " + Mix_GetError());
+        if (c)
+            Mix_FreeChunk(c);
+        return nullptr;
+    }
+    std::shared_ptr<Mix_Chunk> chunk(c, Mix_FreeChunk);
+    m_decodedCache.emplace_back(path, chunk);
+    if (m_decodedCache.size() > 2)
+        m_decodedCache.erase(m_decodedCache.begin());
+    return chunk;
+}
+
+int SdlMixerAudioEngine::freeChannel() const {
+    for (int ch = 0; ch < MixerDevice::kRecordingChannels; ++ch) {
+        bool used = false;
+        for (const auto& [id, p] : m_plays)
+            used = used || p.channel == ch;
+        if (!used)
+            return ch;
+    }
+    return -1;
+}
+
+bool SdlMixerAudioEngine::startAt(Play& p, int64_t offset) {
+    const int64_t length = lengthBytes(p);
+    const int64_t frame = m_device->bytesPerFrame();
+    offset = std::clamp<int64_t>(offset - offset % frame, 0, length);
+    ChannelState& cs = m_channels[static_cast<size_t>(p.channel)];
+    Mix_Chunk* play = p.decoded.get();
+    if (offset > 0) {
+        if (offset >= length) {
+            // Nothing left to play: the end is reached now.
+            p.segmentOffset = length;
+            p.generation = m_nextGeneration++;
+            cs.generation.store(p.generation);
+            cs.mixed.store(0);
+            p.pendingOffset = -1;
+            const int channel = p.channel;
+            const uint64_t gen = p.generation;
+            std::weak_ptr<int> alive = m_alive;
+            if (MainThreadQueue* q = m_queue.load())
+                q->post([this, alive, channel, gen] {
+                    if (alive.lock())
+                        deliverEnd(channel, gen);
+                });
+            return true;
+        }
+        p.segment = Mix_QuickLoad_RAW(p.decoded->abuf + offset, static_cast<Uint32>(length - offset));
+        if (!p.segment)
+            return false;
+        play = p.segment;
+    }
+    p.segmentOffset = offset;
+    p.pendingOffset = -1;
+    p.generation = m_nextGeneration++;
+    cs.generation.store(p.generation);
+    cs.mixed.store(0);
+    // The channel is idle here, so the counter stays registered until this segment ends.
+    Mix_RegisterEffect(p.channel, &SdlMixerAudioEngine::countMixed, nullptr, &cs);
+    Mix_Volume(p.channel, static_cast<int>(std::lround(std::clamp(p.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    // A loop restarts from the top of the file: a segment plays once, then deliverEnd loops.
+    const int loops = p.loop && offset == 0 ? -1 : 0;
+    if (Mix_PlayChannel(p.channel, play, loops) < 0) {
+        logOnce(LogLevel::Warn, "Audio", std::string("cannot play a recording: ") + Mix_GetError());
+        Mix_UnregisterAllEffects(p.channel);
+        if (p.segment) {
+            Mix_FreeChunk(p.segment);
+            p.segment = nullptr;
+        }
+        return false;
+    }
+    return true;
+}
+
+void SdlMixerAudioEngine::halt(Play& p) {
+    ChannelState& cs = m_channels[static_cast<size_t>(p.channel)];
+    cs.ignoreFinish.store(true);
+    Mix_HaltChannel(p.channel);
+    cs.ignoreFinish.store(false);
+    cs.generation.store(0);
+    if (p.segment) {
+        Mix_FreeChunk(p.segment);
+        p.segment = nullptr;
+    }
+}
+
+int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume) {
+    if (!m_queue.load() && Engine::exists())
+        m_queue.store(&Engine::current().mainQueue());
+    const int channel = freeChannel();
+    if (channel < 0) {
+        logOnce(LogLevel::Warn, "Audio", "every recording channel is busy");
+        return kInvalidId;
+    }
+    auto decoded = decode(path);
+    if (!decoded)
+        return kInvalidId;
+    Play p;
+    p.path = path;
+    p.decoded = std::move(decoded);
+    p.channel = channel;
+    p.loop = loop;
+    p.volume = volume;
+    if (!startAt(p, 0))
+        return kInvalidId;
+    const int id = m_nextId++;
+    m_plays.emplace(id, std::move(p));
+    return id;
+}
+
+void SdlMixerAudioEngine::deliverEnd(int channel, uint64_t generation) {
+    auto it = std::find_if(m_plays.begin(), m_plays.end(), [&](const auto& e) {
+        return e.second.channel == channel && e.second.generation == generation;
+    });
+    if (it == m_plays.end())
+        return; // stopped, or moved by a seek after this end was noticed
+    Play& p = it->second;
+    if (p.loop) {
+        halt(p);
+        if (startAt(p, 0))
+            return;
+    }
+    const int id = it->first;
+    halt(p);
+    Play ended = std::move(p);
+    m_plays.erase(it);
+    if (ended.onFinish)
+        ended.onFinish(id, ended.path);
+}
+
+void SdlMixerAudioEngine::setFinishCallback(int id, FinishCallback callback) {
+    if (auto it = m_plays.find(id); it != m_plays.end())
+        it->second.onFinish = std::move(callback);
+}
+
+void SdlMixerAudioEngine::pause(int id) {
+    auto it = m_plays.find(id);
+    if (it == m_plays.end() || it->second.paused)
+        return;
+    it->second.paused = true;
+    Mix_Pause(it->second.channel);
+}
+
+void SdlMixerAudioEngine::resume(int id) {
+    auto it = m_plays.find(id);
+    if (it == m_plays.end() || !it->second.paused)
+        return;
+    Play& p = it->second;
+    p.paused = false;
+    if (p.pendingOffset >= 0) {
+        if (!startAt(p, p.pendingOffset))
+            logOnce(LogLevel::Warn, "Audio", "cannot resume " + p.path);
+    } else {
+        Mix_Resume(p.channel);
+    }
+}
+
+void SdlMixerAudioEngine::stop(int id) {
+    auto it = m_plays.find(id);
+    if (it == m_plays.end())
+        return;
+    halt(it->second);
+    m_plays.erase(it);
+}
+
+void SdlMixerAudioEngine::stopAll() {
+    for (auto& [id, p] : m_plays)
+        halt(p);
+    m_plays.clear();
+}
+
+AudioState SdlMixerAudioEngine::getState(int id) const {
+    auto it = m_plays.find(id);
+    if (it == m_plays.end())
+        return AudioState::Error;
+    return it->second.paused ? AudioState::Paused : AudioState::Playing;
+}
+
+int64_t SdlMixerAudioEngine::lengthBytes(const Play& p) const {
+    return p.decoded ? static_cast<int64_t>(p.decoded->alen) : 0;
+}
+
+int64_t SdlMixerAudioEngine::positionBytes(const Play& p) const {
+    const int64_t length = lengthBytes(p);
+    if (p.pendingOffset >= 0)
+        return p.pendingOffset;
+    int64_t pos = p.segmentOffset + m_channels[static_cast<size_t>(p.channel)].mixed.load(std::memory_order_relaxed);
+    if (p.loop && length > 0 && p.segmentOffset == 0)
+        pos %= length;
+    return std::min(pos, length);
+}
+
+float SdlMixerAudioEngine::seconds(int64_t bytes) const {
+    return static_cast<float>(static_cast<double>(bytes) / m_device->bytesPerSecond());
+}
+
+float SdlMixerAudioEngine::getDuration(int id) const {
+    auto it = m_plays.find(id);
+    return it == m_plays.end() ? kTimeUnknown : seconds(lengthBytes(it->second));
+}
+
+float SdlMixerAudioEngine::getCurrentTime(int id) const {
+    auto it = m_plays.find(id);
+    return it == m_plays.end() ? 0.f : seconds(positionBytes(it->second));
+}
+
+bool SdlMixerAudioEngine::setCurrentTime(int id, float secs) {
+    auto it = m_plays.find(id);
+    if (it == m_plays.end() || !(secs >= 0.f))
+        return false;
+    Play& p = it->second;
+    const int64_t length = lengthBytes(p);
+    const auto offset = static_cast<int64_t>(std::llround(static_cast<double>(secs) * m_device->bytesPerSecond()));
+    // A position given as the rounded duration still counts as the end.
+    if (offset > length + m_device->bytesPerFrame() * 64)
+        return false;
+    const int64_t frame = m_device->bytesPerFrame();
+    const int64_t target = std::min(offset - offset % frame, length);
+    halt(p);
+    if (p.paused) {
+        // Resume starts the segment; until then the position is the one asked for.
+        p.pendingOffset = target;
+        return true;
+    }
+    if (!startAt(p, target)) {
+        p.pendingOffset = target;
+        p.paused = true;
+        return false;
+    }
+    return true;
+}
+
+std::vector<AudioEngine::PlayInfo> SdlMixerAudioEngine::plays() const {
+    std::vector<PlayInfo> out;
+    for (const auto& [id, p] : m_plays)
+        out.push_back({id, p.path, p.paused ? AudioState::Paused : AudioState::Playing, seconds(positionBytes(p)),
+                       seconds(lengthBytes(p))});
+    return out;
+}
+
+} // namespace wick

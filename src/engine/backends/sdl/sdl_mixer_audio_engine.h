@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/asset_paths.h"
+#include "engine/services/audio_engine.h"
+
+struct Mix_Chunk;
+
+namespace wick {
+
+class MainThreadQueue;
+class MixerDevice;
+
+// Recordings on SDL_mixer. Each play decodes its MP3 whole (the last two files stay decoded, so
+// replaying a story starts at once) and runs on one of the device's reserved recording channels,
+// apart from music and effects. The position is the number of bytes the mixer has taken from
+// the play, counted on the audio thread; a seek starts a chunk that points into the same decoded
+// buffer at the new offset (while paused, the offset is kept and the play stays paused until
+// resume). A natural end is noticed on the audio thread and handed to the main thread through
+// the main-thread queue, where the finish callback runs once; stop() drops any end not yet
+// delivered. Main thread only, apart from the audio-thread hooks.
+class SdlMixerAudioEngine final : public AudioEngine {
+public:
+    // `queue` receives the ends; null means the running Engine's queue (looked up at play2d).
+    SdlMixerAudioEngine(std::shared_ptr<MixerDevice> device, AssetResolver resolve = engineAssetResolver(),
+                        MainThreadQueue* queue = nullptr);
+    ~SdlMixerAudioEngine() override;
+    SdlMixerAudioEngine(const SdlMixerAudioEngine&) = delete;
+    SdlMixerAudioEngine& operator=(const SdlMixerAudioEngine&) = delete;
+
+    int play2d(const std::string& path, bool loop, float volume) override;
+    void setFinishCallback(int id, FinishCallback callback) override;
+    void pause(int id) override;
+    void resume(int id) override;
+    void stop(int id) override;
+    void stopAll() override;
+    AudioState getState(int id) const override;
+    float getDuration(int id) const override;
+    float getCurrentTime(int id) const override;
+    bool setCurrentTime(int id, float seconds) override;
+    std::vector<PlayInfo> plays() const override;
+
+    // Audio thread (or inside a halt on the main thread): a recording channel stopped.
+    void channelFinished(int channel);
+
+private:
+    struct ChannelState {
+        std::atomic<int64_t> mixed{0};         // bytes of the current segment taken by the mixer
+        std::atomic<uint64_t> generation{0};   // segment running on the channel
+        std::atomic<bool> ignoreFinish{false}; // we are halting it ourselves
+    };
+    struct Play {
+        std::string path;
+        std::shared_ptr<Mix_Chunk> decoded;
+        Mix_Chunk* segment = nullptr; // owned: a view into `decoded` from segmentOffset
+        int channel = -1;
+        int64_t segmentOffset = 0;    // bytes into `decoded` where the segment starts
+        int64_t pendingOffset = -1;   // paused after a seek: where resume starts
+        bool loop = false;
+        bool paused = false;
+        float volume = 1.f;
+        uint64_t generation = 0;
+        FinishCallback onFinish;
+    };
+
+    static void countMixed(int channel, void* stream, int len, void* udata);
+    std::shared_ptr<Mix_Chunk> decode(const std::string& path);
+    int freeChannel() const;
+    // Starts the play's audio at `offset` bytes (frame aligned). False when the mixer refuses.
+    bool startAt(Play& play, int64_t offset);
+    // Halts the play's channel without reporting an end, and frees its segment.
+    void halt(Play& play);
+    void deliverEnd(int channel, uint64_t generation);
+    int64_t positionBytes(const Play& play) const;
+    int64_t lengthBytes(const Play& play) const;
+    float seconds(int64_t bytes) const;
+
+    std::shared_ptr<MixerDevice> m_device;
+    AssetResolver m_resolve;
+    std::atomic<MainThreadQueue*> m_queue;
+    std::array<ChannelState, 4> m_channels;
+    std::map<int, Play> m_plays;
+    std::vector<std::pair<std::string, std::shared_ptr<Mix_Chunk>>> m_decodedCache; // newest last
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // ends posted after our death do nothing
+    std::atomic<uint64_t> m_nextGeneration{1};
+    int m_nextId = 1;
+};
+
+} // namespace wick

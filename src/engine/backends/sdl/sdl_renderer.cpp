@@ -1,0 +1,217 @@
+#include "engine/backends/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/log.h"
+
+namespace wick {
+
+namespace {
+
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture* texture, int w, int h) : Texture(w, h), m_texture(texture) {
+        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
+    }
+    ~SdlTexture() override { SDL_DestroyTexture(m_texture); }
+    void setFilter(TextureFilter filter) override {
+        m_filter = filter;
+        SDL_SetTextureScaleMode(m_texture, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    SDL_Texture* sdl() const { return m_texture; }
+
+private:
+    SDL_Texture* m_texture;
+};
+
+SDL_Texture* sdlOf(const Texture* t) { return t ? static_cast<const SdlTexture*>(t)->sdl() : nullptr; }
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : m_renderer(renderer), m_surface(surface) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, RendererKind kind) {
+    const Uint32 flags = kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+    if (!r && kind == RendererKind::Accelerated)
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        logError("Renderer", std::string("cannot create a window renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        logError("Renderer", std::string("cannot create an offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        logError("Renderer", std::string("cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, s));
+}
+
+SdlRenderer::~SdlRenderer() {
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface)
+        SDL_FreeSurface(m_surface);
+}
+
+Size SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+int SdlRenderer::targetHeight() const {
+    if (m_target)
+        return m_target->height();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::beginFrame(Color4B clearColor) {
+    m_drawCalls = 0;
+    setRenderTarget(nullptr);
+    clear(clearColor);
+}
+
+void SdlRenderer::endFrame() {
+    if (m_surface)
+        SDL_RenderFlush(m_renderer);
+    else
+        SDL_RenderPresent(m_renderer);
+}
+
+std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
+    if (image.empty())
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!t) {
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4) != 0) {
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot upload a texture: ") + SDL_GetError());
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    return std::make_shared<SdlTexture>(t, image.width, image.height);
+}
+
+std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot create a render target: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_shared<SdlTexture>(t, width, height);
+}
+
+void SdlRenderer::setRenderTarget(Texture* target) {
+    m_target = target;
+    SDL_SetRenderTarget(m_renderer, sdlOf(target));
+    // SDL keeps a clip per target; ours is in the new target's coordinates, so set it again.
+    setSdlClip();
+}
+
+void SdlRenderer::clear(Color4B c) {
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count) {
+    if (count < 3 || m_clipEmpty)
+        return;
+    count -= count % 3;
+    const float h = static_cast<float>(targetHeight());
+    ++m_drawCalls;
+    m_scratch.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex& s = m_scratch[static_cast<size_t>(i)];
+        s.position = {v.position.x, h - v.position.y};
+        s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        s.tex_coord = {v.uv.x, v.uv.y};
+    }
+    if (SDL_RenderGeometry(m_renderer, sdlOf(texture), m_scratch.data(), count, nullptr, 0) != 0)
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot draw triangles: ") + SDL_GetError());
+}
+
+void SdlRenderer::applyClip(const std::optional<Rect>& rect) {
+    m_clip = rect;
+    setSdlClip();
+}
+
+void SdlRenderer::setSdlClip() {
+    m_clipEmpty = false;
+    if (!m_clip) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    // Pixels whose centres lie inside the rectangle are kept.
+    const float h = static_cast<float>(targetHeight());
+    const int x0 = static_cast<int>(std::lround(m_clip->minX()));
+    const int x1 = static_cast<int>(std::lround(m_clip->maxX()));
+    const int y0 = static_cast<int>(std::lround(h - m_clip->maxY()));
+    const int y1 = static_cast<int>(std::lround(h - m_clip->minY()));
+    if (x1 <= x0 || y1 <= y0) {
+        // SDL takes an empty rectangle as "no clipping"; nothing may be drawn instead.
+        m_clipEmpty = true;
+        return;
+    }
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+Image SdlRenderer::readPixels() {
+    int w = 0, h = 0;
+    if (m_target) {
+        w = m_target->width();
+        h = m_target->height();
+    } else {
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    }
+    if (w <= 0 || h <= 0)
+        return {};
+    Image img(w, h);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot read pixels: ") + SDL_GetError());
+        return {};
+    }
+    return img;
+}
+
+bool savePng(const Image& image, const std::string& path) {
+    if (image.empty())
+        return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        logError("Renderer", std::string("cannot wrap pixels for a PNG: ") + SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok)
+        logError("Renderer", "cannot write " + path + ": " + IMG_GetError());
+    return ok;
+}
+
+} // namespace wick

@@ -1,0 +1,185 @@
+#include "engine/backends/sdl/sdl_text_engine.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/log.h"
+
+extern char** environ;
+
+namespace wick {
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int pixelSize(const FontSpec& spec) { return std::max(1, static_cast<int>(std::lround(spec.size))); }
+
+// Runs `argv` and returns what it wrote on stdout, nothing when it cannot start or fails.
+std::optional<std::string> captureOutput(const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n > 0)
+            out.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::optional<FontFace> SdlTextEngine::fontconfigMatch(const std::string& pattern) {
+    auto out = captureOutput({"fc-match", "-f", "%{file}\n%{index}\n", pattern});
+    if (!out)
+        return std::nullopt;
+    const size_t nl = out->find('\n');
+    if (nl == std::string::npos || nl == 0)
+        return std::nullopt;
+    FontFace face;
+    face.path = out->substr(0, nl);
+    face.index = std::strtol(out->c_str() + nl + 1, nullptr, 10);
+    if (!isRegularFile(face.path))
+        return std::nullopt;
+    return face;
+}
+
+std::optional<FontFace> SdlTextEngine::findDefaultFace(const std::string& assetsDir) {
+    std::string bundled = assetsDir;
+    if (!bundled.empty() && bundled.back() != '/')
+        bundled += '/';
+    bundled += "fonts/NotoSansCJK-Regular.ttc";
+    if (isRegularFile(bundled))
+        return FontFace{bundled, 2};
+    return fontconfigMatch("Noto Sans CJK SC");
+}
+
+SdlTextEngine::SdlTextEngine(FontFace face) : m_face(std::move(face)) {
+    if (TTF_Init() != 0) {
+        logOnce(LogLevel::Error, "Text", std::string("cannot start the font library: ") + TTF_GetError());
+        return;
+    }
+    m_ttfStarted = true;
+    // Opening once here tells available() the truth before any label asks.
+    TTF_Font* probe = m_face.path.empty() ? nullptr : TTF_OpenFontIndex(m_face.path.c_str(), 12, m_face.index);
+    if (!probe) {
+        logOnce(LogLevel::Error, "Text", "cannot open the font " + m_face.path + " face " +
+                                             std::to_string(m_face.index) + "; texts will not be drawn");
+        return;
+    }
+    m_fonts.emplace(12, probe);
+    m_available = true;
+}
+
+SdlTextEngine::~SdlTextEngine() {
+    for (auto& [size, font] : m_fonts)
+        TTF_CloseFont(font);
+    if (m_ttfStarted)
+        TTF_Quit();
+}
+
+TTF_Font* SdlTextEngine::fontFor(const FontSpec& spec) {
+    if (!m_available)
+        return nullptr;
+    const int px = pixelSize(spec);
+    if (auto it = m_fonts.find(px); it != m_fonts.end())
+        return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(m_face.path.c_str(), px, m_face.index);
+    if (!f) {
+        logOnce(LogLevel::Warn, "Text", "cannot open the font at size " + std::to_string(px));
+        return nullptr;
+    }
+    m_fonts.emplace(px, f);
+    return f;
+}
+
+int SdlTextEngine::lineHeight(const FontSpec& spec) {
+    TTF_Font* f = fontFor(spec);
+    if (!f)
+        return static_cast<int>(spec.size * 1.2f);
+    return std::max(TTF_FontLineSkip(f), 1);
+}
+
+int SdlTextEngine::measure(const FontSpec& spec, std::string_view text) {
+    TTF_Font* f = fontFor(spec);
+    if (!f || text.empty())
+        return 0;
+    const std::string s(text); // SDL_ttf wants a terminated string
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+
+Image SdlTextEngine::renderLine(const FontSpec& spec, std::string_view text) {
+    TTF_Font* f = fontFor(spec);
+    if (!f || text.empty())
+        return {};
+    const std::string s(text);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs)
+        return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
+    if (!rgba)
+        return {};
+    // Exactly one line high, so that TextLayout can stack lines at lineHeight() steps.
+    const int width = std::max(measure(spec, text), 1);
+    Image img(width, lineHeight(spec));
+    const int rows = std::min(img.height, rgba->h);
+    const int cols = std::min(width, rgba->w);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* row = src + static_cast<size_t>(y) * rgba->pitch;
+        for (int x = 0; x < cols; ++x) {
+            uint8_t* d = img.pixel(x, y);
+            d[0] = d[1] = d[2] = 255;
+            d[3] = row[x * 4 + 3];
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+} // namespace wick

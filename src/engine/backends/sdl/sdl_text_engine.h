@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/render/text_engine.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace wick {
+
+// One font file on disk and the face to use in it.
+struct FontFace {
+    std::string path;
+    long index = 0;
+};
+
+// Text through SDL_ttf. Every family name the screens ask for ("Arial", "Marker Felt", anything
+// else) maps to the one face it was built with; a FontSpec's size is its pixel size (rounded,
+// at least 1). Opened fonts are cached per pixel size for the engine's lifetime. Main thread only.
+class SdlTextEngine final : public TextEngine {
+public:
+    // Opens `face`; when it cannot be opened the engine is unavailable (logged once).
+    explicit SdlTextEngine(FontFace face);
+    ~SdlTextEngine() override;
+    SdlTextEngine(const SdlTextEngine&) = delete;
+    SdlTextEngine& operator=(const SdlTextEngine&) = delete;
+
+    // The face to use: `<assets>/fonts/NotoSansCJK-Regular.ttc` face 2 (Simplified Chinese) when
+    // that file exists, else what fontconfig matches for "Noto Sans CJK SC"; nothing when neither.
+    [[nodiscard]] static std::optional<FontFace> findDefaultFace(const std::string& assetsDir);
+    // What `fc-match` reports for `pattern` (started without a shell), nothing on failure.
+    [[nodiscard]] static std::optional<FontFace> fontconfigMatch(const std::string& pattern);
+
+    bool available() const override { return m_available; }
+    int lineHeight(const FontSpec& font) override;
+    int measure(const FontSpec& font, std::string_view text) override;
+    Image renderLine(const FontSpec& font, std::string_view text) override;
+
+    const FontFace& face() const { return m_face; }
+
+private:
+    TTF_Font* fontFor(const FontSpec& spec);
+
+    FontFace m_face;
+    bool m_available = false;
+    bool m_ttfStarted = false;
+    std::map<int, TTF_Font*> m_fonts; // by pixel size
+};
+
+} // namespace wick

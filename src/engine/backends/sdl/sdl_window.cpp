@@ -1,0 +1,184 @@
+#include "engine/backends/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/base/log.h"
+
+namespace wick {
+
+std::optional<KeyCode> keyCodeFor(int sdlKeycode) {
+    switch (sdlKeycode) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_MENU:
+        return KeyCode::Menu;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+namespace {
+PlatformEvent touchEvent(TouchInput::Phase phase, float x, float yFromTop, Size size) {
+    PlatformEvent e;
+    e.kind = PlatformEvent::Kind::Touch;
+    e.touch = TouchInput{phase, Vec2(x, size.height - yFromTop)};
+    return e;
+}
+PlatformEvent simple(PlatformEvent::Kind kind) {
+    PlatformEvent e;
+    e.kind = kind;
+    return e;
+}
+} // namespace
+
+std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, PointerState& st) {
+    using Phase = TouchInput::Phase;
+    switch (ev.type) {
+    case SDL_QUIT:
+        return simple(PlatformEvent::Kind::Quit);
+    case SDL_MOUSEBUTTONDOWN:
+        // Touches arrive as finger events; their mouse copies would count twice.
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || st.mouseDown || st.finger >= 0)
+            return std::nullopt;
+        st.mouseDown = true;
+        return touchEvent(Phase::Began, float(ev.button.x), float(ev.button.y), size);
+    case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID || !st.mouseDown)
+            return std::nullopt;
+        return touchEvent(Phase::Moved, float(ev.motion.x), float(ev.motion.y), size);
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !st.mouseDown)
+            return std::nullopt;
+        st.mouseDown = false;
+        return touchEvent(Phase::Ended, float(ev.button.x), float(ev.button.y), size);
+    case SDL_FINGERDOWN:
+        if (st.finger >= 0 || st.mouseDown)
+            return std::nullopt; // one touch at a time
+        st.finger = static_cast<long long>(ev.tfinger.fingerId);
+        return touchEvent(Phase::Began, ev.tfinger.x * size.width, ev.tfinger.y * size.height, size);
+    case SDL_FINGERMOTION:
+        if (static_cast<long long>(ev.tfinger.fingerId) != st.finger)
+            return std::nullopt;
+        return touchEvent(Phase::Moved, ev.tfinger.x * size.width, ev.tfinger.y * size.height, size);
+    case SDL_FINGERUP:
+        if (static_cast<long long>(ev.tfinger.fingerId) != st.finger)
+            return std::nullopt;
+        st.finger = -1;
+        return touchEvent(Phase::Ended, ev.tfinger.x * size.width, ev.tfinger.y * size.height, size);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (ev.key.repeat)
+            return std::nullopt;
+        auto code = keyCodeFor(ev.key.keysym.sym);
+        if (!code)
+            return std::nullopt;
+        PlatformEvent e = simple(ev.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyPressed : PlatformEvent::Kind::KeyReleased);
+        e.key = *code;
+        return e;
+    }
+    case SDL_TEXTINPUT: {
+        PlatformEvent e = simple(PlatformEvent::Kind::Text);
+        e.text = ev.text.text;
+        return e;
+    }
+    case SDL_TEXTEDITING: {
+        PlatformEvent e = simple(PlatformEvent::Kind::Composition);
+        e.text = ev.edit.text;
+        return e;
+    }
+    case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            return simple(PlatformEvent::Kind::Background);
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            return simple(PlatformEvent::Kind::Foreground);
+        default:
+            return std::nullopt;
+        }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(Size size, RendererKind kind) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logError("Window", std::string("no video driver: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->m_size = size;
+    w->m_window = SDL_CreateWindow("Fablewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)),
+                                   SDL_WINDOW_SHOWN);
+    if (!w->m_window) {
+        logError("Window", std::string("cannot create the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    w->m_renderer = SdlRenderer::createForWindow(w->m_window, kind);
+    if (!w->m_renderer)
+        return nullptr;
+    // Text input stays off until an edit box asks, so typed keys do not become text by accident.
+    SDL_StopTextInput();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    m_renderer.reset();
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+std::vector<PlatformEvent> SdlWindow::pollEvents() {
+    std::vector<PlatformEvent> out;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (auto e = translateEvent(ev, m_size, m_pointer))
+            out.push_back(std::move(*e));
+    return out;
+}
+
+void SdlTextInput::startTextInput(const Rect& area) {
+    SDL_Rect r{static_cast<int>(std::lround(area.minX())), static_cast<int>(std::lround(m_windowHeight - area.maxY())),
+               static_cast<int>(std::lround(area.size.width)), static_cast<int>(std::lround(area.size.height))};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
+void SdlTextInput::stopTextInput() { SDL_StopTextInput(); }
+
+bool SdlTextInput::hasClipboardText() const { return SDL_HasClipboardText() == SDL_TRUE; }
+
+std::string SdlTextInput::clipboardText() const {
+    char* t = SDL_GetClipboardText();
+    std::string s = t ? t : "";
+    SDL_free(t);
+    return s;
+}
+
+} // namespace wick

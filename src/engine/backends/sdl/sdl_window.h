@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/sdl_renderer.h"
+#include "engine/base/geometry.h"
+#include "engine/input/key_code.h"
+#include "engine/input/text_input.h"
+#include "engine/input/touch.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace wick {
+
+// One input or window event as plain data, in the framework's terms; the host hands these to
+// the dispatcher and the director.
+struct PlatformEvent {
+    enum class Kind {
+        Touch,       // `touch`
+        KeyPressed,  // `key`
+        KeyReleased, // `key`
+        Text,        // committed text in `text`
+        Composition, // IME text being composed in `text` ("" ends it)
+        Background,  // minimised or hidden
+        Foreground,  // restored
+        Quit,
+    };
+    Kind kind = Kind::Quit;
+    TouchInput touch{TouchInput::Phase::Began, {}};
+    KeyCode key = KeyCode::None;
+    std::string text;
+};
+
+// Our key code for an SDL keycode, nothing for keys the scenes do not use.
+[[nodiscard]] std::optional<KeyCode> keyCodeFor(int sdlKeycode);
+
+// Turns one SDL event into ours. `windowHeight` flips y (SDL counts from the top, we from the
+// bottom); `mouseDown` and `finger` carry the one-touch state between calls. Pure apart from
+// that state, so it is testable without a window.
+struct PointerState {
+    bool mouseDown = false;
+    long long finger = -1; // SDL finger id of the touch in progress, -1 when none
+};
+[[nodiscard]] std::optional<PlatformEvent> translateEvent(const SDL_Event& event, Size windowSize, PointerState& state);
+
+// The desktop window: title "Fablewick", a fixed size, and its renderer. Needs a video driver;
+// create() returns null (logged) when there is none. Main thread only.
+class SdlWindow {
+public:
+    [[nodiscard]] static std::unique_ptr<SdlWindow> create(Size size, RendererKind kind);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Hands the renderer to the Engine's platform; the window must outlive it.
+    [[nodiscard]] std::unique_ptr<SdlRenderer> takeRenderer() { return std::move(m_renderer); }
+
+    // Every event waiting now, translated; does not block.
+    [[nodiscard]] std::vector<PlatformEvent> pollEvents();
+
+    Size size() const { return m_size; }
+    SDL_Window* sdlWindow() const { return m_window; }
+
+private:
+    SdlWindow() = default;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    Size m_size;
+    PointerState m_pointer;
+};
+
+// The keyboard side of text entry on the desktop: SDL's text input with the IME placed over the
+// edited area, and the system clipboard. Main thread only; needs SDL video initialised.
+class SdlTextInput final : public TextInputService {
+public:
+    // `windowHeight` turns framework y into the window's top-down y.
+    explicit SdlTextInput(float windowHeight) : m_windowHeight(windowHeight) {}
+    void startTextInput(const Rect& area) override;
+    void stopTextInput() override;
+    bool hasClipboardText() const override;
+    std::string clipboardText() const override;
+
+private:
+    float m_windowHeight;
+};
+
+} // namespace wick

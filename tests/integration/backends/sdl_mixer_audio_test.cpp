@@ -1,0 +1,129 @@
+#include "engine/backends/sdl/sdl_mixer_audio_engine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/backends/sdl/mixer_device.h"
+#include "engine/backends/sdl/sdl_mixer_simple_audio.h"
+#include "engine/base/main_thread_queue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kFixtures = (fs::path(__FILE__).parent_path() / "../../fixtures/backends").string();
+constexpr const char* kTone = "tone_2s_info.mp3"; // 2.0 s
+
+using wick::AudioState;
+
+// The dummy driver mixes on its own thread in real time with no sound card; the tests look only
+// at bookkeeping that does not depend on how far it has got.
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        device = wick::MixerDevice::open();
+        ASSERT_TRUE(device);
+        audio = std::make_unique<wick::SdlMixerAudioEngine>(device, wick::folderAssetResolver(kFixtures), &queue);
+    }
+    void TearDown() override {
+        audio.reset();
+        queue.drain(); // ends posted before the engine went do nothing
+        device.reset();
+    }
+    int start() {
+        const int id = audio->play2d(kTone, false, 1.f);
+        if (id > 0)
+            audio->setFinishCallback(id, [this](int i, const std::string&) { finished.push_back(i); });
+        return id;
+    }
+
+    wick::MainThreadQueue queue;
+    std::shared_ptr<wick::MixerDevice> device;
+    std::unique_ptr<wick::SdlMixerAudioEngine> audio;
+    std::vector<int> finished;
+};
+
+TEST_F(MixerAudioTest, DurationFromTheDecodedFileAndIdsFromOne) {
+    const int id = start();
+    ASSERT_EQ(id, 1);
+    EXPECT_EQ(audio->getState(id), AudioState::Playing);
+    // The decoder may keep the encoder's delay: within two frames of the 2 s tone.
+    EXPECT_NEAR(audio->getDuration(id), 2.0f, 0.06f);
+    EXPECT_EQ(audio->play2d("missing.mp3", false, 1.f), wick::AudioEngine::kInvalidId);
+    EXPECT_EQ(start(), 2);
+    EXPECT_EQ(audio->plays().size(), 2u);
+}
+
+TEST_F(MixerAudioTest, SeekWhilePausedStaysPausedAtTheNewPosition) {
+    const int id = start();
+    audio->pause(id);
+    ASSERT_TRUE(audio->setCurrentTime(id, 1.5f));
+    EXPECT_EQ(audio->getState(id), AudioState::Paused);
+    EXPECT_NEAR(audio->getCurrentTime(id), 1.5f, 1e-4f);
+    EXPECT_EQ(Mix_Playing(0), 0); // nothing is mixed until resume
+    ASSERT_TRUE(audio->setCurrentTime(id, 0.25f));
+    EXPECT_NEAR(audio->getCurrentTime(id), 0.25f, 1e-4f);
+    EXPECT_FALSE(audio->setCurrentTime(id, 60.f));
+    EXPECT_FALSE(audio->setCurrentTime(id, -1.f));
+    EXPECT_FALSE(audio->setCurrentTime(42, 1.f));
+
+    audio->resume(id);
+    EXPECT_EQ(audio->getState(id), AudioState::Playing);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_GE(audio->getCurrentTime(id), 0.25f);
+    EXPECT_LT(audio->getCurrentTime(id), audio->getDuration(id));
+}
+
+TEST_F(MixerAudioTest, EndReachedByASeekFinishesOnceOnTheQueue) {
+    const int id = start();
+    ASSERT_TRUE(audio->setCurrentTime(id, audio->getDuration(id)));
+    EXPECT_TRUE(finished.empty()); // only from the main thread's drain
+    queue.drain();
+    ASSERT_EQ(finished, std::vector<int>{id});
+    EXPECT_EQ(audio->getState(id), AudioState::Error);
+    queue.drain();
+    EXPECT_EQ(finished.size(), 1u);
+}
+
+TEST_F(MixerAudioTest, StopDropsAnEndNotYetDelivered) {
+    const int id = start();
+    ASSERT_TRUE(audio->setCurrentTime(id, audio->getDuration(id)));
+    audio->stop(id);
+    queue.drain();
+    EXPECT_TRUE(finished.empty());
+
+    // A seek after an end was noticed starts the play again; the old end is void.
+    const int again = start();
+    ASSERT_TRUE(audio->setCurrentTime(again, audio->getDuration(again)));
+    ASSERT_TRUE(audio->setCurrentTime(again, 0.5f));
+    queue.drain();
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(audio->getState(again), AudioState::Playing);
+}
+
+TEST_F(MixerAudioTest, MusicAndEffectsNeverStopARecording) {
+    wick::SdlMixerSimpleAudio simple(device, wick::folderAssetResolver(kFixtures));
+    const int id = start();
+    simple.playBackgroundMusic(kTone, true);
+    EXPECT_TRUE(simple.isBackgroundMusicPlaying());
+    EXPECT_GT(simple.playEffect(kTone, false, 1.f, -0.5f, 0.8f), 0u);
+    EXPECT_EQ(simple.playEffect("missing.mp3", false, 1.f, 0.f, 1.f), 0u);
+    simple.stopAllEffects();
+    simple.stopBackgroundMusic();
+    EXPECT_FALSE(simple.isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(audio->getState(id), AudioState::Playing);
+
+    // And the reverse: stopping the recording leaves the music on.
+    simple.playBackgroundMusic(kTone, true);
+    audio->stopAll();
+    EXPECT_EQ(Mix_Playing(0), 0);
+    EXPECT_TRUE(simple.isBackgroundMusicPlaying());
+    EXPECT_EQ(simple.takeEffectsPlayed(), std::vector<std::string>{kTone});
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "engine/backends/sdl/sdl_text_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/sdl/sdl_platform.h"
+
+namespace {
+
+using wick::FontSpec;
+using wick::SdlTextEngine;
+
+int coveredPixels(const wick::Image& img) {
+    int n = 0;
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        n += img.rgba[i] > 128;
+    return n;
+}
+
+TEST(SdlTextEngine, DrawsChineseWithTheSimplifiedFace) {
+    auto face = SdlTextEngine::findDefaultFace("/nonexistent-assets");
+    ASSERT_TRUE(face.has_value()) << "fonts-noto-cjk is not installed";
+    EXPECT_EQ(face->index, 2); // the SC face of the collection
+    SdlTextEngine text(*face);
+    ASSERT_TRUE(text.available());
+
+    const FontSpec arial{"Arial", 40.f};
+    const std::string line = "守株待兔";
+    const int h = text.lineHeight(arial);
+    EXPECT_GE(h, 40);
+    EXPECT_LE(h, 80);
+    const int w = text.measure(arial, line);
+    EXPECT_NEAR(w, 4 * 40, 8); // CJK glyphs are one em wide
+    EXPECT_EQ(text.measure(FontSpec{"Marker Felt", 40.f}, line), w); // every family maps to the one face
+    EXPECT_GT(text.measure(FontSpec{"Arial", 80.f}, line), w);
+
+    const wick::Image img = text.renderLine(arial, line);
+    EXPECT_EQ(img.height, h);
+    EXPECT_EQ(img.width, w);
+    EXPECT_GT(coveredPixels(img), 4 * 40); // real strokes, not an empty or tofu box
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        if (img.rgba[i + 3] > 0) {
+            ASSERT_EQ(img.rgba[i] & img.rgba[i + 1] & img.rgba[i + 2], 255) << "glyphs must be white";
+        }
+    }
+
+    EXPECT_TRUE(text.renderLine(arial, "").empty());
+    EXPECT_EQ(text.measure(arial, ""), 0);
+}
+
+TEST(SdlTextEngine, FaceIndexMatters) {
+    // "直" is drawn differently in the Japanese face 0 and the Simplified Chinese face 2.
+    auto face = SdlTextEngine::fontconfigMatch("Noto Sans CJK SC");
+    ASSERT_TRUE(face.has_value());
+    SdlTextEngine sc(*face);
+    SdlTextEngine jp(wick::FontFace{face->path, 0});
+    ASSERT_TRUE(sc.available() && jp.available());
+    const FontSpec f{"Arial", 48.f};
+    EXPECT_NE(sc.renderLine(f, "直").rgba, jp.renderLine(f, "直").rgba);
+}
+
+TEST(SdlTextEngine, UnavailableWithABogusFont) {
+    SdlTextEngine text(wick::FontFace{"/nonexistent/font.ttc", 2});
+    EXPECT_FALSE(text.available());
+    EXPECT_EQ(text.measure(FontSpec{"Arial", 20.f}, "成语"), 0);
+    EXPECT_TRUE(text.renderLine(FontSpec{"Arial", 20.f}, "成语").empty());
+    EXPECT_GT(text.lineHeight(FontSpec{"Arial", 20.f}), 0);
+}
+
+} // namespace
