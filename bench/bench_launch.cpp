@@ -1,0 +1,140 @@
+// Launch to menu: the app from applicationDidFinishLaunching until the main menu runs, against
+// decoding the loading scene's 59 images one after the other on one thread (the least that work
+// can cost). Each iteration measures both, so the counter "ratio" compares them in one run.
+//
+// Two loops drive the frames:
+// - headless (BM_LaunchToMenuHeadless): each frame first waits for the decodes queued so far, as
+//   scripted runs do, so the menu comes in the first frame;
+// - window-style (BM_LaunchToMenuMainThread): frames run back to back and take only the decodes
+//   that have finished, as the window loop does. "max_frame_ms" is the longest frame on the main
+//   thread after the launch call ("setup_ms") and "main_busy_ms" the main thread's whole share:
+//   both stay far below "decode_ms" when the main thread never waits on a decode.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/app_delegate.h"
+#include "engine/backends/headless/headless_platform.h"
+#include "engine/engine.h"
+#include "engine/render/image_decoder.h"
+#include "engine/scene/scene.h"
+#include "engine/services/file_utils.h"
+#include "scenes/loading_sence.h"
+#include "scenes/menu_sence.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// A writable folder that already holds the working database copy, so the copy thread ends at once
+// and does not run into the next iteration.
+const std::string& writableDir() {
+    static const std::string dir = [] {
+        fs::path p = fs::temp_directory_path() / ("fablewick-bench-launch-" + std::to_string(::getpid()));
+        fs::create_directories(p);
+        fs::copy_file(fs::path(FABLEWICK_BUILT_ASSETS) / "fablewick.db3", p / "fablewick.db3",
+                      fs::copy_options::overwrite_existing);
+        return p.string() + "/";
+    }();
+    return dir;
+}
+
+std::unique_ptr<wick::Engine> makeEngine(wick::RunMode mode) {
+    wick::HeadlessPlatform hp = wick::createHeadlessPlatform(FABLEWICK_BUILT_ASSETS, wick::Size(480, 800));
+    hp.platform.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS},
+                                                          writableDir());
+    return std::make_unique<wick::Engine>(std::move(hp.platform), wick::Size(480, 800), mode);
+}
+
+bool menuRuns(wick::Engine& e) {
+    wick::Scene* s = e.director().getCurrentScreen();
+    return s && !s->getChildren().empty() && dynamic_cast<MenuSence*>(s->getChildren().front().get());
+}
+
+// Decodes the 59 images with the engine's decoder, one after the other on this thread.
+double decodeAllOnOneThread(wick::Engine& e) {
+    const auto t0 = Clock::now();
+    for (const auto& file : LoadingSence::preloadImages()) {
+        auto bytes = e.files().readFile(e.files().fullPathForFilename(file));
+        if (bytes)
+            benchmark::DoNotOptimize(e.imageDecoder().decode(*bytes));
+    }
+    return msSince(t0);
+}
+
+struct LaunchResult {
+    double launchMs = 0;
+    double setupMs = 0; // the delegate's launch call: strings, the loading scene, the 59 requests
+    double maxFrameMs = 0;
+    double busyMs = 0;
+    int frames = 0;
+};
+
+LaunchResult launchToMenu(wick::Engine& e) {
+    LaunchResult r;
+    AppDelegate app;
+    app.initGLContextAttrs();
+    const auto t0 = Clock::now();
+    const auto launch0 = Clock::now();
+    app.applicationDidFinishLaunching();
+    r.setupMs = msSince(launch0);
+    r.busyMs = r.setupMs;
+    while (!menuRuns(e) && r.frames < 100000) {
+        const auto f0 = Clock::now();
+        e.frame(0.025f);
+        const double f = msSince(f0);
+        r.busyMs += f;
+        r.maxFrameMs = std::max(r.maxFrameMs, f);
+        ++r.frames;
+        if (!menuRuns(e))
+            std::this_thread::yield();
+    }
+    r.launchMs = msSince(t0);
+    return r;
+}
+
+void runLaunch(benchmark::State& state, wick::RunMode mode) {
+    double launch = 0, decode = 0, maxFrame = 0, busy = 0, frames = 0, setup = 0;
+    for (auto _ : state) {
+        auto engine = makeEngine(mode);
+        const LaunchResult r = launchToMenu(*engine);
+        const double d = decodeAllOnOneThread(*engine);
+        state.SetIterationTime(r.launchMs / 1000.0);
+        launch += r.launchMs;
+        decode += d;
+        maxFrame = std::max(maxFrame, r.maxFrameMs);
+        busy += r.busyMs;
+        setup += r.setupMs;
+        frames += r.frames;
+        engine.reset();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["launch_ms"] = launch / n;
+    state.counters["decode_ms"] = decode / n;
+    state.counters["ratio"] = launch / decode;
+    state.counters["main_busy_ms"] = busy / n;
+    state.counters["setup_ms"] = setup / n;
+    state.counters["max_frame_ms"] = maxFrame;
+    state.counters["frames"] = frames / n;
+}
+
+void BM_LaunchToMenuHeadless(benchmark::State& state) { runLaunch(state, wick::RunMode::Headless); }
+void BM_LaunchToMenuMainThread(benchmark::State& state) { runLaunch(state, wick::RunMode::Window); }
+
+BENCHMARK(BM_LaunchToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LaunchToMenuMainThread)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
