@@ -1,0 +1,128 @@
+#include "engine/backends/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Kind = wick::PlatformEvent::Kind;
+using Phase = wick::TouchInput::Phase;
+const wick::Size kWindow{480, 800};
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+TEST(SdlWindowEvents, MouseIsOneTouchWithYUp) {
+    wick::PointerState st;
+    EXPECT_FALSE(wick::translateEvent(mouse(SDL_MOUSEMOTION, 10, 10), kWindow, st)); // hover is no touch
+    auto down = wick::translateEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 700), kWindow, st);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->kind, Kind::Touch);
+    EXPECT_EQ(down->touch.phase, Phase::Began);
+    EXPECT_EQ(down->touch.location, wick::Vec2(100, 100));
+    // A finger while the mouse is down is a second touch: ignored.
+    EXPECT_FALSE(wick::translateEvent(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), kWindow, st));
+    auto move = wick::translateEvent(mouse(SDL_MOUSEMOTION, 120, 650), kWindow, st);
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->touch.phase, Phase::Moved);
+    EXPECT_EQ(move->touch.location, wick::Vec2(120, 150));
+    auto up = wick::translateEvent(mouse(SDL_MOUSEBUTTONUP, 120, 650), kWindow, st);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->touch.phase, Phase::Ended);
+    EXPECT_FALSE(wick::translateEvent(mouse(SDL_MOUSEMOTION, 130, 640), kWindow, st));
+    EXPECT_FALSE(wick::translateEvent(mouse(SDL_MOUSEBUTTONUP, 130, 640), kWindow, st));
+}
+
+TEST(SdlWindowEvents, FingersFollowTheFirstOnly) {
+    wick::PointerState st;
+    auto down = wick::translateEvent(finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f), kWindow, st);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->touch.location, wick::Vec2(120, 600));
+    EXPECT_FALSE(wick::translateEvent(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), kWindow, st));
+    EXPECT_FALSE(wick::translateEvent(finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f), kWindow, st));
+    EXPECT_FALSE(wick::translateEvent(finger(SDL_FINGERUP, 8, 0.8f, 0.8f), kWindow, st));
+    auto up = wick::translateEvent(finger(SDL_FINGERUP, 7, 0.5f, 0.5f), kWindow, st);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->touch.phase, Phase::Ended);
+    EXPECT_EQ(up->touch.location, wick::Vec2(240, 400));
+    // Mouse copies of touches are dropped.
+    SDL_Event synthetic = mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(wick::translateEvent(synthetic, kWindow, st));
+}
+
+TEST(SdlWindowEvents, KeysTextAndWindowState) {
+    wick::PointerState st;
+    // The codes the scenes compare against: back 6, backspace 7, enter 35.
+    const struct {
+        SDL_Keycode sym;
+        int code;
+    } keys[] = {{SDLK_ESCAPE, 6}, {SDLK_AC_BACK, 6}, {SDLK_BACKSPACE, 7}, {SDLK_RETURN, 35}};
+    for (const auto& k : keys) {
+        auto released = wick::translateEvent(key(SDL_KEYUP, k.sym), kWindow, st);
+        ASSERT_TRUE(released);
+        EXPECT_EQ(released->kind, Kind::KeyReleased);
+        EXPECT_EQ(static_cast<int>(released->key), k.code);
+    }
+    EXPECT_FALSE(wick::translateEvent(key(SDL_KEYUP, SDLK_F5), kWindow, st));
+    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_ESCAPE);
+    repeat.key.repeat = 1;
+    EXPECT_FALSE(wick::translateEvent(repeat, kWindow, st));
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "成语");
+    auto t = wick::translateEvent(text, kWindow, st);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->kind, Kind::Text);
+    EXPECT_EQ(t->text, "成语");
+
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    std::strcpy(edit.edit.text, "cheng");
+    auto c = wick::translateEvent(edit, kWindow, st);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->kind, Kind::Composition);
+    EXPECT_EQ(c->text, "cheng");
+
+    SDL_Event win{};
+    win.type = SDL_WINDOWEVENT;
+    win.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    EXPECT_EQ(wick::translateEvent(win, kWindow, st)->kind, Kind::Background);
+    win.window.event = SDL_WINDOWEVENT_RESTORED;
+    EXPECT_EQ(wick::translateEvent(win, kWindow, st)->kind, Kind::Foreground);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(wick::translateEvent(quit, kWindow, st)->kind, Kind::Quit);
+}
+
+} // namespace
