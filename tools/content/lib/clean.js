@@ -183,12 +183,23 @@ const ORIGIN_RES = [
   new RegExp(`(?:^|(?<=[。；]))[^。；，“”《》]{0,12}《[^《》]+》${TITLE_NOTE}：“[^“”]*”[。；]?`),
 ];
 
+// A commentary on the quoted passage goes with it: "李善注“…”",
+// "裴松之注引晋张勃《吴录》“…”", "何晏集解“…”".
+const COMMENTARY = /^[^。；“”《》]{0,12}?(?:注|集解|集注|疏|笺|正义|索隐)[^。；“”]{0,24}?：?“[^“”]*”[。；]?/;
+
 function takeOrigin(sense) {
   for (const re of ORIGIN_RES) {
     const m = sense.match(re);
     if (!m) continue;
-    const origin = m[0].replace(/^（/, '').replace(/）?[；。]?$/, (t) => (t.includes('；') || t.includes('。') ? '。' : ''));
-    const rest = (sense.slice(0, m.index) + sense.slice(m.index + m[0].length))
+    let tail = sense.slice(m.index + m[0].length);
+    let origin = m[0];
+    for (let c = tail.match(COMMENTARY); c && /“/.test(m[0]); c = tail.match(COMMENTARY)) {
+      if (!/[。；！？]”?$/.test(origin)) origin += '。';
+      origin += c[0].replace(/(注|集解|集注|疏|笺|正义|索隐|》)“/, '$1：“');
+      tail = tail.slice(c[0].length);
+    }
+    origin = origin.replace(/^（/, '').replace(/）?[；。]?$/, (t) => (t.includes('；') || t.includes('。') ? '。' : ''));
+    const rest = (sense.slice(0, m.index) + tail)
       .replace(/（）/g, '')
       .replace(/^[，。；、\s]+/, '')
       .trim();
