@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "data/resources_db_sqlite_manager.h"
+#include "dictionary/idiom_query.h"
+
+namespace {
+
+// A small idiom table: 一心一意 starts and ends with 一; the rows are inserted out of order so the
+// test sees the query's own sort.
+class IdiomFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_path = (std::filesystem::temp_directory_path() / ("fablewick-idioms-" + std::to_string(::getpid()) + ".db3"))
+                     .string();
+        std::filesystem::remove(m_path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
+        const char* sql = "create table cy (ID integer primary key, name text, spell text, content text,"
+                          " derivation text, samples text);"
+                          "insert into cy (ID, name) values (5, '一心一意'), (2, '一鸣惊人'), (9, '说一不二'),"
+                          " (3, '百里挑一'), (4, '守株待兔'), (6, '百分之百'), (7, '100%真心'), (8, 'it''s');"
+                          "create index cy_name on cy(name);";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    void TearDown() override { std::filesystem::remove(m_path); }
+
+    std::vector<std::string> names(int mode, const std::string& word) {
+        ResourcesDbSqliteManager db(m_path);
+        std::vector<std::string> out;
+        for (const auto& row : idiom_query::search(db, mode, word))
+            out.push_back(row.get("name"));
+        EXPECT_FALSE(db.isOpen()) << "the search closes what it opened";
+        return out;
+    }
+
+    std::string m_path;
+};
+
+} // namespace
+
+TEST_F(IdiomFixture, ModesMatchAnywhereAtTheStartOrAtTheEndSortedByName) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(1, "一"), (V{"一心一意", "一鸣惊人", "百里挑一", "说一不二"}));
+    EXPECT_EQ(names(2, "一"), (V{"一心一意", "一鸣惊人"}));
+    EXPECT_EQ(names(3, "一"), (V{"百里挑一"}));
+    EXPECT_EQ(names(3, "意"), (V{"一心一意"}));
+    EXPECT_EQ(names(2, "一心"), (V{"一心一意"})) << "an idiom both starting and ending with the word is listed once";
+    EXPECT_EQ(names(1, "").size(), 8u) << "an empty word lists every idiom";
+    EXPECT_TRUE(names(0, "一").empty());
+    EXPECT_TRUE(names(4, "一").empty());
+}
+
+TEST_F(IdiomFixture, WildcardsKeepTheirMeaningAndQuotesAreJustText) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(2, "百_"), (V{"百分之百", "百里挑一"})) << "_ matches one character";
+    EXPECT_EQ(names(2, "1%"), (V{"100%真心"}));
+    EXPECT_EQ(names(1, "'"), (V{"it's"}));
+    EXPECT_TRUE(names(1, "'; drop table cy; --").empty());
+    EXPECT_EQ(names(1, "").size(), 8u) << "the table is still there";
+}
+
+TEST_F(IdiomFixture, NoDatabaseGivesNoRows) {
+    ResourcesDbSqliteManager db(m_path + ".missing");
+    EXPECT_TRUE(idiom_query::search(db, 1, "一").empty());
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".missing")) << "a failed open creates no file";
+}
+
+TEST(IdiomQuery, IdsAreReadLikeTheListReadsThem) {
+    struct Case {
+        const char* text;
+        int id;
+    };
+    for (const auto& c : {Case{"42", 42}, Case{"  7", 7}, Case{"+3x", 3}, Case{"-12", -12}, Case{"", 0},
+                          Case{"abc", 0}, Case{"9 9", 9}, Case{"99999999999", 2147483647}})
+        EXPECT_EQ(idiom_query::parseId(c.text), c.id) << c.text;
+}
+
+TEST(IdiomQuery, NameSizeFollowsTheUtf8ByteLength) {
+    struct Case {
+        const char* name;
+        int size;
+    };
+    for (const auto& c : {Case{"", 100}, Case{"守株待兔", 100}, Case{"醉翁之意不在酒", 70},
+                          Case{"塞翁失马，焉知非福", 70}, Case{"只许州官放火，不许百姓点灯", 50},
+                          Case{"一二三四五六七八九", 70}, Case{"一二三四五六七八九十", 50}})
+        EXPECT_EQ(idiom_query::nameFontSize(c.name), c.size) << c.name;
+    EXPECT_EQ(idiom_query::countText("共", 30733, "个"), "共 30733 个");
+}
