@@ -194,7 +194,7 @@ function takeOrigin(sense) {
     let tail = sense.slice(m.index + m[0].length);
     let origin = m[0];
     for (let c = tail.match(COMMENTARY); c && /“/.test(m[0]); c = tail.match(COMMENTARY)) {
-      if (!/[。；！？]”?$/.test(origin)) origin += '。';
+      if (!/[。；！？][’”]*$/.test(origin)) origin += '。';
       origin += c[0].replace(/(注|集解|集注|疏|笺|正义|索隐|》)“/, '$1：“');
       tail = tail.slice(c[0].length);
     }
