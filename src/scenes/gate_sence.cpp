@@ -8,6 +8,8 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scene/transition.h"
 #include "engine/services/user_default.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout.h"
 #include "scenes/loading_sence.h"
 #include "scenes/menu_sence.h"
 
@@ -51,9 +53,48 @@ bool GateSence::init() {
     m_backImage = back.get();
     addChild(back, 0);
 
+    auto list = wick::ListView::create();
+    list->setDirection(wick::ScrollView::Direction::Vertical);
+    list->setBounceEnabled(true);
+    list->setContentSize(wick::Size(480.f, 500.f));
+    GameUtil::applyGridScale(*list, 1.f);
+    list->setItemsMargin(25.f);
+    list->setAnchorPoint(wick::Vec2(0.5f, 0.5f));
+    list->setPosition(GameUtil::gridPosition(50, 45));
+    list->addEventListener([this](wick::Widget* sender, wick::ListView::EventType type) {
+        selectedItemEvent(sender, type);
+    });
+    list->addScrollEventListener([this](wick::Widget* sender, wick::ScrollView::EventType type) {
+        selectedItemEventScrollView(sender, type);
+    });
+    list->setScrollBarPositionFromCorner(wick::Vec2(7.f, 7.f));
+    m_listView = list.get();
+    addChild(list, 0);
+
+    for (int i = 1; i <= LoadingSence::objNum; ++i) {
+        auto entry = wick::Button::create(GameUtil::frameName("gatebg_", i));
+        entry->setScale9Enabled(true);
+        // No window factor here: the list's own scale supplies it.
+        entry->setScale(0.7f);
+        auto item = wick::Layout::create(entry->getContentSize() * 0.7f);
+        item->addChildAtCentre(entry);
+        m_listView->pushBackCustomItem(item);
+    }
+    // An entry number outside the list names no entry: the list stays at its first entry.
+    if (itemNo >= 1 && itemNo <= LoadingSence::objNum)
+        m_listView->jumpToItem(static_cast<size_t>(itemNo - 1), wick::Vec2(0.5f, 0.5f), wick::Vec2(0.5f, 0.5f));
+
     registerInput();
     return true;
 }
+
+void GateSence::selectedItemEvent(wick::Widget*, wick::ListView::EventType type) {
+    if (type != wick::ListView::EventType::OnSelectedItemEnd || !m_listView)
+        return;
+    chooseEntry(static_cast<int>(m_listView->getCurSelectedIndex()));
+}
+
+void GateSence::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
 
 void GateSence::chooseEntry(int index) {
     GameUtil::playClick();

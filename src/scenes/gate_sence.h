@@ -3,14 +3,11 @@
 #include <memory>
 
 #include "common/sence_layer.h"
+#include "engine/ui/list_view.h"
 
 namespace wick {
-class Node;
 class Sprite;
 class Touch;
-namespace ui {
-class ListView;
-}
 } // namespace wick
 
 // The hub between the menu and the three features: a vertical list of three picture entries
@@ -34,8 +31,14 @@ public:
     // level finished + 1, or the last page once all 70 are won (35 levels a page).
     static int puzzlePageFor(int finished);
 
+    // The list's selection handler: acts on selection-ended only, for the list's selected entry.
+    void selectedItemEvent(wick::Widget* sender, wick::ListView::EventType type);
+    // The list's scroll handler: nothing to do.
+    void selectedItemEventScrollView(wick::Widget* sender, wick::ScrollView::EventType type);
     // Opens the entry at `index` (0-based) as a selection does: click, remember, replace.
     void chooseEntry(int index);
+
+    wick::ListView* listView() const { return m_listView; }
 
 protected:
     bool onTouchBegan(wick::Touch* touch) override;
@@ -43,4 +46,5 @@ protected:
 
 private:
     wick::Sprite* m_backImage = nullptr;
+    wick::ListView* m_listView = nullptr;
 };
