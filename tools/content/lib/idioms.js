@@ -123,6 +123,19 @@ function fullTones(chars, syls, pinyin) {
   });
 }
 
+// 朝 is zhāo ("morning") beside another word of time (朝三暮四, 朝令夕改,
+// 人生朝露) or after 一/今/终/花 (一朝之忿, 今朝有酒); otherwise it keeps
+// its generic reading, mostly cháo ("court, towards": 改朝换代, 热火朝天).
+function fixZhao(name, chars, syls) {
+  if (chars.length !== syls.length) return syls;
+  const timeWord = /[夕暮晚夜露昏旦]/.test(name);
+  return syls.map((s, i) => {
+    if (chars[i] !== '朝') return s;
+    const after = i > 0 && '一今终花'.includes(chars[i - 1]) && !/[臣代野廷]/.test(name);
+    return timeWord || after ? 'zhāo' : s;
+  });
+}
+
 // Reading of a name: tone marks, one space between syllables, the
 // punctuation of a two-part idiom kept as ", ".
 function makeReader() {
@@ -143,6 +156,7 @@ function makeReader() {
       const chars = [...part];
       let syls = fixWei(chars, pinyin(part, { toneType: 'symbol', toneSandhi: false, type: 'array' }));
       syls = fullTones(chars, syls, pinyin);
+      syls = fixZhao(name, chars, syls);
       const ced = cedict.get(part);
       if (ced && ced.length === syls.length) {
         // CC-CEDICT writes unstressed syllables without a tone; idiom
