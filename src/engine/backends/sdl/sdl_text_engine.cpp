@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,7 +32,8 @@ int pixelSize(const FontSpec& spec) { return std::max(1, static_cast<int>(std::l
 // Runs `argv` and returns what it wrote on stdout, nothing when it cannot start or fails.
 std::optional<std::string> captureOutput(const std::vector<std::string>& args) {
     int fds[2];
-    if (::pipe(fds) != 0)
+    // Close-on-exec, so that no other child started meanwhile keeps the pipe open.
+    if (::pipe2(fds, O_CLOEXEC) != 0)
         return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
