@@ -86,14 +86,14 @@ function loadOverrides() {
 }
 
 // 为 inside an idiom is mostly wéi ("to be, to become, to act": 化险为夷,
-// 点石为金, 翻手为云); it is wèi ("for") after 己/各/士/只/家/相 and before
-// 国/民/公/己 (舍己为人, 各为其主, 破家为国). After 不 both occur, so that
+// 点石为金, 翻手为云, 天下为公); it is wèi ("for") after 己/各/士/只/家/相
+// and before 国/民/己 (舍己为人, 各为其主, 破家为国). After 不 both occur, so that
 // case keeps the generic reading.
 function fixWei(chars, syls) {
   if (chars.length !== syls.length) return syls;
   return syls.map((s, i) => {
     if (chars[i] !== '为' || i === 0 || chars[i - 1] === '不') return s;
-    const forSomeone = '己各士只家相'.includes(chars[i - 1]) || '国民公己'.includes(chars[i + 1] || '');
+    const forSomeone = '己各士只家相'.includes(chars[i - 1]) || '国民己'.includes(chars[i + 1] || '');
     return forSomeone ? 'wèi' : 'wéi';
   });
 }
