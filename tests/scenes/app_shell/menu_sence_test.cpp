@@ -142,6 +142,9 @@ TEST(MenuSenceTest, BackKeyEndsTheAppAtOnceFromEveryState) {
             h.tapNode(h.findByImage(image));
         const size_t callsBefore = calls->size();
         h.takeEffects();
+        for (wick::KeyCode other : {wick::KeyCode::Menu, wick::KeyCode::Enter, wick::KeyCode::Space})
+            h.key(other);
+        EXPECT_FALSE(h.host().hasEnded()) << "only key code 6 is the back key";
         h.back();
         EXPECT_TRUE(h.host().hasEnded());
         EXPECT_TRUE(h.takeEffects().empty()) << "no click on the way out";
