@@ -1,0 +1,320 @@
+#include "engine/ui/edit_box.h"
+
+#include <algorithm>
+
+#include "engine/base/utf8.h"
+#include "engine/engine.h"
+#include "engine/render/label.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_engine.h"
+#include "engine/render/text_layout.h"
+
+namespace wick {
+
+namespace {
+constexpr float kPadding = 8.f;   // box units between the background's edge and the text
+constexpr float kCaretWidth = 2.f;
+constexpr float kBlink = 0.5f;    // seconds the caret stays on, then off
+constexpr Color3B kDimmed{170, 170, 170};
+const char* const kBlinkKey = "caret";
+} // namespace
+
+EditBox::EditBox() { m_anchor = {0.5f, 0.5f}; }
+
+EditBox::~EditBox() {
+    if (m_focused && Engine::exists())
+        Engine::current().eventDispatcher().clearTextInputFocus(this);
+}
+
+bool EditBox::init() {
+    m_background = Sprite::create();
+    m_background->setAnchorPoint({0.f, 0.f});
+    m_background->setScale9Enabled(true);
+    addChild(m_background, -1);
+    m_label = Label::createWithSystemFont("", m_fontName, m_fontSize);
+    m_compositionLabel = Label::createWithSystemFont("", m_fontName, m_fontSize);
+    addChild(m_label);
+    addChild(m_compositionLabel);
+    setTouchEnabled(true);
+    return true;
+}
+
+std::shared_ptr<EditBox> EditBox::create(const Size& size, const std::string& background) {
+    auto e = makeNode<EditBox>();
+    if (!e)
+        return nullptr;
+    if (!background.empty())
+        e->m_background->setTexture(background);
+    e->setContentSize(size);
+    e->m_background->setPreferredSize(size);
+    e->refresh();
+    return e;
+}
+
+std::shared_ptr<EditBox> EditBox::createWithTexture(const Size& size, std::shared_ptr<Texture> background) {
+    auto e = makeNode<EditBox>();
+    if (!e)
+        return nullptr;
+    e->m_background->setTexture(std::move(background));
+    e->setContentSize(size);
+    e->m_background->setPreferredSize(size);
+    e->refresh();
+    return e;
+}
+
+void EditBox::setText(const std::string& text) {
+    m_text = text;
+    m_composition.clear();
+    refresh();
+}
+
+void EditBox::setFont(const std::string& name, float size) {
+    m_fontName = name;
+    m_fontSize = size;
+    refresh();
+}
+void EditBox::setFontName(const std::string& name) { setFont(name, m_fontSize); }
+void EditBox::setFontSize(float size) { setFont(m_fontName, size); }
+void EditBox::setFontColor(const Color4B& color) {
+    m_fontColor = color;
+    refresh();
+}
+void EditBox::setPlaceHolder(const std::string& text) {
+    m_placeholder = text;
+    refresh();
+}
+void EditBox::setPlaceholderFont(const std::string& name, float size) {
+    m_placeholderFontName = name;
+    m_placeholderFontSize = size;
+    refresh();
+}
+void EditBox::setPlaceholderFontSize(float size) { setPlaceholderFont(m_placeholderFontName, size); }
+void EditBox::setPlaceholderFontColor(const Color4B& color) {
+    m_placeholderColor = color;
+    refresh();
+}
+void EditBox::setInputMode(InputMode mode) {
+    m_mode = mode;
+    refresh();
+}
+
+// --- focus
+
+void EditBox::onTapped() {
+    if (m_focused || !isEnabledInTree())
+        return;
+    std::shared_ptr<Node> hold = weak_from_this().lock();
+    // Takes the focus from any other box (which is told through detachFromInput).
+    Engine::current().eventDispatcher().setTextInputFocus(this, getWorldBoundingBox());
+    m_focused = true;
+    setCaretVisible(true);
+    schedule([this](float) { m_caretOn = !m_caretOn; }, kBlink, kBlinkKey);
+    refresh();
+    if (m_delegate)
+        m_delegate->editBoxEditingDidBegin(this);
+}
+
+void EditBox::endEditing() {
+    if (!m_focused)
+        return;
+    if (Engine::exists())
+        Engine::current().eventDispatcher().clearTextInputFocus(this);
+    detachFromInput();
+}
+
+void EditBox::detachFromInput() {
+    m_focused = false;
+    m_composition.clear();
+    setCaretVisible(false);
+    if (Engine::exists())
+        unschedule(kBlinkKey);
+    refresh();
+}
+
+void EditBox::onEnabledChanged() {
+    if (!isEnabled())
+        endEditing();
+    m_background->setColor(isEnabled() ? Color3B::white() : kDimmed);
+}
+
+void EditBox::onExit() {
+    endEditing();
+    Widget::onExit();
+}
+
+void EditBox::setCaretVisible(bool on) { m_caretOn = on; }
+
+// --- input
+
+std::string EditBox::sanitize(const std::string& input) const {
+    // Decoding turns malformed bytes into U+FFFD, so what is kept is always valid UTF-8.
+    const std::vector<char32_t> cps = utf8::decode(input);
+    std::vector<char32_t> out;
+    out.reserve(cps.size());
+    for (size_t i = 0; i < cps.size(); ++i) {
+        char32_t c = cps[i];
+        if (c == U'\r') {
+            if (i + 1 < cps.size() && cps[i + 1] == U'\n')
+                continue; // the \n that follows stands for the pair
+            c = U'\n';
+        }
+        if (c == U'\n') {
+            if (m_mode == InputMode::SingleLine)
+                continue;
+            out.push_back(c);
+            continue;
+        }
+        if ((c < 0x20 && c != U'\t') || c == 0x7F)
+            continue;
+        out.push_back(c);
+    }
+    return utf8::encode(out);
+}
+
+void EditBox::insertText(const std::string& text) {
+    if (!m_focused || !isEnabledInTree())
+        return;
+    std::string clean = sanitize(text);
+    if (m_maxLength > 0) {
+        const size_t have = utf8::length(m_text);
+        const auto limit = static_cast<size_t>(m_maxLength);
+        clean = have >= limit ? std::string() : utf8::truncate(clean, limit - have);
+    }
+    // Committed text ends any composition in progress.
+    m_composition.clear();
+    if (clean.empty()) {
+        refresh();
+        return;
+    }
+    m_text += clean;
+    changed();
+}
+
+void EditBox::setCompositionText(const std::string& text) {
+    if (!m_focused)
+        return;
+    m_composition = sanitize(text);
+    refresh();
+}
+
+void EditBox::deleteBackward() {
+    if (!m_focused || !isEnabledInTree() || m_text.empty())
+        return;
+    m_text = utf8::dropLast(m_text);
+    changed();
+}
+
+void EditBox::onReturnKey() {
+    if (!m_focused || !isEnabledInTree())
+        return;
+    if (m_mode == InputMode::Any) {
+        insertText("\n");
+        return;
+    }
+    std::shared_ptr<Node> hold = weak_from_this().lock();
+    if (m_delegate)
+        m_delegate->editBoxReturn(this);
+    endEditing();
+}
+
+void EditBox::paste() {
+    if (!m_focused)
+        return;
+    TextInputService& service = Engine::current().eventDispatcher().textInputService();
+    if (service.hasClipboardText())
+        insertText(service.clipboardText());
+}
+
+void EditBox::changed() {
+    setCaretVisible(true);
+    refresh();
+    if (m_delegate) {
+        std::shared_ptr<Node> hold = weak_from_this().lock();
+        const std::string text = m_text; // the delegate may change the box
+        m_delegate->editBoxTextChanged(this, text);
+    }
+}
+
+// --- looks
+
+void EditBox::refresh() {
+    if (!m_label)
+        return;
+    const Size box = getContentSize();
+    m_background->setPreferredSize(box);
+    const bool placeholder = m_text.empty() && m_composition.empty();
+    m_label->setString(placeholder ? m_placeholder : m_text);
+    m_label->setSystemFontName(placeholder ? m_placeholderFontName : m_fontName);
+    m_label->setSystemFontSize(placeholder ? m_placeholderFontSize : m_fontSize);
+    m_label->setTextColor(placeholder ? m_placeholderColor : m_fontColor);
+    m_compositionLabel->setString(m_composition);
+    m_compositionLabel->setSystemFontName(m_fontName);
+    m_compositionLabel->setSystemFontSize(m_fontSize);
+    m_compositionLabel->setTextColor(m_fontColor);
+    m_compositionLabel->setAnchorPoint({0.f, 0.5f});
+    m_compositionLabel->setVisible(!m_composition.empty());
+
+    TextEngine& te = Engine::current().textEngine();
+    const FontSpec font{m_fontName, m_fontSize};
+    const float lineHeight = static_cast<float>(te.lineHeight(font));
+    const float avail = std::max(0.f, box.width - 2.f * kPadding);
+    const float compWidth = static_cast<float>(te.measure(font, m_composition));
+    m_caretHeight = lineHeight;
+
+    if (m_mode == InputMode::SingleLine) {
+        m_label->setDimensions(0.f, 0.f);
+        m_label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
+        m_label->setAnchorPoint({0.f, 0.5f});
+        const float textWidth = m_text.empty() ? 0.f : static_cast<float>(te.measure(font, m_text));
+        // Long text slides left so that its end (where typing happens) stays in the box.
+        const float shift = std::max(0.f, textWidth + compWidth + kCaretWidth - avail);
+        const float x = kPadding - shift;
+        m_label->setPosition(x, box.height * 0.5f);
+        m_compositionLabel->setPosition(x + textWidth, box.height * 0.5f);
+        m_caretPos = Vec2(x + textWidth + compWidth, box.height * 0.5f - lineHeight * 0.5f);
+        return;
+    }
+    m_label->setDimensions(avail, 0.f);
+    m_label->setAlignment(TextHAlignment::Left, TextVAlignment::Top);
+    m_label->setAnchorPoint({0.f, 1.f});
+    size_t lines = 1;
+    float lastWidth = 0.f;
+    if (!m_text.empty()) {
+        const auto wrapped = TextLayout::wrap(te, font, m_text, avail);
+        lines = std::max<size_t>(1, wrapped.size());
+        lastWidth = wrapped.empty() ? 0.f : static_cast<float>(te.measure(font, wrapped.back()));
+        if (m_text.back() == '\n' && (wrapped.empty() || !wrapped.back().empty())) {
+            ++lines;
+            lastWidth = 0.f;
+        }
+    }
+    // Text taller than the box slides up so that the last line stays in view.
+    const float top = box.height - kPadding;
+    const float caretBottom = top - static_cast<float>(lines) * lineHeight;
+    const float lift = std::max(0.f, kPadding - caretBottom);
+    m_label->setPosition(kPadding, top + lift);
+    m_compositionLabel->setPosition(kPadding + lastWidth, caretBottom + lift + lineHeight * 0.5f);
+    m_caretPos = Vec2(kPadding + lastWidth + compWidth, caretBottom + lift);
+}
+
+void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {
+    if (!isVisible())
+        return;
+    const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    const Size box = getContentSize();
+    renderer.pushClip(toWorld.applyToRect(Rect(0, 0, box.width, box.height)));
+    Node::visit(renderer, parentToWorld, parentOpacity);
+    const float opacity = parentOpacity * static_cast<float>(getOpacity()) / 255.f;
+    Color4B ink = m_fontColor;
+    ink.a = static_cast<uint8_t>(static_cast<float>(ink.a) * std::clamp(opacity, 0.f, 1.f));
+    if (!m_composition.empty()) {
+        const float w = m_compositionLabel->getContentSize().width;
+        fillQuad(renderer, Rect(m_compositionLabel->getPositionX(), m_caretPos.y + 1.f, w, 1.5f), toWorld, ink);
+    }
+    if (m_focused && m_caretOn)
+        fillQuad(renderer, Rect(m_caretPos.x, m_caretPos.y, kCaretWidth, m_caretHeight), toWorld, ink);
+    renderer.popClip();
+}
+
+} // namespace wick

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/color.h"
+#include "engine/input/text_input.h"
+#include "engine/render/texture.h"
+#include "engine/ui/widget.h"
+
+namespace wick {
+
+class EditBox;
+class Label;
+class Sprite;
+
+// What an edit box tells the screen that owns it. Called on the main thread, for user input only
+// (setText from code raises nothing). The defaults do nothing.
+class EditBoxDelegate {
+public:
+    virtual ~EditBoxDelegate() = default;
+    // The box was tapped and now takes typed text.
+    virtual void editBoxEditingDidBegin(EditBox* editBox) { (void)editBox; }
+    // The text changed by typing, pasting or deleting; `text` is the whole new text.
+    virtual void editBoxTextChanged(EditBox* editBox, const std::string& text) {
+        (void)editBox;
+        (void)text;
+    }
+    // Return was pressed in a single-line box (the box then stops editing).
+    virtual void editBoxReturn(EditBox* editBox) { (void)editBox; }
+};
+
+// A text field: a nine-slice background of a fixed size, the text (or, while the text is empty,
+// the placeholder) in a label, a blinking caret while it has focus, and text an IME is composing
+// shown underlined after the text.
+//
+// A tap (touch began and ended on the box) gives it the text input focus through the event
+// dispatcher, which starts text input (an IME in a window; the script's `type` command headless)
+// and takes the focus from any other box. Typed text is inserted at the end; Backspace deletes the
+// last character. The maximum length counts characters (UTF-8 code points), never bytes: input
+// that would pass it is cut at a character boundary, and input beyond it is refused. Malformed
+// UTF-8 is stored as U+FFFD. A single-line box drops line breaks from its input, and Return ends
+// editing after editBoxReturn; a multi-line box (InputMode::Any) takes Return as a line break.
+// Text set from code is kept as given (the limit applies to input) and raises no event.
+// Losing focus (another box tapped, Return in a single-line box, disabling, leaving the scene)
+// raises no event. A disabled box takes no focus.
+//
+// The delegate is not owned; it must outlive the box or be reset to null first (the screen that
+// holds the box is its usual delegate). Main thread only.
+class EditBox : public Widget, public TextInputTarget {
+public:
+    enum class InputMode { Any, SingleLine };
+
+    // `background` is an asset file name ("" for none), drawn nine-slice at `size`.
+    static std::shared_ptr<EditBox> create(const Size& size, const std::string& background);
+    static std::shared_ptr<EditBox> createWithTexture(const Size& size, std::shared_ptr<Texture> background);
+    EditBox();
+    ~EditBox() override;
+    bool init() override;
+
+    void setText(const std::string& text);
+    const std::string& getText() const { return m_text; }
+    void setFont(const std::string& name, float size);
+    void setFontName(const std::string& name);
+    void setFontSize(float size);
+    float getFontSize() const { return m_fontSize; }
+    void setFontColor(const Color3B& color) { setFontColor(Color4B(color)); }
+    void setFontColor(const Color4B& color);
+    void setPlaceHolder(const std::string& text);
+    const std::string& getPlaceHolder() const { return m_placeholder; }
+    void setPlaceholderFont(const std::string& name, float size);
+    void setPlaceholderFontSize(float size);
+    void setPlaceholderFontColor(const Color3B& color) { setPlaceholderFontColor(Color4B(color)); }
+    void setPlaceholderFontColor(const Color4B& color);
+    // Characters; 0 or less means no limit.
+    void setMaxLength(int maxChars) { m_maxLength = maxChars; }
+    int getMaxLength() const { return m_maxLength; }
+    void setInputMode(InputMode mode);
+    InputMode getInputMode() const { return m_mode; }
+    void setDelegate(EditBoxDelegate* delegate) { m_delegate = delegate; }
+    EditBoxDelegate* getDelegate() const { return m_delegate; }
+
+    bool isEditing() const { return m_focused; }
+    // Gives up the focus (and stops text input) without an event.
+    void endEditing();
+    // Inserts the clipboard's text as if typed, when the box is editing and the backend has a
+    // clipboard with text.
+    void paste();
+    const std::string& getCompositionText() const { return m_composition; }
+
+    // TextInputTarget
+    void insertText(const std::string& text) override;
+    void setCompositionText(const std::string& text) override;
+    void deleteBackward() override;
+    void onReturnKey() override;
+    void detachFromInput() override;
+
+    void onExit() override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
+    const char* kind() const override { return "EditBox"; }
+    std::string describeText() const override { return m_text; }
+
+protected:
+    void onTapped() override;
+    void onEnabledChanged() override;
+
+private:
+    std::string sanitize(const std::string& input) const;
+    void changed();
+    void refresh();
+    void setCaretVisible(bool on);
+
+    std::shared_ptr<Sprite> m_background;
+    std::shared_ptr<Label> m_label;
+    std::shared_ptr<Label> m_compositionLabel;
+    std::string m_text;
+    std::string m_composition;
+    std::string m_placeholder;
+    std::string m_fontName = "Arial";
+    float m_fontSize = 20.f;
+    std::string m_placeholderFontName = "Arial";
+    float m_placeholderFontSize = 20.f;
+    Color4B m_fontColor{255, 255, 255, 255};
+    Color4B m_placeholderColor{166, 166, 166, 255};
+    int m_maxLength = 0;
+    InputMode m_mode = InputMode::Any;
+    EditBoxDelegate* m_delegate = nullptr;
+    bool m_focused = false;
+    bool m_caretOn = false;
+    Vec2 m_caretPos;        // bottom of the caret, in the box's space
+    float m_caretHeight = 0.f;
+};
+
+} // namespace wick

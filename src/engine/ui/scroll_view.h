@@ -1,0 +1,189 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "engine/ui/widget.h"
+
+namespace wick {
+
+class EventListenerTouchOneByOne;
+class Renderer;
+
+// A view onto a larger container that the user drags. The view is the scroll view's content box
+// (its view size); the container is a child node whose lower left corner sits at the content offset
+// in the view's space, so an offset of (0, view height - container height) shows the container's
+// top edge at the view's top edge. The container is taken unscaled with anchor (0, 0).
+//
+// Scroll range, per axis: offsets from (view - container) to 0; when the container is smaller
+// than the view, the single offset that puts its top (or left) edge at the view's. Dragging moves
+// the offset (in the directions allowed), past the range with resistance when bounce is on; on
+// release the content keeps moving with the finger's speed and slows down (inertia), and content
+// beyond the range springs back. Motion runs on the engine's frame step. Code that sets the offset
+// or jumps moves it at once, without animation and without events.
+//
+// Touches: the scroll view follows every touch that begins inside its view (and not clipped away
+// by an ancestor), also when a widget inside it claims that touch: the widget sees its press, and
+// when the finger has moved more than 10 design px the scroll view drags and the widget's press is
+// taken over (Canceled). With swallowing on (the default) touches inside the view do not reach
+// what lies behind the scroll view; widgets inside it still get them.
+//
+// Scroll events (user motion only): Scrolling whenever the offset moves; ScrollTo<Edge> when the
+// content reaches an edge of the range; Bounce<Edge> when content pulled past that edge starts to
+// spring back; ScrollingEnded when the motion after a drag comes to rest.
+// Main thread only.
+class ScrollView : public Widget {
+public:
+    enum class Direction { Vertical, Horizontal, Both };
+    enum class EventType {
+        Scrolling,
+        ScrollToTop,
+        ScrollToBottom,
+        ScrollToLeft,
+        ScrollToRight,
+        BounceTop,
+        BounceBottom,
+        BounceLeft,
+        BounceRight,
+        ScrollingEnded,
+    };
+    using ScrollCallback = std::function<void(Widget* sender, EventType type)>;
+
+    static std::shared_ptr<ScrollView> create();
+    // The plain kind: a view of `viewSize` onto `container` (null: an empty node).
+    static std::shared_ptr<ScrollView> create(const Size& viewSize, std::shared_ptr<Node> container);
+
+    ScrollView();
+    ~ScrollView() override;
+    bool init() override;
+
+    void setViewSize(const Size& size) { setContentSize(size); }
+    const Size& getViewSize() const { return getContentSize(); }
+    void setContentSize(const Size& s) override;
+
+    // Replaces the container (the old one is removed). Its anchor is set to (0, 0) and it is put
+    // at the top left of the view. Not available on a list view, which keeps its own.
+    virtual void setContainer(std::shared_ptr<Node> container);
+    Node* getContainer() const { return m_container.get(); }
+    // Sets the container's content size, keeping its top edge where it is.
+    void setInnerContainerSize(const Size& size);
+    Size getInnerContainerSize() const;
+
+    // The container's lower left corner in the view's space. Set as given (no clamping).
+    void setContentOffset(Vec2 offset);
+    Vec2 getContentOffset() const;
+    // The scroll range of the offset on each axis (min <= max).
+    Vec2 minContainerOffset() const;
+    Vec2 maxContainerOffset() const;
+
+    void jumpToTop();
+    void jumpToBottom();
+    void jumpToLeft();
+    void jumpToRight();
+
+    void setDirection(Direction d) { m_direction = d; }
+    Direction getDirection() const { return m_direction; }
+    // Off by default.
+    void setBounceEnabled(bool enabled) { m_bounce = enabled; }
+    bool isBounceEnabled() const { return m_bounce; }
+    // On by default.
+    void setInertiaScrollEnabled(bool enabled) { m_inertia = enabled; }
+    bool isInertiaScrollEnabled() const { return m_inertia; }
+    // On by default.
+    void setClippingEnabled(bool enabled) { m_clipping = enabled; }
+    bool isClippingEnabled() const { return m_clipping; }
+    bool clipsChildren() const override { return m_clipping; }
+
+    // The scroll bar: a thin bar along the right edge (vertical) and the bottom edge (horizontal)
+    // shown while the content moves, when the content is larger than the view. `offset` is its
+    // distance from the lower right corner, in the view's units.
+    void setScrollBarEnabled(bool enabled) { m_barEnabled = enabled; }
+    void setScrollBarPositionFromCorner(Vec2 offset) { m_barCorner = offset; }
+    Vec2 getScrollBarPositionFromCorner() const { return m_barCorner; }
+
+    // Replaces the scroll callback (empty: none).
+    void addScrollEventListener(ScrollCallback callback) { m_scrollCallback = std::move(callback); }
+
+    // True while the content moves on its own (inertia or spring back).
+    bool isAutoScrolling() const { return m_autoScrolling; }
+    // True while a touch drags the content.
+    bool isDragging() const { return m_dragging; }
+
+    void update(float dt) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
+    void onEnter() override;
+    void onExit() override;
+    const char* kind() const override { return "ScrollView"; }
+
+protected:
+    // The scroll view's own listener only swallows touches inside the view (when swallowing is on);
+    // following the touch is done by the listener that hears before the children.
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch*) override {}
+    void onTouchEnded(Touch*) override {}
+    void onTouchCancelled(Touch*) override {}
+
+    // Called after the offset changed, by code or by motion.
+    virtual void onContainerMoved() {}
+    // Called before any geometry is read, so subclasses can lay out lazily.
+    virtual void ensureLayout() const {}
+    // The touch the scroll view follows. `began` returns whether the touch is followed.
+    virtual bool scrollTouchBegan(Touch* touch);
+    virtual void scrollTouchMoved(Touch* touch);
+    virtual void scrollTouchEnded(Touch* touch, bool cancelled);
+    // Whether the touch followed now has stayed within the tap distance so far.
+    bool isTapSoFar() const { return m_tapSoFar; }
+    // Whether the touch began while the content was moving by itself (such a touch only stops it).
+    bool touchStoppedMotion() const { return m_touchStoppedMotion; }
+    void setOffsetInternal(Vec2 offset, bool byUser);
+    void stopAutoScroll();
+    void emitScrollEvent(EventType type);
+
+    std::shared_ptr<Node> m_container;
+
+private:
+    struct Sample {
+        double time;
+        Vec2 position;
+    };
+    bool allowsX() const { return m_direction != Direction::Vertical; }
+    bool allowsY() const { return m_direction != Direction::Horizontal; }
+    Vec2 toLocalDelta(Vec2 worldDelta) const;
+    void startAutoScroll();
+    void reportEdges(Vec2 before, Vec2 after);
+    void bindCatcher();
+    void unbindCatcher();
+    void drawScrollBars(Renderer& renderer, const AffineTransform& toWorld, float opacity);
+    bool insideView(Vec2 worldPoint) const;
+    Vec2 velocityAtRelease(Vec2 releasePoint) const;
+
+    Direction m_direction = Direction::Both;
+    bool m_bounce = false;
+    bool m_inertia = true;
+    bool m_clipping = true;
+    bool m_barEnabled = true;
+    Vec2 m_barCorner{7.f, 7.f};
+    float m_barOpacity = 0.f;
+    float m_barIdle = 0.f;
+    ScrollCallback m_scrollCallback;
+
+    // Touch following.
+    std::shared_ptr<Node> m_catcher; // drawn last, so its listener hears before the children
+    std::shared_ptr<EventListenerTouchOneByOne> m_catcherListener;
+    std::shared_ptr<EventListenerTouchOneByOne> m_backstopListener;
+    bool m_following = false;
+    bool m_dragging = false;
+    bool m_tapSoFar = false;
+    bool m_touchStoppedMotion = false;
+    bool m_draggedThisTouch = false;
+    std::deque<Sample> m_samples;
+
+    // Motion on its own.
+    bool m_autoScrolling = false;
+    Vec2 m_velocity;
+    bool m_bouncingX = false;
+    bool m_bouncingY = false;
+};
+
+} // namespace wick
