@@ -218,7 +218,7 @@ void ListView::doLayout() {
     Node& c = *m_container;
     // Keep the view's distance from the content's top, so adding items keeps what is shown.
     const float oldHeight = c.getContentSize().height;
-    const float topDistance = std::max(0.f, oldHeight + c.getPositionY() - m_layoutViewHeight);
+    const float topDistance = std::max(0.f, oldHeight + c.getPositionY() - view.height);
 
     float total = 0.f;
     if (!factoryMode()) {

@@ -51,7 +51,11 @@ bool ScrollView::init() {
 }
 
 void ScrollView::setContentSize(const Size& s) {
+    // The content keeps its place under the view's top edge.
+    const float grow = s.height - getContentSize().height;
     Widget::setContentSize(s);
+    if (m_container)
+        m_container->setPositionY(m_container->getPositionY() + grow);
     onContainerMoved();
 }
 

@@ -1,0 +1,211 @@
+#include "engine/ui/edit_box.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/utf8.h"
+#include "support/ui_test_engine.h"
+
+namespace wick {
+namespace {
+
+using test::UiTestEngine;
+
+struct Recorder : EditBoxDelegate {
+    void editBoxEditingDidBegin(EditBox*) override { log.push_back("began"); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override { log.push_back("changed:" + text); }
+    void editBoxReturn(EditBox*) override { log.push_back("return"); }
+    std::vector<std::string> log;
+};
+
+class EditBoxTest : public ::testing::Test {
+protected:
+    EditBox& addBox(int maxChars, EditBox::InputMode mode, Vec2 at = {200.f, 550.f}) {
+        auto b = EditBox::createWithTexture({350.f, 60.f}, ui.texture(350, 60));
+        b->setPosition(at);
+        b->setScale(0.7f);
+        b->setMaxLength(maxChars);
+        b->setInputMode(mode);
+        b->setDelegate(&rec);
+        EditBox& ref = *b;
+        ui.layer().addChild(b);
+        return ref;
+    }
+    void type(const std::string& s) { ui.engine().eventDispatcher().dispatchText(s); }
+    void backspace() { ui.engine().director().handleKeyReleased(KeyCode::Backspace); }
+    void enter() { ui.engine().director().handleKeyReleased(KeyCode::Enter); }
+
+    UiTestEngine ui;
+    Recorder rec;
+};
+
+TEST_F(EditBoxTest, TapFocusesAndTypedTextArrives) {
+    EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
+    type("ignored"); // nothing has focus yet
+    EXPECT_EQ(box.getText(), "");
+    ui.tap(UiTestEngine::centreOf(box));
+    ASSERT_TRUE(box.isEditing());
+    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), &box);
+    type("成语");
+    EXPECT_EQ(box.getText(), "成语");
+    EXPECT_EQ(box.describeText(), "成语");
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"began", "changed:成语"}));
+}
+
+// The limit counts code points: three-byte ideographs, four-byte emoji and ASCII alike, and a cut
+// never splits a character.
+TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
+    const struct {
+        int max;
+        std::vector<std::string> typed;
+        std::string expected;
+        size_t changes;
+    } cases[] = {
+        {10, {"一二三四五六七八九十"}, "一二三四五六七八九十", 1},
+        {10, {"一二三四五六七八九十多"}, "一二三四五六七八九十", 1},
+        {10, {"abcdefgh", "成语故事"}, "abcdefgh成语", 2},
+        {3, {"😀😃", "😄😁"}, "😀😃😄", 2},
+        {3, {"abc", "d", "成"}, "abc", 1}, // full: further input is refused without an event
+        {4, {"a\xff", "b"}, "a\xEF\xBF\xBD" "b", 2}, // a malformed byte is kept as U+FFFD
+        {0, {std::string(600, 'x')}, std::string(600, 'x'), 1}, // no limit
+    };
+    for (const auto& c : cases) {
+        EditBox& box = addBox(c.max, EditBox::InputMode::Any);
+        rec.log.clear();
+        ui.tap(UiTestEngine::centreOf(box));
+        for (const auto& t : c.typed)
+            type(t);
+        EXPECT_EQ(box.getText(), c.expected) << "max " << c.max;
+        EXPECT_EQ(rec.log.size(), 1 + c.changes) << "max " << c.max;
+        EXPECT_LE(utf8::length(box.getText()), c.max > 0 ? static_cast<size_t>(c.max) : SIZE_MAX);
+        box.removeFromParent();
+    }
+}
+
+TEST_F(EditBoxTest, BackspaceDeletesOneWholeCharacter) {
+    EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
+    ui.tap(UiTestEngine::centreOf(box));
+    type("a成😀");
+    rec.log.clear();
+    backspace();
+    EXPECT_EQ(box.getText(), "a成");
+    backspace();
+    backspace();
+    EXPECT_EQ(box.getText(), "");
+    backspace(); // nothing left: no event, and not the back key either
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"changed:a成", "changed:a", "changed:"}));
+}
+
+TEST_F(EditBoxTest, TextFromCodeIsSilentAndKeptWhole) {
+    EditBox& box = addBox(3, EditBox::InputMode::SingleLine);
+    box.setText("一二三四五");
+    EXPECT_EQ(box.getText(), "一二三四五");
+    EXPECT_TRUE(rec.log.empty());
+    ui.tap(UiTestEngine::centreOf(box));
+    type("六");
+    EXPECT_EQ(box.getText(), "一二三四五") << "over the limit already: input refused";
+    backspace();
+    EXPECT_EQ(box.getText(), "一二三四");
+}
+
+TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndReturnEndsEditing) {
+    EditBox& single = addBox(20, EditBox::InputMode::SingleLine);
+    ui.tap(UiTestEngine::centreOf(single));
+    type("ab\r\ncd\n");
+    EXPECT_EQ(single.getText(), "abcd");
+    enter();
+    EXPECT_FALSE(single.isEditing());
+    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
+    EXPECT_EQ(rec.log.back(), "return");
+    type("x");
+    EXPECT_EQ(single.getText(), "abcd");
+
+    rec.log.clear();
+    EditBox& multi = addBox(5, EditBox::InputMode::Any, {200.f, 300.f});
+    ui.tap(UiTestEngine::centreOf(multi));
+    type("ab\r\nc");
+    enter();
+    EXPECT_EQ(multi.getText(), "ab\nc\n");
+    EXPECT_TRUE(multi.isEditing());
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"began", "changed:ab\nc", "changed:ab\nc\n"}));
+}
+
+TEST_F(EditBoxTest, CompositionIsShownButNotCountedUntilCommitted) {
+    EditBox& box = addBox(2, EditBox::InputMode::SingleLine);
+    ui.tap(UiTestEngine::centreOf(box));
+    rec.log.clear();
+    ui.engine().eventDispatcher().dispatchComposition("chengyu");
+    EXPECT_EQ(box.getCompositionText(), "chengyu");
+    EXPECT_EQ(box.getText(), "");
+    EXPECT_TRUE(rec.log.empty());
+    type("成语");
+    EXPECT_EQ(box.getCompositionText(), "");
+    EXPECT_EQ(box.getText(), "成语");
+    ui.render(); // draws text, caret and underline without trouble
+}
+
+TEST_F(EditBoxTest, FocusMovesBetweenBoxesAndDisabledBoxesRefuseIt) {
+    EditBox& first = addBox(10, EditBox::InputMode::SingleLine, {200.f, 600.f});
+    EditBox& second = addBox(10, EditBox::InputMode::SingleLine, {200.f, 300.f});
+    ui.tap(UiTestEngine::centreOf(first));
+    ui.tap(UiTestEngine::centreOf(second));
+    EXPECT_FALSE(first.isEditing());
+    EXPECT_TRUE(second.isEditing());
+    type("b");
+    EXPECT_EQ(first.getText(), "");
+    EXPECT_EQ(second.getText(), "b");
+
+    second.setEnabled(false);
+    EXPECT_FALSE(second.isEditing());
+    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
+    rec.log.clear();
+    ui.tap(UiTestEngine::centreOf(second));
+    type("c");
+    EXPECT_EQ(second.getText(), "b");
+    EXPECT_TRUE(rec.log.empty());
+
+    // A focused box that leaves the scene gives the focus back, so typing reaches nothing freed.
+    ui.tap(UiTestEngine::centreOf(first));
+    first.removeFromParent();
+    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
+    type("d");
+}
+
+struct FakeClipboard final : TextInputService {
+    void startTextInput(const Rect&) override { ++starts; }
+    void stopTextInput() override {}
+    bool hasClipboardText() const override { return true; }
+    std::string clipboardText() const override { return "画蛇\n添足"; }
+    int starts = 0;
+};
+
+TEST(EditBoxPaste, PastesTheClipboardAsTypedText) {
+    // The fixture's null text service has no clipboard; this engine gets one.
+    std::string dir = (std::filesystem::temp_directory_path() / "fablewick-ui-paste-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(dir.data()));
+    {
+        Engine::Platform p;
+        p.files = std::make_unique<FileUtils>(std::vector<std::string>{dir + "/"}, dir + "/w/");
+        auto clipboard = std::make_unique<FakeClipboard>();
+        FakeClipboard* service = clipboard.get();
+        p.textInput = std::move(clipboard);
+        Engine engine(std::move(p), {480.f, 800.f}, RunMode::Headless);
+        auto scene = Scene::create();
+        auto box = EditBox::create({200.f, 40.f}, "");
+        box->setPosition(240.f, 400.f);
+        box->setMaxLength(3);
+        box->setInputMode(EditBox::InputMode::SingleLine);
+        scene->addChild(box);
+        engine.director().runWithScene(scene);
+        box->paste(); // not editing: nothing
+        EXPECT_EQ(box->getText(), "");
+        engine.director().handleTouch({TouchInput::Phase::Began, {240.f, 400.f}});
+        engine.director().handleTouch({TouchInput::Phase::Ended, {240.f, 400.f}});
+        EXPECT_EQ(service->starts, 1) << "focus starts text input";
+        box->paste();
+        EXPECT_EQ(box->getText(), "画蛇添");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace wick

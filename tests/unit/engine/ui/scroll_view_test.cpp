@@ -1,0 +1,115 @@
+#include "engine/ui/scroll_view.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/event_listener.h"
+#include "engine/ui/button.h"
+#include "support/ui_test_engine.h"
+
+namespace wick {
+namespace {
+
+using test::UiTestEngine;
+
+class ScrollViewTest : public ::testing::Test {
+protected:
+    // The detail page's text pane: a 360 x 64 view at (65, 384) onto a 360 x 1200 container.
+    ScrollView& addPane() {
+        auto container = Layer::create();
+        container->setContentSize({360.f, 1200.f});
+        auto s = ScrollView::create({360.f, 64.f}, container);
+        s->setPosition(65.f, 384.f);
+        s->setBounceEnabled(true);
+        s->setSwallowTouches(false);
+        s->setContentOffset({0.f, -1136.f});
+        ScrollView& ref = *s;
+        ui.layer().addChild(s);
+        return ref;
+    }
+    void listenBehind() {
+        auto l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this](Touch*) {
+            ++behind;
+            return true;
+        };
+        ui.engine().eventDispatcher().addListenerWithSceneGraphPriority(l, &ui.layer());
+    }
+
+    UiTestEngine ui;
+    int behind = 0;
+};
+
+TEST_F(ScrollViewTest, PaneOpensAtTheTopAndScrollsDownWithinTheRange) {
+    ScrollView& pane = addPane();
+    EXPECT_EQ(pane.minContainerOffset(), Vec2(0.f, -1136.f));
+    EXPECT_EQ(pane.maxContainerOffset(), Vec2(0.f, 0.f));
+    // The container's top edge at the view's top edge.
+    EXPECT_FLOAT_EQ(pane.getContainer()->getWorldBoundingBox().maxY(), pane.getWorldBoundingBox().maxY());
+
+    // Dragging up reads further down; sideways there is nothing to scroll.
+    ui.drag({200.f, 400.f}, {260.f, 440.f});
+    ui.run(2.f);
+    EXPECT_FLOAT_EQ(pane.getContentOffset().x, 0.f);
+    EXPECT_GT(pane.getContentOffset().y, -1136.f + 30.f);
+    EXPECT_LE(pane.getContentOffset().y, 0.f);
+
+    // A long fling ends at the bottom of the range, not past it.
+    for (int i = 0; i < 6; ++i) {
+        ui.drag({200.f, 390.f}, {200.f, 445.f}, 2);
+        ui.run(1.f);
+    }
+    ui.run(2.f);
+    EXPECT_FLOAT_EQ(pane.getContentOffset().y, 0.f);
+}
+
+TEST_F(ScrollViewTest, SwallowingDecidesWhetherTouchesReachWhatIsBehind) {
+    listenBehind();
+    ScrollView& pane = addPane();
+    ui.tap({200.f, 410.f});
+    EXPECT_EQ(behind, 1) << "touches not swallowed";
+    pane.setSwallowTouches(true);
+    ui.tap({200.f, 410.f});
+    EXPECT_EQ(behind, 1);
+    ui.tap({200.f, 300.f}); // outside the view
+    EXPECT_EQ(behind, 2);
+}
+
+TEST_F(ScrollViewTest, ClippedPartsOfChildrenCannotBeTouched) {
+    // A button that sticks out above the view: only its visible part takes taps.
+    auto s = ScrollView::create({200.f, 100.f}, nullptr);
+    s->setInnerContainerSize({200.f, 300.f});
+    s->setPosition(100.f, 100.f);
+    auto b = Button::createWithTextures(ui.texture(100, 100));
+    b->setPosition(100.f, 280.f); // container top is at 300, view shows 200..300
+    int taps = 0;
+    b->addTouchEventListener([&](Widget*, Widget::TouchEventType t) { taps += t == Widget::TouchEventType::Ended; });
+    s->getContainer()->addChild(b);
+    ui.layer().addChild(s);
+    EXPECT_EQ(s->getContentOffset(), Vec2(0.f, -200.f));
+    ui.tap({200.f, 180.f}); // inside the view, on the button
+    ui.tap({200.f, 220.f}); // on the button but above the view
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ScrollViewTest, ScrollsBothWaysByDefaultAndOnlyUserMotionRaisesEvents) {
+    auto s = ScrollView::create({200.f, 200.f}, nullptr);
+    s->setInnerContainerSize({800.f, 800.f});
+    s->setPosition(100.f, 100.f);
+    s->setInertiaScrollEnabled(false);
+    int events = 0;
+    s->addScrollEventListener([&](Widget*, ScrollView::EventType) { ++events; });
+    ui.layer().addChild(s);
+    s->setContentOffset({-100.f, -300.f});
+    s->jumpToTop();
+    s->jumpToRight();
+    EXPECT_EQ(s->getContentOffset(), Vec2(-600.f, -600.f));
+    EXPECT_EQ(events, 0);
+    ui.drag({250.f, 150.f}, {200.f, 250.f});
+    EXPECT_EQ(s->getContentOffset(), Vec2(-600.f, -500.f)) << "x at its right end, y moved up by 100";
+    ui.drag({150.f, 250.f}, {250.f, 150.f});
+    EXPECT_EQ(s->getContentOffset(), Vec2(-500.f, -600.f));
+    EXPECT_GT(events, 0);
+}
+
+} // namespace
+} // namespace wick
