@@ -19,6 +19,7 @@ const { loadStories } = require('./lib/stories');
 const { writePlist } = require('./lib/plist');
 const { readPuzzleList, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
 const { UI_KEYS, fitProblems } = require('./lib/texts');
+const { storyScript } = require('./lib/speech');
 
 // FABLEWICK_CONTENT_DIR builds another content tree (the tests use a small one).
 const CONTENT = process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
@@ -29,8 +30,9 @@ const SETTINGS = path.join(CONTENT, 'settings.plist');
 const STAMPS = '.content-stamps.json';
 const LANES = 2;
 
-// Recording voice: Mandarin, a little slower than the default for learners.
-const VOICE = ['-v', 'cmn', '-s', '150', '-p', '50'];
+// Recording voice: Mandarin reading numbered pinyin (lib/speech.js says
+// why), a little slower than the default for learners.
+const VOICE = ['-v', 'cmn-latn-pinyin', '-s', '150', '-p', '50'];
 // Mono 22.05 kHz at 32 kbit/s: clear speech at 4 kB a second.
 const MP3 = ['--quiet', '-m', 'm', '--resample', '22.05', '-b', '32', '--noreplaygain'];
 
@@ -136,19 +138,16 @@ function buildStrings(outDir, dbFile) {
 
 // ---- recordings -------------------------------------------------------
 
-function ssml(text) {
-  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+// Inputs of a recording: the story, the voice settings and the code and
+// data that turn it into speech.
+function recordingInputs(story) {
+  const { sourcesFingerprint } = require('./lib/idioms');
+  return hash(['rec-2', VOICE, MP3, story.title, story.body, ...libFiles('lib/speech.js'), ...sourcesFingerprint()]);
 }
 
-// Title, a pause, then the story, one paragraph after another.
-function recordingScript(story) {
-  const paras = story.body.split('\n').map((p) => `${ssml(p)}<break time="600ms"/>`);
-  return `<speak>${ssml(story.title)}<break time="1200ms"/>${paras.join('')}</speak>\n`;
-}
-
-async function buildRecording(story, outFile, tmpDir) {
+async function buildRecording(story, outFile, tmpDir, reading) {
   const base = path.join(tmpDir, story.file);
-  fs.writeFileSync(`${base}.ssml`, recordingScript(story));
+  fs.writeFileSync(`${base}.ssml`, storyScript(story, reading(story.title)));
   await run('espeak-ng', [...VOICE, '-m', '-f', `${base}.ssml`, '-w', `${base}.wav`]);
   const tmpOut = `${outFile}.tmp-${process.pid}`;
   await run('lame', [...MP3, `${base}.wav`, tmpOut]);
@@ -250,13 +249,14 @@ async function main() {
       const todo = [];
       for (const s of stories) {
         const rel = `chengyu/${s.file}.mp3`;
-        const h = hash(['rec-1', VOICE, MP3, recordingScript(s)]);
+        const h = recordingInputs(s);
         if (!stamps.fresh(rel, h)) todo.push({ s, rel, h });
       }
       step('recordings', todo.length ? `${todo.length} of ${stories.length} to record` : `${stories.length} up to date`);
       let done = 0;
+      const reading = todo.length ? require('./lib/idioms').makeReader() : null;
       const failed = await pool(todo, LANES, async ({ s, rel, h }) => {
-        await buildRecording(s, path.join(outDir, rel), tmpDir);
+        await buildRecording(s, path.join(outDir, rel), tmpDir, reading);
         stamps.set(rel, h);
         built++;
         console.log(`      ${++done}/${todo.length} ${rel}`);
@@ -390,4 +390,4 @@ if (require.main === module) {
   );
 }
 
-module.exports = { buildDatabase, buildStrings, recordingScript, uiTexts, STORIES_DIR };
+module.exports = { buildDatabase, buildStrings, uiTexts, STORIES_DIR };
