@@ -57,7 +57,7 @@ TEST(GateSenceTest, OpensCentredOnTheNamedEntryOrAtTheFirstForOneThatDoesNotExis
     }
 }
 
-TEST(GateSenceTest, ChoosingAnEntryRemembersItAndThePuzzleEntryReadsProgress) {
+TEST(GateSenceTest, ChoosingAnEntryRemembersItWithOneClick) {
     AppHarness h;
     GateSence* hub = openHub(h, 1);
     ASSERT_NE(hub, nullptr);
@@ -66,15 +66,19 @@ TEST(GateSenceTest, ChoosingAnEntryRemembersItAndThePuzzleEntryReadsProgress) {
     h.takeEffects();
 
     wick::ListView* list = hub->listView();
-    for (int index : {1, 2, 0}) {
+    // The dictionary entry last: it leaves the hub; the other two stay until their features exist.
+    for (int index : {2, 0, 1}) {
+        SCOPED_TRACE(index);
         list->jumpToItem(static_cast<size_t>(index), wick::Vec2(0.5f, 0.5f), wick::Vec2(0.5f, 0.5f));
         h.tapNode(list->getItem(static_cast<size_t>(index)));
         EXPECT_EQ(h.intKey("savedItemNo", -1), index + 1);
         // Selection start and end both arrive; only the end acts, with one click.
         EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
+        if (index != 1) {
+            h.advance(1.2);
+            EXPECT_EQ(h.sceneClass(), "GateSence");
+        }
     }
-    h.advance(1.2);
-    EXPECT_EQ(h.sceneClass(), "GateSence") << "the features are not there yet: the hub stays";
 }
 
 TEST(GateSenceTest, BackOnTouchEndOverTheBackImageOrTheBackKeyReturnsToTheMenu) {
