@@ -2,6 +2,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "dictionary/game100_search_sence.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/render/sprite.h"
@@ -104,7 +105,8 @@ void GateSence::chooseEntry(int index) {
         // FIXME: the story list replaces the scene here (fade, 1.0 s) once it exists.
         break;
     case 1:
-        // FIXME: the dictionary search replaces the scene here (fade, 1.0 s) once it exists.
+        wick::Engine::current().director().replaceScene(
+            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100SearchSence::createScene()));
         break;
     case 2: {
         const int finished = wick::Engine::current().userDefault().getIntegerForKey(keys::kFinishGateId,

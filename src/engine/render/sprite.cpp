@@ -1,6 +1,7 @@
 #include "engine/render/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
@@ -73,15 +74,18 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, float opac
     if (m_flipX || m_flipY)
         t = t * AffineTransform::translation(m_flipX ? cs.width : 0.f, m_flipY ? cs.height : 0.f) *
             AffineTransform::scaling(m_flipX ? -1.f : 1.f, m_flipY ? -1.f : 1.f);
-    if (!m_scale9) {
+    if (!m_scale9 || cs == m_rect.size) {
         drawTexturedQuad(renderer, m_texture.get(), m_rect, Rect(0, 0, cs.width, cs.height), t, color);
         return;
     }
     // Nine-slice: source columns/rows from the cap insets, destination from the preferred size.
+    // Slice edges sit on whole texture pixels: a fractional edge makes both neighbouring slices
+    // half-cover one column, which shows as a light seam.
     Rect caps = m_capInsets;
-    if (caps.size.width <= 0 || caps.size.height <= 0)
-        caps = Rect(m_rect.size.width / 3.f, m_rect.size.height / 3.f, m_rect.size.width / 3.f,
-                    m_rect.size.height / 3.f);
+    if (caps.size.width <= 0 || caps.size.height <= 0) {
+        const float cw = std::floor(m_rect.size.width / 3.f), ch = std::floor(m_rect.size.height / 3.f);
+        caps = Rect(cw, ch, m_rect.size.width - 2 * cw, m_rect.size.height - 2 * ch);
+    }
     const float sl = caps.minX(), sr = m_rect.size.width - caps.maxX();
     const float st = caps.minY(), sb = m_rect.size.height - caps.maxY();
     // When the target is smaller than the corners, corners shrink in proportion.

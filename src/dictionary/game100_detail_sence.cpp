@@ -1,0 +1,145 @@
+#include "dictionary/game100_detail_sence.h"
+
+#include "common/game_util.h"
+#include "data/resources_db_sqlite_manager.h"
+#include "dictionary/game100_search_sence.h"
+#include "dictionary/idiom_query.h"
+#include "engine/engine.h"
+#include "engine/input/touch.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/transition.h"
+#include "engine/ui/scroll_view.h"
+
+int Game100DetailSence::id = 1;
+
+namespace {
+const wick::Color4B kBlack(0, 0, 0, 255);
+} // namespace
+
+std::shared_ptr<wick::Scene> Game100DetailSence::createScene(int idiomId) {
+    id = idiomId;
+    return wrapInScene(create());
+}
+
+std::shared_ptr<Game100DetailSence> Game100DetailSence::create() { return wick::makeNode<Game100DetailSence>(); }
+
+Game100DetailSence::Game100DetailSence() = default;
+Game100DetailSence::~Game100DetailSence() = default;
+
+bool Game100DetailSence::init() {
+    if (!initSence())
+        return false;
+    GameUtil::stopSceneMusic();
+    const float sx = m_w / 480.f, sy = m_h / 800.f;
+
+    auto bg = wick::Sprite::create("game100_detail_bg.png");
+    bg->setPosition(0.5f * m_w, 0.5f * m_h);
+    bg->setScale(sx, sy);
+    addChild(bg, -1);
+
+    auto back = wick::Sprite::create("btn_fallback4.png");
+    back->setPosition(0.10f * m_w, 0.045f * m_h);
+    back->setScale(0.85f * sx, 0.85f * sy);
+    m_backImage = back.get();
+    addChild(back, 0);
+
+    loadIdiom();
+
+    auto name = wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(idiom_query::nameFontSize(m_name)));
+    name->setTextColor(wick::Color4B(197, 127, 58, 255));
+    name->setPosition(0.5f * m_w, 0.80f * m_h);
+    name->setScale(0.5f * sx, 0.5f * sy);
+    m_nameLabel = name.get();
+    addChild(name, 0);
+
+    auto leftSprite = [&](const char* file, float x, float y, float s) {
+        auto sp = wick::Sprite::create(file);
+        sp->setAnchorPoint({0.f, 0.5f});
+        sp->setPosition(x * m_w, y * m_h);
+        sp->setScale(s * sx, s * sy);
+        addChild(sp, 0);
+    };
+    auto paneBackground = [&](float y) {
+        auto sp = wick::Sprite::create("game100_detail_scrollviewbg.png");
+        sp->setPosition(0.505f * m_w, y * m_h);
+        sp->setScale(0.75f * sx, 0.35f * sy);
+        addChild(sp, 0);
+    };
+
+    leftSprite("game100_detail_tip_py.png", 0.15f, 0.70f, 0.4f);
+    auto spell = wick::Label::createWithSystemFont(m_spell, "Arial", 35);
+    spell->setTextColor(kBlack);
+    spell->setAnchorPoint({0.f, 0.5f});
+    spell->setPosition(0.15f * m_w, 0.66f * m_h);
+    spell->setScale(0.5f * sx, 0.5f * sy);
+    addChild(spell, 0);
+
+    leftSprite("game100_detail_tip_jieshi.png", 0.15f, 0.60f, 0.4f);
+    paneBackground(0.52f);
+    leftSprite("game100_detail_tip_chuchu.png", 0.15f, 0.43f, 0.4f);
+    paneBackground(0.35f);
+    leftSprite("game100_detail_tip_juli.png", 0.15f, 0.26f, 0.4f);
+    paneBackground(0.18f);
+
+    m_panes[0] = addTextPane(m_content, 0.48f);
+    m_panes[1] = addTextPane(m_derivation, 0.31f);
+    m_panes[2] = addTextPane(m_samples, 0.14f);
+
+    registerInput();
+    return true;
+}
+
+void Game100DetailSence::loadIdiom() {
+    m_db = std::make_unique<ResourcesDbSqliteManager>();
+    if (!m_db->openSqliteDatebase())
+        return;
+    // The id is an integer, so joining it to the statement cannot change what the statement does.
+    const DbRows rows = m_db->searchData("select * from cy where ID =" + GameUtil::changeIntToString(id));
+    if (!rows.empty()) {
+        const DbRow& row = rows.front();
+        m_name = row.get("name");
+        m_spell = row.get("spell");
+        m_content = row.get("content");
+        m_derivation = row.get("derivation");
+        m_samples = row.get("samples");
+    }
+    m_db->closeDataBase();
+}
+
+wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float lowerLeftY) {
+    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    // A fixed-height container: the text is not measured, longer text is cut at its bottom.
+    auto container = wick::Node::create();
+    container->setAnchorPoint({0.f, 0.f});
+    container->setContentSize(wick::Size(360 * sx, 1200 * sy));
+    auto label = wick::Label::createWithSystemFont(text, "Arial", 37, wick::Size(720, 2400), wick::TextHAlignment::Left,
+                                                   wick::TextVAlignment::Top);
+    label->setTextColor(kBlack);
+    label->setScale(0.5f * sx, 0.5f * sy);
+    label->setPosition(180 * sx, 600 * sy);
+    container->addChild(label);
+
+    auto pane = wick::ScrollView::create(wick::Size(360 * sx, 64 * sy), container);
+    pane->setBounceEnabled(true);
+    pane->setSwallowTouches(false);
+    pane->setAnchorPoint({0.f, 0.f});
+    pane->setPosition(0.135f * m_w, lowerLeftY * m_h);
+    // The container's top edge at the view's top edge: the pane opens on the first lines.
+    pane->setContentOffset(wick::Vec2(0.f, -1136.f * sy));
+    wick::ScrollView* raw = pane.get();
+    addChild(pane, 0);
+    return raw;
+}
+
+bool Game100DetailSence::onTouchBegan(wick::Touch* touch) {
+    if (hits(m_backImage, touch->getLocation(), false))
+        keyback();
+    return true;
+}
+
+void Game100DetailSence::keyback() {
+    GameUtil::playClick();
+    wick::Engine::current().director().replaceScene(
+        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100SearchSence::createScene()));
+}
