@@ -39,6 +39,8 @@ function normalise(text, name) {
   s = s.replace(/[﹐﹑﹔﹕﹖﹗﹝﹞]/g, (c) => SMALL_FORMS[c]);
   // Broken encodings left "fd21！"-like fragments; the character is lost.
   s = s.replace(/[0-9a-f]{4}[！Ｍ４]/g, '');
+  // Page numbers of the printed dictionary ("（645页）") mean nothing here.
+  s = s.replace(/[（(]\d+页[）)]/g, '');
   // "．" separates book and chapter inside titles; elsewhere it is a full stop.
   s = s.replace(/《[^《》]*》/g, (t) => t.replace(/[．.]/g, '·'));
   s = s.replace(/．/g, '。');

@@ -17,6 +17,7 @@ test('meaning texts are cleaned and split from their origin', () => {
     // lost opening quotes: an idiom name, a variant, reported speech
     ['六', '形容极其平安稳固。同安如泰山”。', '形容极其平安稳固。同“安如泰山”。', ''],
     ['七', '家通姑”，丈夫的母亲。', '家通“姑”，丈夫的母亲。', ''],
+    ['甲乙', '即邯郸学步”(988页)。', '即“邯郸学步”。', ''],
     ['八', '楚人夸口说吾盾之坚固。”', '楚人夸口说：“吾盾之坚固。”', ''],
     // a stray quote with nothing to pair is dropped, a lone opening one too
     ['九', '没有来由的，”话。“多余', '没有来由的，话。多余。', ''],
