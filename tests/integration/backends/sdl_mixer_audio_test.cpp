@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "engine/backends/sdl/mixer_device.h"
 #include "engine/backends/sdl/sdl_mixer_simple_audio.h"
@@ -34,10 +36,12 @@ protected:
         queue.drain(); // ends posted before the engine went do nothing
         device.reset();
     }
+    // Starts the tone and lets its decode arrive, as a later frame would.
     int start() {
         const int id = audio->play2d(kTone, false, 1.f);
         if (id > 0)
             audio->setFinishCallback(id, [this](int i, const std::string&) { finished.push_back(i); });
+        audio->waitForDecodes();
         return id;
     }
 
@@ -56,6 +60,46 @@ TEST_F(MixerAudioTest, DurationFromTheDecodedFileAndIdsFromOne) {
     EXPECT_EQ(audio->play2d("missing.mp3", false, 1.f), wick::AudioEngine::kInvalidId);
     EXPECT_EQ(start(), 2);
     EXPECT_EQ(audio->plays().size(), 2u);
+}
+
+TEST_F(MixerAudioTest, InitializingUntilTheDecodeArrivesOnTheMainThread) {
+    const int id = audio->play2d(kTone, false, 1.f);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(audio->getState(id), AudioState::Initializing);
+    EXPECT_EQ(audio->getDuration(id), wick::AudioEngine::kTimeUnknown);
+    EXPECT_FALSE(audio->setCurrentTime(id, 0.5f));
+    audio->pause(id); // a pause asked for meanwhile holds once it is ready
+    audio->waitForDecodes();
+    EXPECT_EQ(audio->getState(id), AudioState::Paused);
+    EXPECT_NEAR(audio->getDuration(id), 2.0f, 0.06f);
+    EXPECT_EQ(Mix_Playing(0), 0);
+    audio->resume(id);
+    EXPECT_EQ(Mix_Playing(0), 1);
+
+    // Stopped while decoding: the result is dropped, the id stays ended.
+    audio->stopAll();
+    const int other = audio->play2d("sweep_2500ms_vbr.mp3", false, 1.f);
+    audio->stop(other);
+    audio->waitForDecodes();
+    EXPECT_EQ(audio->getState(other), AudioState::Error);
+    EXPECT_TRUE(audio->plays().empty());
+    // Once decoded, a file is kept: replaying it is ready at once.
+    const int again = audio->play2d(kTone, false, 1.f);
+    EXPECT_EQ(audio->getState(again), AudioState::Playing);
+}
+
+TEST_F(MixerAudioTest, AFileThatDoesNotDecodeEndsWithoutAFinish) {
+    const std::string bogus = testing::TempDir() + "not_audio_" + std::to_string(::getpid()) + ".mp3";
+    std::ofstream(bogus) << "this is not an mp3 file";
+    wick::SdlMixerAudioEngine engine(device, wick::folderAssetResolver(testing::TempDir()), &queue);
+    const int id = engine.play2d(fs::path(bogus).filename().string(), false, 1.f);
+    engine.setFinishCallback(id, [this](int i, const std::string&) { finished.push_back(i); });
+    engine.waitForDecodes();
+    queue.drain();
+    EXPECT_EQ(engine.getState(id), AudioState::Error);
+    EXPECT_TRUE(engine.plays().empty());
+    EXPECT_TRUE(finished.empty());
+    fs::remove(bogus);
 }
 
 TEST_F(MixerAudioTest, SeekWhilePausedStaysPausedAtTheNewPosition) {

@@ -30,6 +30,8 @@ public:
 
     // The recordings engine that hears about finished recording channels (audio thread), or null.
     void setRecordingListener(SdlMixerAudioEngine* engine) { m_listener.store(engine); }
+    // Forgets `engine` if it is still the listener.
+    void clearRecordingListener(SdlMixerAudioEngine* engine) { m_listener.compare_exchange_strong(engine, nullptr); }
 
 private:
     MixerDevice() = default;

@@ -22,8 +22,18 @@ SdlMixerAudioEngine::SdlMixerAudioEngine(std::shared_ptr<MixerDevice> device, As
 }
 
 SdlMixerAudioEngine::~SdlMixerAudioEngine() {
+    {
+        std::lock_guard lock(m_decodeMutex);
+        m_stopWorker = true;
+    }
+    m_decodeWake.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    for (auto& r : m_results)
+        if (r.chunk)
+            Mix_FreeChunk(r.chunk);
     stopAll();
-    m_device->setRecordingListener(nullptr);
+    m_device->clearRecordingListener(this);
 }
 
 void SdlMixerAudioEngine::countMixed(int, void*, int len, void* udata) {
@@ -45,7 +55,17 @@ void SdlMixerAudioEngine::channelFinished(int channel) {
     });
 }
 
-std::shared_ptr<Mix_Chunk> SdlMixerAudioEngine::decode(const std::string& path) {
+Mix_Chunk* SdlMixerAudioEngine::decodeFile(const std::string& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (c && c->alen == 0) {
+        Mix_FreeChunk(c);
+        return nullptr;
+    }
+    return c;
+}
+
+std::shared_ptr<Mix_Chunk> SdlMixerAudioEngine::cached(const std::string& path) {
     for (auto it = m_decodedCache.begin(); it != m_decodedCache.end(); ++it) {
         if (it->first == path) {
             auto entry = std::move(*it);
@@ -54,24 +74,89 @@ std::shared_ptr<Mix_Chunk> SdlMixerAudioEngine::decode(const std::string& path) 
             return m_decodedCache.back().second;
         }
     }
-    const std::string file = m_resolve ? m_resolve(path) : std::string();
-    if (file.empty()) {
-        logOnce(LogLevel::Warn, "Audio", "recording not found: " + path);
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!c || c->alen == 0) {
-        logOnce(LogLevel::Warn, "Audio", "cannot decode " + path + ": " + Mix_GetError());
-        if (c)
-            Mix_FreeChunk(c);
-        return nullptr;
-    }
-    std::shared_ptr<Mix_Chunk> chunk(c, Mix_FreeChunk);
-    m_decodedCache.emplace_back(path, chunk);
+    return nullptr;
+}
+
+void SdlMixerAudioEngine::remember(const std::string& path, std::shared_ptr<Mix_Chunk> chunk) {
+    if (cached(path))
+        return;
+    m_decodedCache.emplace_back(path, std::move(chunk));
     if (m_decodedCache.size() > 2)
         m_decodedCache.erase(m_decodedCache.begin());
-    return chunk;
+}
+
+void SdlMixerAudioEngine::workerLoop() {
+    std::unique_lock lock(m_decodeMutex);
+    for (;;) {
+        m_decodeWake.wait(lock, [&] { return m_stopWorker || !m_jobs.empty(); });
+        if (m_stopWorker) {
+            // SDL keeps per-thread state (its error text) that only an SDL thread frees itself.
+            SDL_TLSCleanup();
+            return;
+        }
+        Decoded job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        ++m_decoding;
+        lock.unlock();
+        job.chunk = decodeFile(job.path);
+        lock.lock();
+        --m_decoding;
+        m_results.push_back(std::move(job));
+        if (MainThreadQueue* q = m_queue.load()) {
+            std::weak_ptr<int> alive = m_alive;
+            q->post([this, alive] {
+                if (alive.lock())
+                    applyDecoded();
+            });
+        }
+        m_decodeIdle.notify_all();
+    }
+}
+
+void SdlMixerAudioEngine::waitForDecodes() {
+    {
+        std::unique_lock lock(m_decodeMutex);
+        m_decodeIdle.wait(lock, [&] { return m_jobs.empty() && m_decoding == 0; });
+    }
+    applyDecoded();
+}
+
+void SdlMixerAudioEngine::applyDecoded() {
+    std::vector<Decoded> results;
+    {
+        std::lock_guard lock(m_decodeMutex);
+        results.swap(m_results);
+    }
+    for (auto& r : results) {
+        auto it = m_plays.find(r.id);
+        if (!r.chunk) {
+            logOnce(LogLevel::Warn, "Audio", "cannot decode " + (it != m_plays.end() ? it->second.path : std::string("a recording")));
+            if (it != m_plays.end())
+                m_plays.erase(it);
+            continue;
+        }
+        std::shared_ptr<Mix_Chunk> chunk(r.chunk, Mix_FreeChunk);
+        if (it == m_plays.end())
+            continue; // stopped while it was decoding
+        remember(it->second.path, chunk);
+        begin(r.id, std::move(chunk));
+    }
+}
+
+bool SdlMixerAudioEngine::begin(int id, std::shared_ptr<Mix_Chunk> chunk) {
+    auto it = m_plays.find(id);
+    if (it == m_plays.end())
+        return false;
+    Play& p = it->second;
+    p.decoded = std::move(chunk);
+    if (p.paused) {
+        p.pendingOffset = 0; // resume starts it
+        return true;
+    }
+    if (startAt(p, 0))
+        return true;
+    m_plays.erase(it);
+    return false;
 }
 
 int SdlMixerAudioEngine::freeChannel() const {
@@ -156,23 +241,50 @@ int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume
         logOnce(LogLevel::Warn, "Audio", "every recording channel is busy");
         return kInvalidId;
     }
-    auto decoded = decode(path);
-    if (!decoded)
-        return kInvalidId;
+    std::shared_ptr<Mix_Chunk> decoded = cached(path);
+    std::string file;
+    if (!decoded) {
+        file = m_resolve ? m_resolve(path) : std::string();
+        if (file.empty()) {
+            logOnce(LogLevel::Warn, "Audio", "recording not found: " + path);
+            return kInvalidId;
+        }
+    }
+    const int id = m_nextId++;
     Play p;
     p.path = path;
-    p.decoded = std::move(decoded);
     p.channel = channel;
     p.loop = loop;
     p.volume = volume;
-    if (!startAt(p, 0))
-        return kInvalidId;
-    const int id = m_nextId++;
     m_plays.emplace(id, std::move(p));
+    if (decoded) {
+        return begin(id, std::move(decoded)) ? id : kInvalidId;
+    }
+    if (!m_queue.load()) {
+        // Nobody would hand a worker's result back: decode here.
+        Mix_Chunk* c = decodeFile(file);
+        if (!c) {
+            logOnce(LogLevel::Warn, "Audio", "cannot decode " + path + ": " + Mix_GetError());
+            m_plays.erase(id);
+            return kInvalidId;
+        }
+        std::shared_ptr<Mix_Chunk> chunk(c, Mix_FreeChunk);
+        remember(path, chunk);
+        return begin(id, std::move(chunk)) ? id : kInvalidId;
+    }
+    {
+        std::lock_guard lock(m_decodeMutex);
+        m_jobs.push_back({id, file, nullptr});
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { workerLoop(); });
+    }
+    m_decodeWake.notify_one();
     return id;
 }
 
 void SdlMixerAudioEngine::deliverEnd(int channel, uint64_t generation) {
+    if (generation == 0)
+        return;
     auto it = std::find_if(m_plays.begin(), m_plays.end(), [&](const auto& e) {
         return e.second.channel == channel && e.second.generation == generation;
     });
@@ -211,7 +323,7 @@ void SdlMixerAudioEngine::resume(int id) {
         return;
     Play& p = it->second;
     p.paused = false;
-    if (p.pendingOffset >= 0) {
+    if (p.decoded && p.pendingOffset >= 0) {
         if (!startAt(p, p.pendingOffset))
             logOnce(LogLevel::Warn, "Audio", "cannot resume " + p.path);
     } else {
@@ -237,6 +349,8 @@ AudioState SdlMixerAudioEngine::getState(int id) const {
     auto it = m_plays.find(id);
     if (it == m_plays.end())
         return AudioState::Error;
+    if (!it->second.decoded)
+        return AudioState::Initializing;
     return it->second.paused ? AudioState::Paused : AudioState::Playing;
 }
 
@@ -260,7 +374,7 @@ float SdlMixerAudioEngine::seconds(int64_t bytes) const {
 
 float SdlMixerAudioEngine::getDuration(int id) const {
     auto it = m_plays.find(id);
-    return it == m_plays.end() ? kTimeUnknown : seconds(lengthBytes(it->second));
+    return it == m_plays.end() || !it->second.decoded ? kTimeUnknown : seconds(lengthBytes(it->second));
 }
 
 float SdlMixerAudioEngine::getCurrentTime(int id) const {
@@ -270,7 +384,7 @@ float SdlMixerAudioEngine::getCurrentTime(int id) const {
 
 bool SdlMixerAudioEngine::setCurrentTime(int id, float secs) {
     auto it = m_plays.find(id);
-    if (it == m_plays.end() || !(secs >= 0.f))
+    if (it == m_plays.end() || !it->second.decoded || !(secs >= 0.f))
         return false;
     Play& p = it->second;
     const int64_t length = lengthBytes(p);
@@ -297,8 +411,8 @@ bool SdlMixerAudioEngine::setCurrentTime(int id, float secs) {
 std::vector<AudioEngine::PlayInfo> SdlMixerAudioEngine::plays() const {
     std::vector<PlayInfo> out;
     for (const auto& [id, p] : m_plays)
-        out.push_back({id, p.path, p.paused ? AudioState::Paused : AudioState::Playing, seconds(positionBytes(p)),
-                       seconds(lengthBytes(p))});
+        out.push_back({id, p.path, getState(id), seconds(positionBytes(p)),
+                       p.decoded ? seconds(lengthBytes(p)) : kTimeUnknown});
     return out;
 }
 

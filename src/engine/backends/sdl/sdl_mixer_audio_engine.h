@@ -2,10 +2,14 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/backends/sdl/asset_paths.h"
@@ -18,9 +22,11 @@ namespace wick {
 class MainThreadQueue;
 class MixerDevice;
 
-// Recordings on SDL_mixer. Each play decodes its MP3 whole (the last two files stay decoded, so
-// replaying a story starts at once) and runs on one of the device's reserved recording channels,
-// apart from music and effects. The position is the number of bytes the mixer has taken from
+// Recordings on SDL_mixer. Each play decodes its MP3 whole on a worker thread (a long story takes
+// a fifth of a second, too long to stall a frame); until the decoded sound arrives through the
+// main-thread queue the play is Initializing and its duration unknown. The last two files stay
+// decoded, so replaying a story starts at once. A play runs on one of the device's reserved
+// recording channels, apart from music and effects. The position is the number of bytes the mixer has taken from
 // the play, counted on the audio thread; a seek starts a chunk that points into the same decoded
 // buffer at the new offset (while paused, the offset is kept and the play stays paused until
 // resume). A natural end is noticed on the audio thread and handed to the main thread through
@@ -50,6 +56,10 @@ public:
     // Audio thread (or inside a halt on the main thread): a recording channel stopped.
     void channelFinished(int channel);
 
+    // Waits until every decode started so far has finished and applies the results now, as the
+    // queue would on a later frame (tests, and hosts that want a play ready at once).
+    void waitForDecodes();
+
 private:
     struct ChannelState {
         std::atomic<int64_t> mixed{0};         // bytes of the current segment taken by the mixer
@@ -70,8 +80,21 @@ private:
         FinishCallback onFinish;
     };
 
+    struct Decoded {
+        int id;
+        std::string path;
+        Mix_Chunk* chunk; // null when the file could not be decoded
+    };
+
     static void countMixed(int channel, void* stream, int len, void* udata);
-    std::shared_ptr<Mix_Chunk> decode(const std::string& path);
+    // Any thread.
+    static Mix_Chunk* decodeFile(const std::string& file);
+    std::shared_ptr<Mix_Chunk> cached(const std::string& path);
+    void remember(const std::string& path, std::shared_ptr<Mix_Chunk> chunk);
+    void workerLoop();
+    void applyDecoded();
+    // Puts a decoded play on its channel (or keeps it waiting while paused). False: the play is gone.
+    bool begin(int id, std::shared_ptr<Mix_Chunk> chunk);
     int freeChannel() const;
     // Starts the play's audio at `offset` bytes (frame aligned). False when the mixer refuses.
     bool startAt(Play& play, int64_t offset);
@@ -91,6 +114,16 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0); // ends posted after our death do nothing
     std::atomic<uint64_t> m_nextGeneration{1};
     int m_nextId = 1;
+
+    // The decoding worker: jobs in, results out, both guarded by m_decodeMutex.
+    std::mutex m_decodeMutex;
+    std::condition_variable m_decodeWake;
+    std::condition_variable m_decodeIdle;
+    std::deque<Decoded> m_jobs; // `path` holds the file to read
+    std::vector<Decoded> m_results;
+    int m_decoding = 0;
+    bool m_stopWorker = false;
+    std::thread m_worker;
 };
 
 } // namespace wick
