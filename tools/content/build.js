@@ -141,8 +141,8 @@ function buildStrings(outDir, dbFile) {
 // Inputs of a recording: the story, the voice settings and the code and
 // data that turn it into speech.
 function recordingInputs(story) {
-  const { sourcesFingerprint } = require('./lib/idioms');
-  return hash(['rec-2', VOICE, MP3, story.title, story.body, ...libFiles('lib/speech.js'), ...sourcesFingerprint()]);
+  const { readerFingerprint } = require('./lib/idioms');
+  return hash(['rec-2', VOICE, MP3, story.title, story.body, ...libFiles('lib/speech.js'), ...readerFingerprint()]);
 }
 
 async function buildRecording(story, outFile, tmpDir, reading) {

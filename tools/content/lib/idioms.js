@@ -209,4 +209,11 @@ function sourcesFingerprint() {
   return parts;
 }
 
-module.exports = { loadIdioms, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };
+// Input fingerprint of the readings alone (what the recordings depend on).
+function readerFingerprint() {
+  const parts = ['pinyin-pro', 'chinese-lexicon'].map((p) => `${p}@${JSON.parse(fs.readFileSync(path.join(pkgDir(p), 'package.json'), 'utf8')).version}`);
+  for (const f of ['lib/idioms.js', 'readings.json']) parts.push(fs.readFileSync(path.join(HERE, f), 'utf8'));
+  return parts;
+}
+
+module.exports = { readerFingerprint, loadIdioms, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };
