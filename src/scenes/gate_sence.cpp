@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/render/sprite.h"
-#include "engine/render/texture_cache.h"
 #include "engine/scene/transition.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
@@ -42,8 +41,8 @@ bool GateSence::init() {
     if (changeBgMusic)
         GameUtil::startSceneMusic("bgmusic_gate.mp3", 0.5f);
 
-    auto& cache = wick::Engine::current().textureCache();
-    auto background = wick::Sprite::createWithTexture(cache.getTextureForKey("gatebg.png"));
+    // Through the cache: the loading scene put it there; a missing file gives an empty sprite.
+    auto background = wick::Sprite::create("gatebg.png");
     background->setPosition(GameUtil::gridPosition(50, 50));
     GameUtil::applyGridScale(*background, 1.f);
     addChild(background, -1);

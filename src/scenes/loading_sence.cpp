@@ -53,7 +53,8 @@ bool LoadingSence::init() {
         return false;
     auto& cache = wick::Engine::current().textureCache();
 
-    auto background = wick::Sprite::createWithTexture(cache.addImage("menubg.png"));
+    // Synchronously through the cache, so the background is there in the first frame.
+    auto background = wick::Sprite::create("menubg.png");
     background->setPosition(GameUtil::gridPosition(50, 50));
     GameUtil::applyGridScale(*background, 1.f);
     addChild(background, -1);
