@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <cassert>
+#include <cstdlib>
 
 #include "engine/base/log.h"
 #include "engine/input/text_input.h"
@@ -29,8 +30,11 @@ public:
 } // namespace
 
 Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode), m_platform(std::move(platform)) {
-    assert(!s_current && "Engine: only one engine may exist at a time");
-    assert(m_platform.files && "Engine: the platform must provide file utilities");
+    // Programming mistakes that would corrupt every scene: stop at once, in every build type.
+    if (s_current || !m_platform.files) {
+        logError("Engine", s_current ? "only one engine may exist at a time" : "the platform must provide file utilities");
+        std::abort();
+    }
     s_current = this;
     auto& p = m_platform;
     if (!p.renderer)
