@@ -24,7 +24,7 @@ using testing_support::AppHarness;
 
 namespace {
 
-// A tiny app for the pipeline: a red square at the lower left that turns green when tapped, and
+// A tiny app for the pipeline: a red-tinted square at the lower left that turns green when tapped, and
 // a label. It stands in for the real app so the script runner, input, drawing and screenshots
 // are checked on their own.
 class SquareApp final : public Application {
@@ -35,12 +35,12 @@ public:
         auto scene = Scene::create();
         auto layer = Layer::create();
         scene->addChild(layer);
-        Image red(100, 100);
-        for (size_t i = 0; i < red.rgba.size(); i += 4) {
-            red.rgba[i] = 255;
-            red.rgba[i + 3] = 255;
-        }
-        auto square = Sprite::createWithTexture(e.renderer().createTexture(red));
+        Image white(100, 100);
+        for (auto& b : white.rgba)
+            b = 255;
+        // A white square tinted red; the tap tints it green.
+        auto square = Sprite::createWithTexture(e.renderer().createTexture(white));
+        square->setColor(Color3B{255, 0, 0});
         square->setPosition(50, 50);
         layer->addChild(square);
         auto label = Label::createWithSystemFont("成语故事", "Arial", 40);
