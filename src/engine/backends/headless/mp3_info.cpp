@@ -99,7 +99,23 @@ std::optional<FrameHeader> confirmedFrameAt(std::span<const uint8_t> b, size_t p
     return h;
 }
 
-// Reads a Xing/Info (or VBRI) header in the first frame. Returns true when it gave a frame count.
+// The shortest frame this stream can have (lowest bitrate, no padding), to tell a frame count
+// that the file could hold from a damaged one.
+size_t shortestFrame(const FrameHeader& h) {
+    const int table = h.version == 1 ? h.layer - 1 : (h.layer == 1 ? 3 : 4);
+    const int bitrate = kBitrates[table][1] * 1000;
+    if (h.layer == 1)
+        return static_cast<size_t>(12 * bitrate / h.sampleRate) * 4;
+    return static_cast<size_t>((h.layer == 2 || h.version == 1 ? 144 : 72) * bitrate / h.sampleRate);
+}
+
+bool plausibleCount(std::span<const uint8_t> b, size_t pos, const FrameHeader& h, uint32_t frames) {
+    const size_t room = (b.size() - pos) / std::max<size_t>(shortestFrame(h), 1) + 2;
+    return frames > 0 && frames <= room;
+}
+
+// Reads a Xing/Info (or VBRI) header in the first frame. Returns true when it gave a frame count
+// the file can hold; a damaged count is ignored and the frames are walked instead.
 bool readVbrHeader(std::span<const uint8_t> b, size_t pos, const FrameHeader& h, Mp3Info& info) {
     const uint8_t* f = b.data() + pos;
     const size_t len = static_cast<size_t>(h.length);
@@ -121,7 +137,7 @@ bool readVbrHeader(std::span<const uint8_t> b, size_t pos, const FrameHeader& h,
             q += 100;
         if (flags & 8)
             q += 4;
-        if (frames == 0)
+        if (!plausibleCount(b, pos, h, frames))
             return false;
         info.frames = frames;
         // LAME extension: 9 bytes of encoder name, then 12 more bytes before the delay fields.
@@ -136,7 +152,7 @@ bool readVbrHeader(std::span<const uint8_t> b, size_t pos, const FrameHeader& h,
     // Fraunhofer's header sits 32 bytes after the frame header.
     if (36 + 18 <= len && std::memcmp(f + 36, "VBRI", 4) == 0) {
         const uint32_t frames = be32(f + 36 + 14);
-        if (frames == 0)
+        if (!plausibleCount(b, pos, h, frames))
             return false;
         info.frames = frames;
         return true;

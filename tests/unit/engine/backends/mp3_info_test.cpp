@@ -76,6 +76,20 @@ TEST(Mp3Info, WalksFramesWhenThereIsNoHeaderAndSkipsId3) {
     EXPECT_EQ(cut->frames, walked->frames - 1);
 }
 
+TEST(Mp3Info, ADamagedFrameCountIsNotBelieved) {
+    auto mp3 = readAll(kFixtures / "tone_2s_info.mp3");
+    ASSERT_EQ(std::string(mp3.begin() + 21, mp3.begin() + 25), "Info"); // MPEG-1 mono: after 4 + 17 bytes
+    const auto good = wick::readMp3Info(mp3);
+    ASSERT_TRUE(good.has_value());
+    mp3[29] = 0x7F; // frame count far beyond what the file holds
+    const auto damaged = wick::readMp3Info(mp3);
+    ASSERT_TRUE(damaged.has_value());
+    EXPECT_FALSE(damaged->vbrHeader);
+    // Walked instead: every frame, the Info frame included, without the gapless trim.
+    EXPECT_EQ(damaged->frames, good->frames + 1);
+    EXPECT_NEAR(damaged->durationSeconds(), 2.0, 0.1);
+}
+
 TEST(Mp3Info, RefusesWhatIsNotAnMp3) {
     const std::vector<std::vector<uint8_t>> bad = {
         {},
