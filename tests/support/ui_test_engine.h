@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,13 +25,17 @@ class UiTestEngine {
 public:
     static constexpr float kFrame = 0.025f;
 
-    explicit UiTestEngine(Size window = {480.f, 800.f}) {
+    // `customize` may replace platform services (a recording renderer, a text service).
+    explicit UiTestEngine(Size window = {480.f, 800.f},
+                          const std::function<void(Engine::Platform&)>& customize = {}) {
         std::string pattern = (std::filesystem::temp_directory_path() / "fablewick-ui-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temp folder");
         m_dir = pattern + "/";
         Engine::Platform platform;
         platform.files = std::make_unique<FileUtils>(std::vector<std::string>{m_dir}, m_dir + "writable/");
+        if (customize)
+            customize(platform);
         m_engine = std::make_unique<Engine>(std::move(platform), window, RunMode::Headless);
         auto scene = Scene::create();
         m_layer = Layer::create();
