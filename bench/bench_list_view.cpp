@@ -31,8 +31,9 @@ struct Screen {
     std::string dir;
 
     explicit Screen(bool realRendering) {
-        dir = (std::filesystem::temp_directory_path() / ("fablewick-bench-list-" + std::to_string(::getpid())))
-                  .string();
+        dir =
+            (std::filesystem::temp_directory_path() / ("fablewick-bench-list-" + std::to_string(::getpid())))
+                .string();
         std::filesystem::create_directories(dir);
         wick::Engine::Platform p;
         p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir + "/"}, dir + "/");

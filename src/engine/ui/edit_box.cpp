@@ -13,14 +13,16 @@
 namespace wick {
 
 namespace {
-constexpr float kPadding = 8.f;   // box units between the background's edge and the text
+constexpr float kPadding = 8.f; // box units between the background's edge and the text
 constexpr float kCaretWidth = 2.f;
-constexpr float kBlink = 0.5f;    // seconds the caret stays on, then off
+constexpr float kBlink = 0.5f; // seconds the caret stays on, then off
 constexpr Color3B kDimmed{170, 170, 170};
 const char* const kBlinkKey = "caret";
 } // namespace
 
-EditBox::EditBox() { m_anchor = {0.5f, 0.5f}; }
+EditBox::EditBox() {
+    m_anchor = {0.5f, 0.5f};
+}
 
 EditBox::~EditBox() {
     if (m_focused && Engine::exists())
@@ -74,8 +76,12 @@ void EditBox::setFont(const std::string& name, float size) {
     m_fontSize = size;
     refresh();
 }
-void EditBox::setFontName(const std::string& name) { setFont(name, m_fontSize); }
-void EditBox::setFontSize(float size) { setFont(m_fontName, size); }
+void EditBox::setFontName(const std::string& name) {
+    setFont(name, m_fontSize);
+}
+void EditBox::setFontSize(float size) {
+    setFont(m_fontName, size);
+}
 void EditBox::setFontColor(const Color4B& color) {
     m_fontColor = color;
     refresh();
@@ -89,7 +95,9 @@ void EditBox::setPlaceholderFont(const std::string& name, float size) {
     m_placeholderFontSize = size;
     refresh();
 }
-void EditBox::setPlaceholderFontSize(float size) { setPlaceholderFont(m_placeholderFontName, size); }
+void EditBox::setPlaceholderFontSize(float size) {
+    setPlaceholderFont(m_placeholderFontName, size);
+}
 void EditBox::setPlaceholderFontColor(const Color4B& color) {
     m_placeholderColor = color;
     refresh();
@@ -143,7 +151,9 @@ void EditBox::onExit() {
     Widget::onExit();
 }
 
-void EditBox::setCaretVisible(bool on) { m_caretOn = on; }
+void EditBox::setCaretVisible(bool on) {
+    m_caretOn = on;
+}
 
 // --- input
 
@@ -199,14 +209,16 @@ void EditBox::setCompositionText(const std::string& text) {
 }
 
 void EditBox::deleteBackward() {
-    if (!m_focused || !isEnabledInTree() || m_text.empty())
+    // While an IME composes, Backspace edits the composition, which the IME reports itself.
+    if (!m_focused || !isEnabledInTree() || m_text.empty() || !m_composition.empty())
         return;
     m_text = utf8::dropLast(m_text);
     changed();
 }
 
 void EditBox::onReturnKey() {
-    if (!m_focused || !isEnabledInTree())
+    // While an IME composes, Return commits the composition (the IME sends the text).
+    if (!m_focused || !isEnabledInTree() || !m_composition.empty())
         return;
     if (m_mode == InputMode::Any) {
         insertText("\n");
@@ -310,7 +322,8 @@ void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld, fl
     ink.a = static_cast<uint8_t>(static_cast<float>(ink.a) * std::clamp(opacity, 0.f, 1.f));
     if (!m_composition.empty()) {
         const float w = m_compositionLabel->getContentSize().width;
-        fillQuad(renderer, Rect(m_compositionLabel->getPositionX(), m_caretPos.y + 1.f, w, 1.5f), toWorld, ink);
+        fillQuad(renderer, Rect(m_compositionLabel->getPositionX(), m_caretPos.y + 1.f, w, 1.5f), toWorld,
+                 ink);
     }
     if (m_focused && m_caretOn)
         fillQuad(renderer, Rect(m_caretPos.x, m_caretPos.y, kCaretWidth, m_caretHeight), toWorld, ink);

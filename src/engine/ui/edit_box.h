@@ -127,7 +127,7 @@ private:
     EditBoxDelegate* m_delegate = nullptr;
     bool m_focused = false;
     bool m_caretOn = false;
-    Vec2 m_caretPos;        // bottom of the caret, in the box's space
+    Vec2 m_caretPos; // bottom of the caret, in the box's space
     float m_caretHeight = 0.f;
 };
 

@@ -35,7 +35,9 @@ constexpr size_t kMaxItemsWithoutHeight = 64;
 ListView::ListView() = default;
 ListView::~ListView() = default;
 
-std::shared_ptr<ListView> ListView::create() { return makeNode<ListView>(); }
+std::shared_ptr<ListView> ListView::create() {
+    return makeNode<ListView>();
+}
 
 bool ListView::init() {
     if (!ScrollView::init())
@@ -62,7 +64,9 @@ void ListView::setGravity(Gravity g) {
 
 // --- custom items
 
-void ListView::pushBackCustomItem(std::shared_ptr<Widget> item) { insertCustomItem(std::move(item), m_items.size()); }
+void ListView::pushBackCustomItem(std::shared_ptr<Widget> item) {
+    insertCustomItem(std::move(item), m_items.size());
+}
 
 void ListView::insertCustomItem(std::shared_ptr<Widget> item, size_t index) {
     if (!item)
@@ -169,7 +173,9 @@ Size ListView::measureFactoryItem() {
 
 // --- both
 
-size_t ListView::getItemCount() const { return factoryMode() ? m_count : m_items.size(); }
+size_t ListView::getItemCount() const {
+    return factoryMode() ? m_count : m_items.size();
+}
 
 Widget* ListView::getItem(size_t index) const {
     if (!factoryMode())
@@ -356,7 +362,8 @@ void ListView::updateLiveRange() {
 void ListView::onContainerMoved() {
     if (m_inLayout || !m_container)
         return;
-    if (getContentSize().height != m_layoutViewHeight || getContentSize().width != m_container->getContentSize().width)
+    if (getContentSize().height != m_layoutViewHeight ||
+        getContentSize().width != m_container->getContentSize().width)
         markDirty();
     updateLiveRange();
 }

@@ -9,7 +9,9 @@ Widget::Widget() = default;
 
 Widget::~Widget() = default;
 
-std::shared_ptr<Widget> Widget::create() { return makeNode<Widget>(); }
+std::shared_ptr<Widget> Widget::create() {
+    return makeNode<Widget>();
+}
 
 void Widget::setEnabled(bool enabled) {
     if (m_enabled == enabled)
@@ -54,7 +56,9 @@ bool Widget::isClippedAway(Vec2 worldPoint) const {
     return false;
 }
 
-Rect Widget::worldClipRect() const { return getWorldBoundingBox(); }
+Rect Widget::worldClipRect() const {
+    return getWorldBoundingBox();
+}
 
 bool Widget::hitTest(Vec2 worldPoint) const {
     return getWorldBoundingBox().containsPoint(worldPoint) && !isClippedAway(worldPoint);

@@ -65,7 +65,11 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
         {10, {"abcdefgh", "成语故事"}, "abcdefgh成语", 2},
         {3, {"😀😃", "😄😁"}, "😀😃😄", 2},
         {3, {"abc", "d", "成"}, "abc", 1}, // full: further input is refused without an event
-        {4, {"a\xff", "b"}, "a\xEF\xBF\xBD" "b", 2}, // a malformed byte is kept as U+FFFD
+        {4,
+         {"a\xff", "b"},
+         "a\xEF\xBF\xBD"
+         "b",
+         2},                                                    // a malformed byte is kept as U+FFFD
         {0, {std::string(600, 'x')}, std::string(600, 'x'), 1}, // no limit
     };
     for (const auto& c : cases) {
@@ -130,16 +134,22 @@ TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndReturnEndsEditing) {
 }
 
 TEST_F(EditBoxTest, CompositionIsShownButNotCountedUntilCommitted) {
-    EditBox& box = addBox(2, EditBox::InputMode::SingleLine);
+    EditBox& box = addBox(3, EditBox::InputMode::SingleLine);
     ui.tap(UiTestEngine::centreOf(box));
+    type("一");
     rec.log.clear();
     ui.engine().eventDispatcher().dispatchComposition("chengyu");
     EXPECT_EQ(box.getCompositionText(), "chengyu");
-    EXPECT_EQ(box.getText(), "");
+    EXPECT_EQ(box.getText(), "一");
     EXPECT_TRUE(rec.log.empty());
-    type("成语");
+    // Backspace and Return belong to the IME while it composes.
+    backspace();
+    enter();
+    EXPECT_TRUE(box.isEditing());
+    type("成语故事");
     EXPECT_EQ(box.getCompositionText(), "");
-    EXPECT_EQ(box.getText(), "成语");
+    EXPECT_EQ(box.getText(), "一成语");
+    EXPECT_EQ(rec.log, std::vector<std::string>{"changed:一成语"});
     ui.render(); // draws text, caret and underline without trouble
 }
 

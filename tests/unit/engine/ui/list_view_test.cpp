@@ -123,11 +123,11 @@ TEST_F(ListViewTest, JumpToItemMeetsThePointAsFarAsTheRangeAllows) {
         float offset;
     } cases[] = {
         {50, centre, centre, 197.5f - (6000.f - 50 * kItemH - kItemH / 2)}, // free: item centred
-        {0, centre, centre, lo},                                           // first item: top of range
+        {0, centre, centre, lo},                                            // first item: top of range
         {1, centre, centre, lo},
-        {99, centre, centre, 0.f},                                         // last item: bottom of range
+        {99, centre, centre, 0.f}, // last item: bottom of range
         {97, centre, centre, 0.f},
-        {10, {0.f, 1.f}, {0.f, 1.f}, 395.f - (6000.f - 10 * kItemH)},      // item top at view top
+        {10, {0.f, 1.f}, {0.f, 1.f}, 395.f - (6000.f - 10 * kItemH)}, // item top at view top
     };
     for (const auto& c : cases) {
         l.jumpToTop();
@@ -191,7 +191,8 @@ TEST_F(ListViewTest, ThirtyThousandItemsCreateOnlyThoseInView) {
     const Vec2 p = UiTestEngine::centreOf(l);
     ui.tap(p);
     ASSERT_GE(l.getCurSelectedIndex(), 15000);
-    EXPECT_TRUE(l.getItem(static_cast<size_t>(l.getCurSelectedIndex()))->getWorldBoundingBox().containsPoint(p));
+    EXPECT_TRUE(
+        l.getItem(static_cast<size_t>(l.getCurSelectedIndex()))->getWorldBoundingBox().containsPoint(p));
 
     l.jumpToItem(29999, {0.5f, 0.5f}, {0.5f, 0.5f});
     EXPECT_FLOAT_EQ(l.getContentOffset().y, 0.f);

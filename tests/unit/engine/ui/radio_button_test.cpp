@@ -26,9 +26,8 @@ protected:
             ui.layer().addChild(b);
             group->addRadioButton(b.get());
         }
-        group->addEventListener([this](RadioButton*, int index, RadioButtonGroup::EventType) {
-            groupChanges.push_back(index);
-        });
+        group->addEventListener(
+            [this](RadioButton*, int index, RadioButtonGroup::EventType) { groupChanges.push_back(index); });
     }
     int selectedCount() const {
         int n = 0;

@@ -54,9 +54,7 @@ TEST_F(SliderTest, CancelKeepsTheValueAndCodeIsSilent) {
     EXPECT_EQ(slider->getPercent(), 40);
 
     log.clear();
-    const struct {
-        int set, got;
-    } cases[] = {{45, 45}, {-20, 0}, {170, 100}, {99, 99}};
+    const struct { int set, got; } cases[] = {{45, 45}, {-20, 0}, {170, 100}, {99, 99}};
     for (const auto& c : cases) {
         slider->setPercent(c.set);
         EXPECT_EQ(slider->getPercent(), c.got);
