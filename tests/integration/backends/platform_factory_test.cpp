@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/backends/headless/headless_platform.h"
+#include "engine/backends/headless/simulated_audio_engine.h"
+#include "engine/backends/sdl/sdl_platform.h"
+#include "engine/backends/sdl/sdl_renderer.h"
+#include "engine/base/log.h"
+#include "engine/render/label.h"
+#include "engine/render/text_engine.h"
+#include "engine/scene/scene.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/file_utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        wick::resetLogOnce();
+        wick::setLogSink([this](wick::LogLevel, const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { wick::setLogSink({}); }
+    int count(const std::string& what) const {
+        int n = 0;
+        for (const auto& l : lines)
+            n += l.find(what) != std::string::npos;
+        return n;
+    }
+};
+
+TEST(PlatformFactory, WithoutVideoOrSoundTheWindowPlatformFallsBackOnce) {
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    wick::SdlPlatform sp = wick::createSdlPlatform("/nonexistent-assets", {120, 200});
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(sp.window);
+    ASSERT_TRUE(sp.platform.renderer); // drawing goes offscreen instead
+    EXPECT_EQ(sp.platform.renderer->outputSize(), wick::Size(120, 200));
+    ASSERT_TRUE(sp.platform.audio);
+    EXPECT_EQ(sp.platform.audio->play2d("x.mp3", false, 1.f), wick::AudioEngine::kInvalidId);
+    ASSERT_TRUE(sp.platform.textEngine);
+    EXPECT_TRUE(sp.platform.textEngine->available()); // the system font stands in for the bundled one
+    EXPECT_EQ(log.count("Audio:"), 1);
+    EXPECT_EQ(log.count("drawing offscreen"), 1);
+}
+
+TEST(PlatformFactory, HeadlessDrawsTextAndFollowsTheVirtualClock) {
+    const fs::path dir = fs::path(testing::TempDir()) / ("headless_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "chengyu");
+    fs::copy_file(fs::path(__FILE__).parent_path() / "../../fixtures/backends/tone_2s_info.mp3",
+                  dir / "chengyu/tone.mp3");
+    {
+        wick::HeadlessPlatform hp = wick::createHeadlessPlatform(dir.string(), {160, 90});
+        ASSERT_TRUE(hp.renderer && hp.audio);
+        hp.platform.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir.string()}, dir.string());
+        wick::Engine engine(std::move(hp.platform), {160, 90}, wick::RunMode::Headless);
+
+        auto scene = wick::Scene::create();
+        auto label = wick::Label::createWithSystemFont("守株待兔", "Arial", 30);
+        label->setPosition(80, 45);
+        scene->addChild(label);
+        engine.director().runWithScene(scene);
+        engine.frame(0.025f);
+        engine.renderer().beginFrame(wick::Color4B(0, 0, 0, 255));
+        engine.director().drawScene(engine.renderer());
+        const wick::Image img = engine.renderer().readPixels();
+        int lit = 0;
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            lit += img.rgba[i] > 200;
+        EXPECT_GT(lit, 100); // white strokes on black
+
+        const int id = engine.audio().play2d("chengyu/tone.mp3", false, 1.f);
+        ASSERT_GT(id, 0);
+        bool done = false;
+        engine.audio().setFinishCallback(id, [&](int, const std::string&) { done = true; });
+        for (int i = 0; i < 79; ++i)
+            hp.audio->advance(0.025);
+        EXPECT_FALSE(done);
+        hp.audio->advance(0.05);
+        EXPECT_TRUE(done);
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
