@@ -58,6 +58,16 @@ TEST(SdlTextEngine, FaceIndexMatters) {
     EXPECT_NE(sc.renderLine(f, "直").rgba, jp.renderLine(f, "直").rgba);
 }
 
+TEST(SdlTextEngine, FindsTheSimplifiedFaceByName) {
+    auto face = SdlTextEngine::fontconfigMatch("Noto Sans CJK SC");
+    ASSERT_TRUE(face.has_value());
+    // Whatever index is guessed, the face named "Noto Sans CJK SC" is the one taken.
+    EXPECT_EQ(SdlTextEngine::faceIndexOf(face->path, "Noto Sans CJK SC", 0), face->index);
+    EXPECT_EQ(SdlTextEngine::faceIndexOf(face->path, "Noto Sans CJK SC", face->index), face->index);
+    EXPECT_FALSE(SdlTextEngine::faceIndexOf(face->path, "No Such Family", 2).has_value());
+    EXPECT_FALSE(SdlTextEngine::faceIndexOf("/nonexistent/font.ttc", "Noto Sans CJK SC", 2).has_value());
+}
+
 TEST(SdlTextEngine, UnavailableWithABogusFont) {
     SdlTextEngine text(wick::FontFace{"/nonexistent/font.ttc", 2});
     EXPECT_FALSE(text.available());

@@ -87,13 +87,42 @@ std::optional<FontFace> SdlTextEngine::fontconfigMatch(const std::string& patter
     return face;
 }
 
+std::optional<long> SdlTextEngine::faceIndexOf(const std::string& path, const std::string& family, long expected) {
+    if (!isRegularFile(path) || TTF_Init() != 0)
+        return std::nullopt;
+    std::optional<long> found;
+    auto familyAt = [&](long index) {
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, index);
+        if (!f)
+            return std::string();
+        const char* name = TTF_FontFaceFamilyName(f);
+        std::string n = name ? name : "";
+        TTF_CloseFont(f);
+        return n;
+    };
+    // The expected face first: one open in the usual case.
+    if (familyAt(expected) == family) {
+        found = expected;
+    } else if (TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, 0)) {
+        const long faces = TTF_FontFaces(f);
+        TTF_CloseFont(f);
+        for (long i = 0; i < faces && !found; ++i)
+            if (familyAt(i) == family)
+                found = i;
+    }
+    TTF_Quit();
+    return found;
+}
+
 std::optional<FontFace> SdlTextEngine::findDefaultFace(const std::string& assetsDir) {
     std::string bundled = assetsDir;
     if (!bundled.empty() && bundled.back() != '/')
         bundled += '/';
     bundled += "fonts/NotoSansCJK-Regular.ttc";
-    if (isRegularFile(bundled))
-        return FontFace{bundled, 2};
+    // The collection's faces are ordered JP, KR, SC, ...; the name is checked in case a build
+    // ships another order.
+    if (auto index = faceIndexOf(bundled, "Noto Sans CJK SC", 2))
+        return FontFace{bundled, *index};
     return fontconfigMatch("Noto Sans CJK SC");
 }
 

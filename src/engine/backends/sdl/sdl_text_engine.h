@@ -30,6 +30,9 @@ public:
     // The face to use: `<assets>/fonts/NotoSansCJK-Regular.ttc` face 2 (Simplified Chinese) when
     // that file exists, else what fontconfig matches for "Noto Sans CJK SC"; nothing when neither.
     [[nodiscard]] static std::optional<FontFace> findDefaultFace(const std::string& assetsDir);
+    // The face of `path` whose family name is `family`, trying `expected` first; nothing when the
+    // file is missing or has no such face.
+    [[nodiscard]] static std::optional<long> faceIndexOf(const std::string& path, const std::string& family, long expected);
     // What `fc-match` reports for `pattern` (started without a shell), nothing on failure.
     [[nodiscard]] static std::optional<FontFace> fontconfigMatch(const std::string& pattern);
 
