@@ -125,8 +125,12 @@ std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) 
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {
+    if (SDL_SetRenderTarget(m_renderer, sdlOf(target)) != 0) {
+        // A texture that is not a render target: keep drawing where we were.
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot draw into a texture: ") + SDL_GetError());
+        return;
+    }
     m_target = target;
-    SDL_SetRenderTarget(m_renderer, sdlOf(target));
     // SDL keeps a clip per target; ours is in the new target's coordinates, so set it again.
     setSdlClip();
 }
