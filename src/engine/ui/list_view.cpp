@@ -349,8 +349,8 @@ void ListView::updateLiveRange() {
         if (m_live.count(i))
             continue;
         std::shared_ptr<Widget> item = m_factory(i);
-        if (!item) {
-            logOnce(LogLevel::Warn, "ListView", "the item factory gave no item for an index in range");
+        if (!item || item->getParent()) {
+            logOnce(LogLevel::Warn, "ListView", "the item factory gave no new item for an index in range");
             continue;
         }
         placeItem(*item, i);

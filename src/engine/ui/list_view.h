@@ -18,7 +18,9 @@ namespace wick {
 //   them and all of them exist; only those in view are drawn. For short lists.
 // - a model: setItemCount(n) and setItemFactory(f). The list asks the factory for the item at an
 //   index when that item comes into view (or near it: one item beyond each edge), and destroys it
-//   when it leaves, so only a screenful of items exists whatever n is. All items have the same
+//   when it leaves, so only a screenful of items exists whatever n is. The factory returns a new
+//   item without a parent (null skips that index) and is called on the main thread during
+//   layout, scrolling and jumps; it must not change the list. All items have the same
 //   size: the one given with setItemSize, or else the size of the factory's item 0. getItem(i)
 //   is null for an item that does not exist now. Setting a factory drops the custom items, and
 //   custom items cannot be added while a factory is set.
