@@ -24,17 +24,22 @@ class MixerDevice;
 
 // Recordings on SDL_mixer. Each play decodes its MP3 whole on a worker thread (a long story takes
 // a fifth of a second, too long to stall a frame); until the decoded sound arrives through the
-// main-thread queue the play is Initializing and its duration unknown. The last two files stay
-// decoded, so replaying a story starts at once. A play runs on one of the device's reserved
-// recording channels, apart from music and effects. The position is the number of bytes the mixer has taken from
-// the play, counted on the audio thread; a seek starts a chunk that points into the same decoded
-// buffer at the new offset (while paused, the offset is kept and the play stays paused until
-// resume). A natural end is noticed on the audio thread and handed to the main thread through
-// the main-thread queue, where the finish callback runs once; stop() drops any end not yet
-// delivered. Main thread only, apart from the audio-thread hooks.
+// main-thread queue the play is Initializing and its duration unknown, and a file that turns out
+// not to decode ends the play without a finish callback. The last two files stay decoded, so
+// replaying a story starts at once. A play runs on one of the device's reserved recording
+// channels, apart from music and effects.
+//
+// The position is the number of bytes the mixer has taken from the play, counted on the audio
+// thread. A seek starts a chunk that points into the same decoded buffer at the new offset; while
+// paused the offset is kept and the play stays paused until resume. A natural end is noticed on
+// the audio thread and handed to the main thread through the queue, where the finish callback
+// runs once; stop() and a later seek void an end not yet delivered. A looping play that was
+// moved by a seek restarts from the top once its end reaches the main thread (a gap of up to a
+// frame). Main thread only, apart from the audio-thread hooks.
 class SdlMixerAudioEngine final : public AudioEngine {
 public:
-    // `queue` receives the ends; null means the running Engine's queue (looked up at play2d).
+    // `queue` receives the ends and decoded sounds; null means the running Engine's queue (looked
+    // up at play2d; with neither, play2d decodes on the spot).
     SdlMixerAudioEngine(std::shared_ptr<MixerDevice> device, AssetResolver resolve = engineAssetResolver(),
                         MainThreadQueue* queue = nullptr);
     ~SdlMixerAudioEngine() override;
