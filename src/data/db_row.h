@@ -1,37 +1,111 @@
 #pragma once
 
-#include <map>
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// The column names of one result, shared by all its rows: sorted by name (ascending byte order),
+// with only the first of two columns of the same name kept. Built once per query, so that a row
+// itself is just its values: listing every idiom makes 30,000 rows.
+class DbRowLayout {
+public:
+    explicit DbRowLayout(const std::vector<std::string>& resultColumns) {
+        for (size_t i = 0; i < resultColumns.size(); ++i) {
+            if (std::find(m_names.begin(), m_names.end(), resultColumns[i]) == m_names.end())
+                m_names.push_back(resultColumns[i]);
+        }
+        std::sort(m_names.begin(), m_names.end());
+        m_slots.assign(resultColumns.size(), -1);
+        std::vector<bool> taken(m_names.size(), false);
+        for (size_t i = 0; i < resultColumns.size(); ++i) {
+            const int slot = find(resultColumns[i]);
+            if (!taken[static_cast<size_t>(slot)]) {
+                taken[static_cast<size_t>(slot)] = true;
+                m_slots[i] = slot;
+            }
+        }
+    }
+    const std::vector<std::string>& names() const { return m_names; }
+    size_t size() const { return m_names.size(); }
+    // Where the value of result column `i` goes; -1 for a column whose name came earlier.
+    int slotOf(size_t resultColumn) const { return m_slots[resultColumn]; }
+    // The slot of `name`, or -1.
+    int find(std::string_view name) const {
+        auto it = std::lower_bound(m_names.begin(), m_names.end(), name,
+                                   [](const std::string& a, std::string_view b) { return a < b; });
+        return it != m_names.end() && *it == name ? static_cast<int>(it - m_names.begin()) : -1;
+    }
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<int> m_slots;
+};
 
 // One result row of the resource database: column name -> value as text, ordered by column name
 // (ascending byte order). NULL is stored as the empty text; when a result has two columns of the
 // same name the first one wins; a column that is not in the row reads as the empty text.
 class DbRow {
 public:
-    using Map = std::map<std::string, std::string, std::less<>>;
+    DbRow() = default;
+    // A row of a query: `values` in the layout's (sorted) order.
+    DbRow(std::shared_ptr<const DbRowLayout> layout, std::vector<std::string> values)
+        : m_layout(std::move(layout)), m_values(std::move(values)) {}
 
     // Adds the column unless one of that name is already there. True when it was added.
     bool insert(std::string name, std::string value) {
-        return m_columns.emplace(std::move(name), std::move(value)).second;
+        if (has(name))
+            return false;
+        std::vector<std::string> names = m_layout ? m_layout->names() : std::vector<std::string>{};
+        names.push_back(name);
+        auto layout = std::make_shared<DbRowLayout>(names);
+        std::vector<std::string> values(layout->size());
+        for (size_t i = 0; i < m_values.size(); ++i)
+            values[static_cast<size_t>(layout->find(m_layout->names()[i]))] = std::move(m_values[i]);
+        values[static_cast<size_t>(layout->find(name))] = std::move(value);
+        m_layout = std::move(layout);
+        m_values = std::move(values);
+        return true;
     }
     // The value of `name`, or the empty text when the row has no such column. The reference
     // stays valid while the row lives and is not changed.
     const std::string& get(std::string_view name) const {
         static const std::string kEmpty;
-        auto it = m_columns.find(name);
-        return it == m_columns.end() ? kEmpty : it->second;
+        const int slot = m_layout ? m_layout->find(name) : -1;
+        return slot < 0 ? kEmpty : m_values[static_cast<size_t>(slot)];
     }
     const std::string& operator[](std::string_view name) const { return get(name); }
-    bool has(std::string_view name) const { return m_columns.find(name) != m_columns.end(); }
-    size_t size() const { return m_columns.size(); }
-    bool empty() const { return m_columns.empty(); }
-    Map::const_iterator begin() const { return m_columns.begin(); }
-    Map::const_iterator end() const { return m_columns.end(); }
+    bool has(std::string_view name) const { return m_layout && m_layout->find(name) >= 0; }
+    size_t size() const { return m_values.size(); }
+    bool empty() const { return m_values.empty(); }
+
+    // Iteration in column-name order, as (name, value) pairs.
+    class const_iterator {
+    public:
+        const_iterator(const DbRow* row, size_t i) : m_row(row), m_i(i) {}
+        std::pair<const std::string&, const std::string&> operator*() const {
+            return {m_row->m_layout->names()[m_i], m_row->m_values[m_i]};
+        }
+        const_iterator& operator++() {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+
+    private:
+        const DbRow* m_row;
+        size_t m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_values.size()}; }
 
 private:
-    Map m_columns;
+    std::shared_ptr<const DbRowLayout> m_layout;
+    std::vector<std::string> m_values;
 };
 
 // The rows of one result, in the order the database returned them.

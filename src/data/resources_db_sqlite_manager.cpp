@@ -13,12 +13,27 @@ namespace {
 // The copy is a few megabytes written once; this bounds a wait on a stuck disk.
 constexpr std::chrono::milliseconds kCopyWaitLimit{5000};
 
+// Rows collected by the execute-with-callback form; the layout is made from the first row's names.
+struct Collector {
+    DbRows rows;
+    std::shared_ptr<const DbRowLayout> layout;
+};
+
 int collectRow(void* out, int columns, char** values, char** names) {
-    auto* rows = static_cast<DbRows*>(out);
-    DbRow row;
-    for (int i = 0; i < columns; ++i)
-        row.insert(names[i] ? names[i] : "", values[i] ? values[i] : "");
-    rows->push_back(std::move(row));
+    auto* c = static_cast<Collector*>(out);
+    if (!c->layout) {
+        std::vector<std::string> columnNames;
+        for (int i = 0; i < columns; ++i)
+            columnNames.emplace_back(names[i] ? names[i] : "");
+        c->layout = std::make_shared<const DbRowLayout>(columnNames);
+    }
+    std::vector<std::string> rowValues(c->layout->size());
+    for (int i = 0; i < columns; ++i) {
+        const int slot = c->layout->slotOf(static_cast<size_t>(i));
+        if (slot >= 0 && values[i])
+            rowValues[static_cast<size_t>(slot)] = values[i];
+    }
+    c->rows.emplace_back(c->layout, std::move(rowValues));
     return 0;
 }
 
@@ -46,7 +61,7 @@ bool ResourcesDbSqliteManager::openSqliteDatebase() {
     if (!DatabaseCopyGate::waitUntilWritten(path, kCopyWaitLimit))
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "the working copy is still being written; opening anyway");
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "cannot open " + path);
         if (db)
@@ -58,15 +73,15 @@ bool ResourcesDbSqliteManager::openSqliteDatebase() {
 }
 
 DbRows ResourcesDbSqliteManager::searchData(const std::string& statement) {
-    DbRows rows;
     if (!m_db)
-        return rows;
+        return {};
+    Collector collected;
     char* error = nullptr;
-    if (sqlite3_exec(m_db, statement.c_str(), collectRow, &rows, &error) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, statement.c_str(), collectRow, &collected, &error) != SQLITE_OK) {
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + (error ? error : "?"));
         sqlite3_free(error);
     }
-    return rows;
+    return std::move(collected.rows);
 }
 
 DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const std::vector<std::string>& values) {
@@ -93,14 +108,21 @@ DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const 
         }
     }
     const int columns = sqlite3_column_count(stmt);
+    std::vector<std::string> columnNames;
+    for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        columnNames.emplace_back(name ? name : "");
+    }
+    const auto layout = std::make_shared<const DbRowLayout>(columnNames);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        DbRow row;
+        std::vector<std::string> values(layout->size());
         for (int i = 0; i < columns; ++i) {
-            const char* name = sqlite3_column_name(stmt, i);
-            row.insert(name ? name : "", columnText(stmt, i));
+            const int slot = layout->slotOf(static_cast<size_t>(i));
+            if (slot >= 0)
+                values[static_cast<size_t>(slot)] = columnText(stmt, i);
         }
-        rows.push_back(std::move(row));
+        rows.emplace_back(layout, std::move(values));
     }
     if (rc != SQLITE_DONE)
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));
