@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/app_delegate.h"
+#include "data/database_copy_gate.h"
 #include "engine/scene/scene.h"
 #include "engine/services/simple_audio_engine.h"
 #include "engine/services/user_default.h"
@@ -70,6 +71,8 @@ AppHarness::AppHarness(Config config) {
 
 AppHarness::~AppHarness() {
     m_host.reset();
+    // The loading scene's copy thread may still be writing into the folder about to go.
+    DatabaseCopyGate::waitUntilWritten(m_writable + "fablewick.db3", std::chrono::seconds(10));
     if (m_ownsWritable) {
         std::error_code ec;
         fs::remove_all(m_writable, ec);
