@@ -4,6 +4,7 @@
 
 #include "engine/input/event_listener.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/layout.h"
 #include "support/ui_test_engine.h"
 
 namespace wick {
@@ -96,6 +97,19 @@ TEST_F(ButtonTest, DisabledButtonIsSilentAndLetsTouchesThrough) {
     plain.setEnabled(false);
     ui.up({240.f, 400.f});
     EXPECT_EQ(log, std::vector<TE>{TE::Began});
+
+    // A button inside a disabled container is disabled too.
+    log.clear();
+    plain.setEnabled(true);
+    auto panel = Layout::create({480.f, 800.f});
+    auto inner = Button::createWithTextures(ui.texture(100, 50));
+    inner->setPosition(240.f, 200.f);
+    inner->addTouchEventListener([this](Widget*, TE t) { log.push_back(t); });
+    panel->addChild(inner);
+    panel->setEnabled(false);
+    ui.layer().addChild(panel);
+    ui.tap({240.f, 200.f});
+    EXPECT_TRUE(log.empty());
 
     Button& withImage = addButton(false, true);
     withImage.setEnabled(false);

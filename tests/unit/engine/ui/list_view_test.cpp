@@ -206,6 +206,30 @@ TEST_F(ListViewTest, ThirtyThousandItemsCreateOnlyThoseInView) {
     EXPECT_EQ(l.getItemCount(), 2u);
 }
 
+// A screen may rebuild the list from its selection handler while the touch is still being
+// delivered to the tapped item's button.
+TEST_F(ListViewTest, SelectionHandlerMayRebuildTheList) {
+    ListView& l = addList(0);
+    l.setItemFactory([this](size_t) { return makeItem(); });
+    l.setItemCount(50);
+    std::vector<std::ptrdiff_t> chosen;
+    l.addEventListener([&](Widget*, LE e) {
+        if (e != LE::OnSelectedItemEnd)
+            return;
+        chosen.push_back(l.getCurSelectedIndex());
+        l.removeAllItems();
+        l.setItemCount(3);
+        l.jumpToTop();
+    });
+    l.jumpToItem(20, {0.5f, 0.5f}, {0.5f, 0.5f});
+    ui.tap(UiTestEngine::centreOf(l));
+    EXPECT_EQ(l.getItemCount(), 3u);
+    EXPECT_EQ(l.getLiveItemCount(), 3u);
+    ui.run(0.5f);
+    ui.tap(itemCentre(1));
+    EXPECT_EQ(chosen, (std::vector<std::ptrdiff_t>{20, 1}));
+}
+
 TEST_F(ListViewTest, BouncePullsBackAndInertiaCarriesOn) {
     ListView& l = addList(40);
     const float lo = l.minContainerOffset().y;
