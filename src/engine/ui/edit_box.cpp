@@ -49,8 +49,6 @@ std::shared_ptr<EditBox> EditBox::create(const Size& size, const std::string& ba
     if (!background.empty())
         e->m_background->setTexture(background);
     e->setContentSize(size);
-    e->m_background->setPreferredSize(size);
-    e->refresh();
     return e;
 }
 
@@ -60,9 +58,12 @@ std::shared_ptr<EditBox> EditBox::createWithTexture(const Size& size, std::share
         return nullptr;
     e->m_background->setTexture(std::move(background));
     e->setContentSize(size);
-    e->m_background->setPreferredSize(size);
-    e->refresh();
     return e;
+}
+
+void EditBox::setContentSize(const Size& s) {
+    Widget::setContentSize(s);
+    refresh();
 }
 
 void EditBox::setText(const std::string& text) {

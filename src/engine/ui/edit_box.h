@@ -95,6 +95,8 @@ public:
     void onReturnKey() override;
     void detachFromInput() override;
 
+    // The box size: the background is stretched to it and the text laid out in it.
+    void setContentSize(const Size& s) override;
     void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
     const char* kind() const override { return "EditBox"; }
