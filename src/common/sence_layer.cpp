@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/event_listener.h"
+#include "engine/render/sprite.h"
 
 std::shared_ptr<wick::Scene> SenceLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
     auto scene = wick::Scene::create();
@@ -52,4 +53,15 @@ bool SenceLayer::onTouchBegan(wick::Touch*) { return true; }
 void SenceLayer::onKeyReleased(wick::KeyCode code) {
     if (code == wick::KeyCode::Back)
         keyback();
+}
+
+wick::Sprite* SenceLayer::addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z,
+                                        wick::Vec2 anchor) {
+    auto sprite = wick::Sprite::create(file);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(x * m_w, y * m_h);
+    sprite->setScale(m_w / 480.f * sx, m_h / 800.f * sy);
+    wick::Sprite* raw = sprite.get();
+    addChild(std::move(sprite), z);
+    return raw;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/input/key_code.h"
 #include "engine/scene/scene.h"
 
 namespace wick {
 class Configuration;
+class Sprite;
 class Touch;
 } // namespace wick
 
@@ -33,6 +35,11 @@ protected:
     // set-up fails.
     bool initSence(bool seedRandom = true);
     void registerInput();
+    // Adds a sprite of `file` at (x, y) as fractions of the window, scaled (W / 480 * sx,
+    // H / 800 * sy), with `anchor` and z-order `z`. The layer owns it; the pointer stays valid
+    // while the layer lives.
+    wick::Sprite* addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z = 0,
+                                wick::Vec2 anchor = wick::Vec2(0.5f, 0.5f));
 
     // Touch-began always claims the touch so that it also ends here.
     virtual bool onTouchBegan(wick::Touch* touch);

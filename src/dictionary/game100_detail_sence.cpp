@@ -33,16 +33,8 @@ bool Game100DetailSence::init() {
     GameUtil::stopSceneMusic();
     const float sx = m_w / 480.f, sy = m_h / 800.f;
 
-    auto bg = wick::Sprite::create("game100_detail_bg.png");
-    bg->setPosition(0.5f * m_w, 0.5f * m_h);
-    bg->setScale(sx, sy);
-    addChild(bg, -1);
-
-    auto back = wick::Sprite::create("btn_fallback4.png");
-    back->setPosition(0.10f * m_w, 0.045f * m_h);
-    back->setScale(0.85f * sx, 0.85f * sy);
-    m_backImage = back.get();
-    addChild(back, 0);
+    addGridSprite("game100_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
+    m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.045f, 0.85f, 0.85f);
 
     loadIdiom();
 
@@ -53,33 +45,23 @@ bool Game100DetailSence::init() {
     m_nameLabel = name.get();
     addChild(name, 0);
 
-    auto leftSprite = [&](const char* file, float x, float y, float s) {
-        auto sp = wick::Sprite::create(file);
-        sp->setAnchorPoint({0.f, 0.5f});
-        sp->setPosition(x * m_w, y * m_h);
-        sp->setScale(s * sx, s * sy);
-        addChild(sp, 0);
-    };
-    auto paneBackground = [&](float y) {
-        auto sp = wick::Sprite::create("game100_detail_scrollviewbg.png");
-        sp->setPosition(0.505f * m_w, y * m_h);
-        sp->setScale(0.75f * sx, 0.35f * sy);
-        addChild(sp, 0);
-    };
+    const wick::Vec2 leftMiddle(0.f, 0.5f);
+    auto heading = [&](const char* file, float y) { addGridSprite(file, 0.15f, y, 0.4f, 0.4f, 0, leftMiddle); };
+    auto paneBackground = [&](float y) { addGridSprite("game100_detail_scrollviewbg.png", 0.505f, y, 0.75f, 0.35f); };
 
-    leftSprite("game100_detail_tip_py.png", 0.15f, 0.70f, 0.4f);
+    heading("game100_detail_tip_py.png", 0.70f);
     auto spell = wick::Label::createWithSystemFont(m_spell, "Arial", 35);
     spell->setTextColor(kBlack);
-    spell->setAnchorPoint({0.f, 0.5f});
+    spell->setAnchorPoint(leftMiddle);
     spell->setPosition(0.15f * m_w, 0.66f * m_h);
     spell->setScale(0.5f * sx, 0.5f * sy);
     addChild(spell, 0);
 
-    leftSprite("game100_detail_tip_jieshi.png", 0.15f, 0.60f, 0.4f);
+    heading("game100_detail_tip_jieshi.png", 0.60f);
     paneBackground(0.52f);
-    leftSprite("game100_detail_tip_chuchu.png", 0.15f, 0.43f, 0.4f);
+    heading("game100_detail_tip_chuchu.png", 0.43f);
     paneBackground(0.35f);
-    leftSprite("game100_detail_tip_juli.png", 0.15f, 0.26f, 0.4f);
+    heading("game100_detail_tip_juli.png", 0.26f);
     paneBackground(0.18f);
 
     m_panes[0] = addTextPane(m_content, 0.48f);

@@ -50,21 +50,9 @@ bool Game100SearchSence::init() {
     m_db = std::make_unique<ResourcesDbSqliteManager>();
     const float sx = m_w / 480.f, sy = m_h / 800.f;
 
-    auto bg = wick::Sprite::create("game100_search_bg.png");
-    bg->setPosition(0.5f * m_w, 0.5f * m_h);
-    bg->setScale(sx, sy);
-    addChild(bg, -1);
-
-    auto back = wick::Sprite::create("btn_fallback4.png");
-    back->setPosition(0.10f * m_w, 0.05f * m_h);
-    back->setScale(0.85f * sx, 0.85f * sy);
-    m_backImage = back.get();
-    addChild(back, 0);
-
-    auto title = wick::Sprite::create("game100_search_title.png");
-    title->setPosition(0.5f * m_w, 0.865f * m_h);
-    title->setScale(0.6f * sx, 0.6f * sy);
-    addChild(title, 0);
+    addGridSprite("game100_search_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
+    m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.05f, 0.85f, 0.85f);
+    addGridSprite("game100_search_title.png", 0.5f, 0.865f, 0.6f, 0.6f);
 
     auto group = wick::RadioButtonGroup::create();
     m_modeGroup = group.get();
@@ -112,13 +100,8 @@ bool Game100SearchSence::init() {
     m_searchButton = button.get();
     addChild(button, 0);
 
-    for (float y : {0.622f, 0.118f}) {
-        auto line = wick::Sprite::create("game100_search_line.png");
-        line->setColor(wick::Color3B::black());
-        line->setPosition(0.496f * m_w, y * m_h);
-        line->setScale(0.65f * sx, 0.8f * sy);
-        addChild(line, 0);
-    }
+    for (float y : {0.622f, 0.118f})
+        addGridSprite("game100_search_line.png", 0.496f, y, 0.65f, 0.8f)->setColor(wick::Color3B::black());
 
     const int mode = store.getIntegerForKey(keys::kDictSelectedNo, keys::kDictSelectedNoDefault);
     if (mode >= 1 && mode <= static_cast<int>(m_modeButtons.size()))
