@@ -334,7 +334,7 @@ void ListView::updateLiveRange() {
     const auto [first, last] = rangeInView();
     m_drawFirst = first;
     m_drawLast = last;
-    if (!factoryMode())
+    if (!factoryMode() || m_deferBuild)
         return;
     for (auto it = m_live.begin(); it != m_live.end();) {
         if (it->first < first || it->first >= last) {
@@ -387,9 +387,14 @@ void ListView::update(float dt) {
 // --- jumps and selection
 
 void ListView::jumpToItem(size_t index, Vec2 positionRatioInView, Vec2 itemAnchorPoint) {
+    // Items are built once, where the jump lands, not first at the old place.
+    m_deferBuild = true;
     ensureLayout();
-    if (index >= getItemCount())
+    m_deferBuild = false;
+    if (index >= getItemCount()) {
+        updateLiveRange();
         return;
+    }
     const Rect r = itemRect(index);
     const Size view = getContentSize();
     const float itemY = r.origin.y + itemAnchorPoint.y * r.size.height;
@@ -397,6 +402,7 @@ void ListView::jumpToItem(size_t index, Vec2 positionRatioInView, Vec2 itemAncho
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     stopAutoScroll();
     setOffsetInternal({getContentOffset().x, std::clamp(viewY - itemY, lo.y, hi.y)}, false);
+    updateLiveRange(); // also when the offset did not change
 }
 
 std::ptrdiff_t ListView::indexAt(Vec2 p) const {

@@ -141,6 +141,7 @@ private:
 
     bool m_layoutDirty = true;
     bool m_inLayout = false;
+    bool m_deferBuild = false;      // a jump lays out first: items are built where it lands
     float m_layoutViewHeight = 0.f; // the view height the last layout used
     size_t m_drawFirst = 0;
     size_t m_drawLast = 0;
