@@ -101,6 +101,8 @@ void rowsOnly(benchmark::State& state, int mode, const std::string& word) {
 void BM_AllIdioms_BareQuery(benchmark::State& st) { bare(st, "%"); }
 void BM_AllIdioms_RowsOnly(benchmark::State& st) { rowsOnly(st, 1, ""); }
 void BM_AllIdioms_SearchScreen(benchmark::State& st) { screen(st, 1, ""); }
+// The screen's fixed cost (list rebuilt, count relabelled, one frame) with a word that matches nothing.
+void BM_NoMatch_SearchScreen(benchmark::State& st) { screen(st, 1, "无此成语之词"); }
 void BM_ContainsYi_BareQuery(benchmark::State& st) { bare(st, "%一%"); }
 void BM_ContainsYi_SearchScreen(benchmark::State& st) { screen(st, 1, "一"); }
 
@@ -109,6 +111,7 @@ void BM_ContainsYi_SearchScreen(benchmark::State& st) { screen(st, 1, "一"); }
 BENCHMARK(BM_AllIdioms_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllIdioms_RowsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllIdioms_SearchScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoMatch_SearchScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsYi_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsYi_SearchScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

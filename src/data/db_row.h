@@ -52,8 +52,18 @@ class DbRow {
 public:
     DbRow() = default;
     // A row of a query: `values` in the layout's (sorted) order.
-    DbRow(std::shared_ptr<const DbRowLayout> layout, std::vector<std::string> values)
-        : m_layout(std::move(layout)), m_values(std::move(values)) {}
+    DbRow(std::shared_ptr<const DbRowLayout> layout, std::vector<std::string> values) : m_layout(std::move(layout)) {
+        setValues(std::move(values));
+    }
+
+    // A row of a query with every value empty, to be filled with setValueAt.
+    explicit DbRow(std::shared_ptr<const DbRowLayout> layout) : m_layout(std::move(layout)) {
+        m_count = m_layout ? m_layout->size() : 0;
+        if (m_count > kInline)
+            m_more.resize(m_count - kInline);
+    }
+    // Sets the value in layout slot `i` (0 .. size() - 1).
+    void setValueAt(size_t i, std::string value) { slot(i) = std::move(value); }
 
     // Adds the column unless one of that name is already there. True when it was added.
     bool insert(std::string name, std::string value) {
@@ -63,31 +73,31 @@ public:
         names.push_back(name);
         auto layout = std::make_shared<DbRowLayout>(names);
         std::vector<std::string> values(layout->size());
-        for (size_t i = 0; i < m_values.size(); ++i)
-            values[static_cast<size_t>(layout->find(m_layout->names()[i]))] = std::move(m_values[i]);
+        for (size_t i = 0; i < m_count; ++i)
+            values[static_cast<size_t>(layout->find(m_layout->names()[i]))] = std::move(slot(i));
         values[static_cast<size_t>(layout->find(name))] = std::move(value);
         m_layout = std::move(layout);
-        m_values = std::move(values);
+        setValues(std::move(values));
         return true;
     }
     // The value of `name`, or the empty text when the row has no such column. The reference
     // stays valid while the row lives and is not changed.
     const std::string& get(std::string_view name) const {
         static const std::string kEmpty;
-        const int slot = m_layout ? m_layout->find(name) : -1;
-        return slot < 0 ? kEmpty : m_values[static_cast<size_t>(slot)];
+        const int i = m_layout ? m_layout->find(name) : -1;
+        return i < 0 ? kEmpty : slot(static_cast<size_t>(i));
     }
     const std::string& operator[](std::string_view name) const { return get(name); }
     bool has(std::string_view name) const { return m_layout && m_layout->find(name) >= 0; }
-    size_t size() const { return m_values.size(); }
-    bool empty() const { return m_values.empty(); }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
 
     // Iteration in column-name order, as (name, value) pairs.
     class const_iterator {
     public:
         const_iterator(const DbRow* row, size_t i) : m_row(row), m_i(i) {}
         std::pair<const std::string&, const std::string&> operator*() const {
-            return {m_row->m_layout->names()[m_i], m_row->m_values[m_i]};
+            return {m_row->m_layout->names()[m_i], m_row->slot(m_i)};
         }
         const_iterator& operator++() {
             ++m_i;
@@ -101,11 +111,27 @@ public:
         size_t m_i;
     };
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, m_values.size()}; }
+    const_iterator end() const { return {this, m_count}; }
 
 private:
+    // The first two values live in the row itself: the dictionary's rows have two columns, and
+    // 30,000 rows then need no allocation each beyond their longer texts.
+    static constexpr size_t kInline = 2;
+    const std::string& slot(size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+    std::string& slot(size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+    void setValues(std::vector<std::string> values) {
+        m_count = values.size();
+        for (size_t i = 0; i < kInline && i < values.size(); ++i)
+            m_inline[i] = std::move(values[i]);
+        m_more.clear();
+        if (values.size() > kInline)
+            m_more.assign(std::make_move_iterator(values.begin() + kInline), std::make_move_iterator(values.end()));
+    }
+
     std::shared_ptr<const DbRowLayout> m_layout;
-    std::vector<std::string> m_values;
+    std::string m_inline[kInline];
+    std::vector<std::string> m_more;
+    size_t m_count = 0;
 };
 
 // The rows of one result, in the order the database returned them.

@@ -27,13 +27,12 @@ int collectRow(void* out, int columns, char** values, char** names) {
             columnNames.emplace_back(names[i] ? names[i] : "");
         c->layout = std::make_shared<const DbRowLayout>(columnNames);
     }
-    std::vector<std::string> rowValues(c->layout->size());
+    DbRow& row = c->rows.emplace_back(c->layout);
     for (int i = 0; i < columns; ++i) {
         const int slot = c->layout->slotOf(static_cast<size_t>(i));
         if (slot >= 0 && values[i])
-            rowValues[static_cast<size_t>(slot)] = values[i];
+            row.setValueAt(static_cast<size_t>(slot), values[i]);
     }
-    c->rows.emplace_back(c->layout, std::move(rowValues));
     return 0;
 }
 
@@ -116,13 +115,12 @@ DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const 
     const auto layout = std::make_shared<const DbRowLayout>(columnNames);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<std::string> values(layout->size());
+        DbRow& row = rows.emplace_back(layout);
         for (int i = 0; i < columns; ++i) {
             const int slot = layout->slotOf(static_cast<size_t>(i));
             if (slot >= 0)
-                values[static_cast<size_t>(slot)] = columnText(stmt, i);
+                row.setValueAt(static_cast<size_t>(slot), columnText(stmt, i));
         }
-        rows.emplace_back(layout, std::move(values));
     }
     if (rc != SQLITE_DONE)
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));

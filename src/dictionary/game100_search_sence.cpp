@@ -193,8 +193,9 @@ DbRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
 void Game100SearchSence::changeListView(int mode, const std::string& word) {
     m_rows.clear();
     m_list->removeAllItems();
-    fillList(searchFromDb(mode, word));
+    // Back to the top before the new rows arrive, so the list builds only the first screenful.
     m_list->jumpToTop();
+    fillList(searchFromDb(mode, word));
     m_countLabel->setString(countText());
 }
 

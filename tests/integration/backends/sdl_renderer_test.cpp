@@ -106,6 +106,22 @@ TEST_F(SdlRendererTest, ColourModulatesAndStraightAlphaBlends) {
     EXPECT_NEAR(half.g, 128, 2);
 }
 
+// Opaque pictures are copied without blending when drawn at full opacity; the same picture drawn
+// half-transparent (a fading scene) must still mix with what is below.
+TEST_F(SdlRendererTest, OpaqueTextureStillBlendsWhenDrawnTranslucent) {
+    auto opaque = renderer->createTexture(solid(2, 2, kRed));
+    wick::fillQuad(*renderer, Rect(0, 0, 64, 64), AffineTransform::identity(), kBlue);
+    wick::drawTexturedQuad(*renderer, opaque.get(), Rect(0, 0, 2, 2), Rect(0, 0, 32, 64), AffineTransform::identity(),
+                           Color4B(255, 255, 255, 128));
+    wick::drawTexturedQuad(*renderer, opaque.get(), Rect(0, 0, 2, 2), Rect(32, 0, 32, 64), AffineTransform::identity(),
+                           Color4B(0, 255, 0, 255));
+    const Image img = renderer->readPixels();
+    const Color4B mixed = at(img, 10, 10);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_NEAR(mixed.b, 127, 2);
+    EXPECT_EQ(at(img, 50, 10), kClear) << "full opacity copies, tinted: red times green is black";
+}
+
 TEST_F(SdlRendererTest, RotatedQuadTurnsClockwise) {
     // A 40 x 8 bar through the centre, turned 90 degrees clockwise about the centre: upright.
     const auto t = AffineTransform::translation(32, 32) * AffineTransform::rotationClockwise(90.f);

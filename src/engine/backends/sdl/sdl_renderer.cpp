@@ -14,9 +14,19 @@ namespace {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int w, int h) : Texture(w, h), m_texture(texture) {
+    SdlTexture(SDL_Texture* texture, int w, int h, bool opaque = false)
+        : Texture(w, h), m_texture(texture), m_opaque(opaque) {
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
+    }
+    // Opaque pictures drawn at full opacity need no blending: the software renderer then copies
+    // pixels instead of mixing them, which is most of a frame's cost for full-screen backgrounds.
+    void prepareDraw(bool fullyOpaqueDraw) const {
+        const bool blend = !(m_opaque && fullyOpaqueDraw);
+        if (blend != m_blending) {
+            SDL_SetTextureBlendMode(m_texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            m_blending = blend;
+        }
     }
     ~SdlTexture() override { SDL_DestroyTexture(m_texture); }
     void setFilter(TextureFilter filter) override {
@@ -27,6 +37,8 @@ public:
 
 private:
     SDL_Texture* m_texture;
+    bool m_opaque;
+    mutable bool m_blending = true;
 };
 
 SDL_Texture* sdlOf(const Texture* t) { return t ? static_cast<const SdlTexture*>(t)->sdl() : nullptr; }
@@ -110,7 +122,10 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    return std::make_shared<SdlTexture>(t, image.width, image.height);
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4)
+        opaque = image.rgba[i] == 255;
+    return std::make_shared<SdlTexture>(t, image.width, image.height, opaque);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
@@ -147,13 +162,17 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     const float h = static_cast<float>(targetHeight());
     ++m_drawCalls;
     m_scratch.resize(static_cast<size_t>(count));
+    bool opaqueDraw = true;
     for (int i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
+        opaqueDraw = opaqueDraw && v.color.a == 255;
         SDL_Vertex& s = m_scratch[static_cast<size_t>(i)];
         s.position = {v.position.x, h - v.position.y};
         s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         s.tex_coord = {v.uv.x, v.uv.y};
     }
+    if (texture)
+        static_cast<const SdlTexture*>(texture)->prepareDraw(opaqueDraw);
     if (SDL_RenderGeometry(m_renderer, sdlOf(texture), m_scratch.data(), count, nullptr, 0) != 0)
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot draw triangles: ") + SDL_GetError());
 }
