@@ -11,8 +11,6 @@ namespace scene_statics {
 inline int game629DetailGushiId = 1;
 // Story the play mode settings return to.
 inline int game629PlaySetId = 1;
-// Idiom shown by the idiom detail scene.
-inline int game100DetailId = 1;
 // Page of levels shown by the level selection.
 inline int game55GateCurentPageNo = 1;
 // Level played by the puzzle scene.
