@@ -27,7 +27,7 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int pixelSize(const FontSpec& spec) { return std::max(1, static_cast<int>(std::lround(spec.size))); }
+int pixelSize(const FontSpec& fontSpec) { return std::max(1, static_cast<int>(std::lround(fontSpec.size))); }
 
 // Runs `argv` and returns what it wrote on stdout, nothing when it cannot start or fails.
 std::optional<std::string> captureOutput(const std::vector<std::string>& args) {
@@ -150,10 +150,10 @@ SdlTextEngine::~SdlTextEngine() {
         TTF_Quit();
 }
 
-TTF_Font* SdlTextEngine::fontFor(const FontSpec& spec) {
+TTF_Font* SdlTextEngine::fontFor(const FontSpec& fontSpec) {
     if (!m_available)
         return nullptr;
-    const int px = pixelSize(spec);
+    const int px = pixelSize(fontSpec);
     if (auto it = m_fonts.find(px); it != m_fonts.end())
         return it->second;
     TTF_Font* f = TTF_OpenFontIndex(m_face.path.c_str(), px, m_face.index);
@@ -165,15 +165,15 @@ TTF_Font* SdlTextEngine::fontFor(const FontSpec& spec) {
     return f;
 }
 
-int SdlTextEngine::lineHeight(const FontSpec& spec) {
-    TTF_Font* f = fontFor(spec);
+int SdlTextEngine::lineHeight(const FontSpec& fontSpec) {
+    TTF_Font* f = fontFor(fontSpec);
     if (!f)
-        return static_cast<int>(spec.size * 1.2f);
+        return static_cast<int>(fontSpec.size * 1.2f);
     return std::max(TTF_FontLineSkip(f), 1);
 }
 
-int SdlTextEngine::measure(const FontSpec& spec, std::string_view text) {
-    TTF_Font* f = fontFor(spec);
+int SdlTextEngine::measure(const FontSpec& fontSpec, std::string_view text) {
+    TTF_Font* f = fontFor(fontSpec);
     if (!f || text.empty())
         return 0;
     const std::string s(text); // SDL_ttf wants a terminated string
@@ -183,8 +183,8 @@ int SdlTextEngine::measure(const FontSpec& spec, std::string_view text) {
     return w;
 }
 
-Image SdlTextEngine::renderLine(const FontSpec& spec, std::string_view text) {
-    TTF_Font* f = fontFor(spec);
+Image SdlTextEngine::renderLine(const FontSpec& fontSpec, std::string_view text) {
+    TTF_Font* f = fontFor(fontSpec);
     if (!f || text.empty())
         return {};
     const std::string s(text);
@@ -196,8 +196,8 @@ Image SdlTextEngine::renderLine(const FontSpec& spec, std::string_view text) {
     if (!rgba)
         return {};
     // Exactly one line high, so that TextLayout can stack lines at lineHeight() steps.
-    const int width = std::max(measure(spec, text), 1);
-    Image img(width, lineHeight(spec));
+    const int width = std::max(measure(fontSpec, text), 1);
+    Image img(width, lineHeight(fontSpec));
     const int rows = std::min(img.height, rgba->h);
     const int cols = std::min(width, rgba->w);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);

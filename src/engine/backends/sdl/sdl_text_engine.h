@@ -44,7 +44,7 @@ public:
     const FontFace& face() const { return m_face; }
 
 private:
-    TTF_Font* fontFor(const FontSpec& spec);
+    TTF_Font* fontFor(const FontSpec& fontSpec);
 
     FontFace m_face;
     bool m_available = false;
