@@ -157,6 +157,9 @@ void AppHost::pumpWindow() {
         m_engine->eventDispatcher().dispatchComposition(c);
     for (const auto& t : ev.texts)
         m_engine->eventDispatcher().dispatchText(t);
+    // Pasted text goes through the same path as typed text, so the field's limits apply.
+    if (ev.paste && m_engine->textInput().hasClipboardText())
+        m_engine->eventDispatcher().dispatchText(m_engine->textInput().clipboardText());
     if (ev.quit)
         m_quitRequested = true;
 }

@@ -25,6 +25,7 @@ public:
             case K::KeyReleased: ev.keys.emplace_back(false, e.key); break;
             case K::Text: ev.texts.push_back(e.text); break;
             case K::Composition: ev.compositions.push_back(e.text); break;
+            case K::Paste: ev.paste = true; break;
             case K::Background: ev.background = true; break;
             case K::Foreground: ev.foreground = true; break;
             case K::Quit: ev.quit = true; break;

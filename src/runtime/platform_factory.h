@@ -17,6 +17,7 @@ public:
         std::vector<std::pair<bool, wick::KeyCode>> keys; // pressed?, code
         std::vector<std::string> texts;
         std::vector<std::string> compositions;
+        bool paste = false;
         bool quit = false;
         bool background = false;
         bool foreground = false;

@@ -94,6 +94,11 @@ TEST(SdlWindowEvents, KeysTextAndWindowState) {
         EXPECT_EQ(static_cast<int>(released->key), k.code);
     }
     EXPECT_FALSE(wick::translateEvent(key(SDL_KEYUP, SDLK_F5), kWindow, st));
+    SDL_Event ctrlV = key(SDL_KEYDOWN, SDLK_v);
+    ctrlV.key.keysym.mod = KMOD_LCTRL;
+    ASSERT_TRUE(wick::translateEvent(ctrlV, kWindow, st));
+    EXPECT_EQ(wick::translateEvent(ctrlV, kWindow, st)->kind, Kind::Paste);
+    EXPECT_FALSE(wick::translateEvent(key(SDL_KEYDOWN, SDLK_v), kWindow, st)) << "a plain v is text, not a key";
     SDL_Event repeat = key(SDL_KEYDOWN, SDLK_ESCAPE);
     repeat.key.repeat = 1;
     EXPECT_FALSE(wick::translateEvent(repeat, kWindow, st));

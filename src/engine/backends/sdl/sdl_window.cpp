@@ -89,6 +89,10 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
     case SDL_KEYUP: {
         if (ev.key.repeat)
             return std::nullopt;
+        // Ctrl+V (or the paste key) pastes the clipboard into the focused text field.
+        if (ev.type == SDL_KEYDOWN && (ev.key.keysym.sym == SDLK_PASTE ||
+                                       (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL))))
+            return simple(PlatformEvent::Kind::Paste);
         auto code = keyCodeFor(ev.key.keysym.sym);
         if (!code)
             return std::nullopt;

@@ -25,6 +25,7 @@ struct PlatformEvent {
         KeyReleased, // `key`
         Text,        // committed text in `text`
         Composition, // IME text being composed in `text` ("" ends it)
+        Paste,       // the user asked to paste the clipboard
         Background,  // minimised or hidden
         Foreground,  // restored
         Quit,
