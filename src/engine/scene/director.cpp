@@ -57,27 +57,26 @@ void Director::step(float dt) {
 void Director::setNextScene() {
     std::shared_ptr<Scene> next = std::move(m_next);
     m_next.reset();
+    // A transition still running hands over at once: the scene it was bringing in is the one
+    // the new change replaces.
+    if (auto* running = dynamic_cast<TransitionScene*>(m_running.get()))
+        running->finish();
     std::shared_ptr<Scene> old = std::move(m_running);
     Engine::current().eventDispatcher().cancelActiveTouch(m_winSize.height);
     auto* incomingTransition = dynamic_cast<TransitionScene*>(next.get());
-    auto* outgoingTransition = dynamic_cast<TransitionScene*>(old.get());
-    if (old && !outgoingTransition) {
-        if (incomingTransition) {
-            // The transition shows the old scene leaving; it exits when the transition ends.
-            old->onExitTransitionDidStart();
-        } else {
-            old->onExitTransitionDidStart();
+    if (old) {
+        old->onExitTransitionDidStart();
+        if (!incomingTransition) {
             old->onExit();
             old->cleanup();
         }
+        // With a transition, the old scene exits when the transition ends.
     }
-    if (outgoingTransition)
-        outgoingTransition->abandon(); // replaced mid-way: both of its scenes are dropped
     m_running = std::move(next);
     if (incomingTransition) {
         incomingTransition->setOutScene(old);
         m_running->onEnter(); // starts the incoming scene and the transition's own timing
-    } else if (!outgoingTransition || outgoingTransition->getInScene() != m_running.get()) {
+    } else {
         m_running->onEnter();
         m_running->onEnterTransitionDidFinish();
     }

@@ -114,3 +114,33 @@ TEST(Director, ReplacementWaitsForTheEndOfTheFrameAndStoppedAnimationFreezesTime
     f.run(0.3);
     EXPECT_EQ(fired, 3);
 }
+
+TEST(Director, ATransitionReplacedMidwayHandsOverAndReleasesEverything) {
+    EngineFixture f;
+    auto& d = f.engine().director();
+    std::weak_ptr<Scene> first, second, third;
+    {
+        auto a = Scene::create();
+        first = a;
+        d.replaceScene(a);
+        f.run(0.025);
+        auto b = Scene::create();
+        second = b;
+        d.replaceScene(TransitionScene::create(TransitionKind::Fade, 1.0f, b));
+    }
+    f.run(0.4);
+    {
+        auto c = Scene::create();
+        third = c;
+        d.replaceScene(TransitionScene::create(TransitionKind::SlideInR, 1.0f, c));
+    }
+    f.run(0.1);
+    EXPECT_TRUE(first.expired()) << "the first transition finished early";
+    EXPECT_FALSE(second.expired()) << "shown leaving by the second transition";
+    f.run(1.0);
+    EXPECT_TRUE(second.expired());
+    ASSERT_FALSE(third.expired());
+    EXPECT_EQ(d.getRunningScene(), third.lock().get());
+    EXPECT_TRUE(third.lock()->isRunning());
+    EXPECT_EQ(f.engine().scheduler().timerCount(), 0u) << "no transition timers left behind";
+}
