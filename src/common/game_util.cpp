@@ -25,6 +25,16 @@ std::shared_ptr<wick::Animation> frameAnimation(const char* prefix, int frames, 
     return wick::Animation::createWithFiles(files, delay);
 }
 
+// The one-shot family's end: frames 1..frames once, keeping the last, then the sprite goes.
+wick::Sprite* playOnceThenRemove(wick::Sprite* sprite, const char* prefix, int frames, float delay) {
+    if (!sprite)
+        return nullptr;
+    auto animation = frameAnimation(prefix, frames, delay);
+    animation->setRestoreOriginalFrame(false);
+    sprite->runAction(wick::Sequence::make(wick::Animate::create(animation), wick::RemoveSelf::create()));
+    return sprite;
+}
+
 wick::Sprite* placeFirstFrame(wick::Node& layer, const char* prefix, wick::Vec2 at, float scale, bool loadIfMissing) {
     auto& cache = wick::Engine::current().textureCache();
     const std::string first = GameUtil::frameName(prefix, 1);
@@ -103,25 +113,14 @@ void GameUtil::applyGridScale(wick::Node& node, float sx, float sy) {
 
 wick::Sprite* GameUtil::runAnimOnce(wick::Node& layer, const char* prefix, int frames, int x, int y, float scale,
                                     float delay) {
-    wick::Sprite* sprite = placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)),
-                                           scale, false);
-    if (!sprite)
-        return nullptr;
-    auto animation = frameAnimation(prefix, frames, delay);
-    animation->setRestoreOriginalFrame(false);
-    sprite->runAction(wick::Sequence::make(wick::Animate::create(animation), wick::RemoveSelf::create()));
-    return sprite;
+    return playOnceThenRemove(
+        placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)), scale, false), prefix,
+        frames, delay);
 }
 
 wick::Sprite* GameUtil::runAnimOnceAt(wick::Node& layer, const char* prefix, int frames, float x, float y,
                                       float scale, float delay) {
-    wick::Sprite* sprite = placeFirstFrame(layer, prefix, wick::Vec2(x, y), scale, true);
-    if (!sprite)
-        return nullptr;
-    auto animation = frameAnimation(prefix, frames, delay);
-    animation->setRestoreOriginalFrame(false);
-    sprite->runAction(wick::Sequence::make(wick::Animate::create(animation), wick::RemoveSelf::create()));
-    return sprite;
+    return playOnceThenRemove(placeFirstFrame(layer, prefix, wick::Vec2(x, y), scale, true), prefix, frames, delay);
 }
 
 wick::Sprite* GameUtil::runAnimRepeatForever(wick::Node& layer, const char* prefix, int frames, int x, int y,
@@ -146,3 +145,4 @@ void GameUtil::rotate(wick::Node& node, float secondsPerHalfTurn) {
 }
 
 void GameUtil::blink(wick::Node& node) { node.runAction(wick::RepeatForever::create(wick::Blink::create(1.0f, 2))); }
+

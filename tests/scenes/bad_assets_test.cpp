@@ -1,50 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
-#include <fstream>
-#include <unistd.h>
 
 #include "dictionary/game100_search_sence.h"
 #include "engine/render/label.h"
 #include "support/app_harness.h"
+#include "support/linked_assets.h"
 
 using testing_support::AppHarness;
 namespace fs = std::filesystem;
 
-namespace {
-
-// The built assets, linked file by file into a folder of their own, with some of them replaced
-// by garbage and some left out.
-class BrokenAssets {
-public:
-    BrokenAssets(const std::set<std::string>& corrupt, const std::set<std::string>& missing) {
-        m_dir = (fs::temp_directory_path() / ("fablewick-bad-assets-" + std::to_string(::getpid()))).string() + "/";
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        for (const auto& entry : fs::directory_iterator(AppHarness::builtAssetsDir())) {
-            const std::string name = entry.path().filename().string();
-            if (missing.count(name))
-                continue;
-            if (corrupt.count(name))
-                std::ofstream(m_dir + name, std::ios::binary) << "<?xml version=\"1.0\"?><plist><dict><key>x";
-            else
-                fs::create_symlink(fs::absolute(entry.path()), m_dir + name);
-        }
-    }
-    ~BrokenAssets() { fs::remove_all(m_dir); }
-    const std::string& dir() const { return m_dir; }
-
-private:
-    std::string m_dir;
-};
-
-} // namespace
 
 // Corrupt strings and settings files and a missing idiom database: the app still starts, shows
 // its screens with empty texts, and the dictionary shows its empty state instead of failing.
 TEST(BadAssets, CorruptTextsAndNoDatabaseLeaveTheAppRunningAndHonest) {
-    BrokenAssets assets({"strings.plist", "settings.plist"}, {"fablewick.db3"});
+    testing_support::LinkedAssets assets({"fablewick.db3"}, {"strings.plist", "settings.plist"});
     AppHarness::Config cfg;
     cfg.assetsDir = assets.dir();
     AppHarness h(cfg);

@@ -13,6 +13,7 @@
 #include "engine/scene/transition.h"
 #include "engine/services/file_utils.h"
 #include "shell_fixtures.h"
+#include "support/linked_assets.h"
 #include "unit/engine/services/temp_folder.h"
 
 namespace {
@@ -59,15 +60,9 @@ TEST(LoadingSenceTest, EachImageRaisesThePercentageAndTheLastHandsOverToTheMenuD
 }
 
 TEST(LoadingSenceTest, MissingImagesStillCountSoTheMenuComes) {
-    wick::test::TempFolder assets;
-    const std::string built = AppHarness::builtAssetsDir();
-    for (const auto& entry : fs::directory_iterator(built)) {
-        const std::string name = entry.path().filename().string();
-        if (name != "ball.png" && name != "bigboom_2.png" && name != "title_6.png")
-            fs::create_symlink(fs::absolute(entry.path()), assets.file(name));
-    }
+    testing_support::LinkedAssets assets({"ball.png", "bigboom_2.png", "title_6.png"});
     AppHarness::Config c;
-    c.assetsDir = assets.path();
+    c.assetsDir = assets.dir();
     AppHarness h(c);
     ASSERT_TRUE(h.launch());
     h.advance(0.025);
