@@ -83,6 +83,12 @@ bool AppHost::start() {
         m_options.assetsDir = executableDir() + "/assets";
     if (m_options.writableDir.empty())
         m_options.writableDir = defaultWritableDir();
+    // A wrong --assets would show only blank screens: say so and stop instead.
+    if (std::error_code ec; !fs::is_directory(m_options.assetsDir, ec)) {
+        wick::logError("Host", "no assets folder at " + m_options.assetsDir +
+                                   " (build the content with ./run.sh, or pass --assets DIR)");
+        return false;
+    }
     const wick::Size size = m_options.windowSize;
 
     m_headless = m_options.mode == RunModeChoice::Headless ||

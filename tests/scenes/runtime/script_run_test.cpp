@@ -150,3 +150,10 @@ TEST(CommandLine, FlagsAndErrors) {
     for (auto bad : std::vector<std::vector<std::string>>{{"--size", "0x5"}, {"--size", "big"}, {"--script"}, {"--bogus"}})
         EXPECT_FALSE(runtime::parseCommandLine(bad).error.empty()) << bad[0];
 }
+
+TEST(AppHostStart, AMissingAssetsFolderRefusesToStart) {
+    AppHarness::Config cfg;
+    cfg.assetsDir = "/nonexistent/fablewick-assets/";
+    AppHarness h(cfg);
+    EXPECT_FALSE(h.launch());
+}
