@@ -154,12 +154,7 @@ void Widget::onTouchEnded(Touch* touch) {
 }
 
 void Widget::onTouchCancelled(Touch*) {
-    if (!m_holding)
-        return;
-    m_holding = false;
-    setHighlighted(false);
-    onPressCancelled();
-    emitTouchEvent(TouchEventType::Canceled);
+    cancelPress();
 }
 
 void Widget::setHighlighted(bool h) {
