@@ -159,7 +159,8 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     auto bg = wick::Button::create(kItemBg, kItemBgLight);
     bg->setScale9Enabled(true);
     bg->setContentSize(m_itemSize);
-    bg->setTouchEnabled(false); // the list's selection serves
+    // The button only shows the press; the list's selection opens the idiom, and a drag takes the
+    // press away.
     bg->setPosition(m_itemSize.width / 2.f, m_itemSize.height / 2.f);
     item->addChild(bg);
     auto name = wick::Label::createWithSystemFont(row ? row->get("name") : std::string(), "Arial", 40);

@@ -149,6 +149,28 @@ TEST(DictionarySearch, PositionSevenComesBackAfterDetailBackAndAfterARestart) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(DictionarySearch, AnItemShowsItsPressUntilTheFingerDragsAndThenOpensNothing) {
+    AppHarness h;
+    auto* s = openSearch(h);
+    wick::Widget* item = s->list()->getItem(1);
+    ASSERT_TRUE(item);
+    const char* light = "game100_search_list_itembg_light.png";
+    const wick::Rect b = item->getWorldBoundingBox();
+    const wick::Size win = h.engine().director().getWinSize();
+    const float x = b.midX() / win.width * 100.f, y = b.midY() / win.height * 100.f;
+    EXPECT_FALSE(h.findByImage(light));
+    h.host().touchDown(x, y);
+    h.advance(0.05);
+    EXPECT_TRUE(h.findByImage(light)) << "the pressed item lights up";
+    h.host().touchMove(x, y + 8.f);
+    h.advance(0.05);
+    EXPECT_FALSE(h.findByImage(light)) << "a drag takes the press away";
+    h.host().touchUp(x, y + 8.f);
+    h.advance(1.1);
+    EXPECT_EQ(h.sceneClass(), "Game100SearchSence");
+    EXPECT_EQ(h.intKey("game100_userSelectItemIndex", -1), -1) << "and selects nothing";
+}
+
 TEST(DictionarySearch, SearchBoxTakesTenCharactersAndTheButtonFollowsTheText) {
     AppHarness h;
     auto* s = openSearch(h);
