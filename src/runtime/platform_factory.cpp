@@ -7,6 +7,9 @@
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_window.h"
+#ifdef FABLEWICK_HAVE_DESKTOP
+#include "engine/backends/desktop/posix_url_opener.h"
+#endif
 
 namespace runtime {
 namespace {
@@ -62,6 +65,10 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
         return nullptr;
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(sp.platform);
+#ifdef FABLEWICK_HAVE_DESKTOP
+    // In a window the policy pages open in the desktop's browser; headless runs only record them.
+    out->platform.urlOpener = std::make_unique<wick::PosixUrlOpener>();
+#endif
     out->window = std::make_unique<SdlHostWindow>(std::move(sp.window));
     out->savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;

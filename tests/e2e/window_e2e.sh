@@ -2,6 +2,8 @@
 # End to end: the real program in a real window under Xvfb.
 #  1. A tour script drives it through launch, consent, menu and hub; its screenshots must be real
 #     frames (the window's size, not one flat colour).
+#     Its tap on the privacy link must start the desktop's page opener (a stand-in xdg-open first
+#     on PATH records its arguments) with the policy address.
 #  2. Without a script, xdotool presses Escape in the window until the app ends itself (the back
 #     key ends it from the menu); it must exit with code 0.
 set -euo pipefail
@@ -29,10 +31,20 @@ read -r -t 20 DISPLAY_NUMBER <&3 || { echo "e2e: Xvfb did not start"; cat "$WORK
 export DISPLAY=":$DISPLAY_NUMBER"
 export SDL_AUDIODRIVER=dummy
 
+# Stands in for the desktop's page opener: writes its arguments, opens nothing.
+mkdir -p "$WORK/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened.txt"\n' "$WORK" >"$WORK/bin/xdg-open"
+chmod +x "$WORK/bin/xdg-open"
+
 echo "e2e: scripted tour on $DISPLAY"
-timeout 120 "$APP" --window --assets "$ASSETS" --writable "$WORK/w1" --script "$SRC/tests/e2e/window_tour.txt" \
-  --screenshots "$WORK/shots"
+PATH="$WORK/bin:$PATH" timeout 120 "$APP" --window --assets "$ASSETS" --writable "$WORK/w1" \
+  --policy-base https://policies.test --script "$SRC/tests/e2e/window_tour.txt" --screenshots "$WORK/shots"
 failed=0
+for _ in $(seq 1 20); do [[ -s "$WORK/opened.txt" ]] && break; sleep 0.1; done
+opened=$(cat "$WORK/opened.txt" 2>/dev/null || true)
+echo "e2e: the page opener got: ${opened:-nothing}"
+[[ "$opened" == "https://policies.test/html/yszc/yszc_tallowmere_v10.html" ]] ||
+  { echo "e2e: the privacy link did not open its page"; failed=1; }
 for shot in launch menu hub; do
   f="$WORK/shots/$shot.png"
   if [[ ! -s "$f" ]]; then echo "e2e: no $shot.png"; failed=1; continue; fi
@@ -61,4 +73,4 @@ if [[ -z "$code" ]]; then
   echo "e2e: the app did not end on Escape"; kill "$APP_PID" 2>/dev/null || true; cat "$WORK/app.log"; exit 1
 fi
 [[ "$code" == 0 ]] || { echo "e2e: exit code $code"; cat "$WORK/app.log"; failed=1; }
-[[ $failed == 0 ]] && echo "e2e: 2 passed, 0 failed" || { echo "e2e: failures above"; exit 1; }
+[[ $failed == 0 ]] && echo "e2e: 3 passed, 0 failed" || { echo "e2e: failures above"; exit 1; }
