@@ -88,6 +88,10 @@ Engine& Engine::current() {
 bool Engine::exists() { return s_current != nullptr; }
 
 void Engine::frame(float dt) {
+    // A stopped frame loop (the app in the background) holds finished loads and queued results
+    // until it runs again, so no scene work happens behind the user's back.
+    if (!m_director->isAnimating())
+        return;
     m_textures->deliverCompleted(m_mode == RunMode::Headless);
     m_queue.drain();
     m_director->step(dt);

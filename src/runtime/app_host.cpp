@@ -194,7 +194,8 @@ void AppHost::advance(double seconds) {
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         stepFrame(dt);
-        m_engine->render();
+        if (m_engine->director().isAnimating())
+            m_engine->render();
         const auto next = now + std::chrono::duration<double>(interval);
         if (next > clock::now())
             std::this_thread::sleep_until(std::min(next, until));

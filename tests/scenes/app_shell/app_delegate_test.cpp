@@ -61,6 +61,20 @@ TEST(AppDelegateTest, BackgroundStopsTheFrameLoopAndForegroundRestartsItWithNoth
     EXPECT_EQ(h.sceneClass(), "MenuSence");
 }
 
+TEST(AppDelegateTest, LoadsFinishedInTheBackgroundWaitForTheForeground) {
+    AppHarness h;
+    ASSERT_TRUE(h.launch());
+    h.host().background();
+    h.advance(1.0);
+    EXPECT_EQ(h.sceneClass(), "LoadingSence");
+    EXPECT_TRUE(h.findByText("0%")) << "no load counted while in the background";
+    EXPECT_TRUE(h.stringKey("user_id").empty()) << "the menu is not built behind the user's back";
+    h.host().foreground();
+    h.advance(0.05);
+    EXPECT_EQ(h.sceneClass(), "MenuSence");
+    app_shell_test::waitForDatabaseCopy(h);
+}
+
 TEST(AppDelegateTest, MissingStringsLeaveEveryTextEmptyAndTheAppStillStarts) {
     wick::test::TempFolder assets;
     for (const auto& entry : fs::directory_iterator(AppHarness::builtAssetsDir()))
