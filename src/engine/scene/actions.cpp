@@ -131,9 +131,15 @@ void Sequence::step(float dt) {
         }
         const float remaining = std::max(0.f, current->getDuration() - m_currentElapsed);
         if (left + kEps >= remaining) {
+            Node* target = m_target;
             current->step(remaining);
-            if (!m_target)
-                return; // the step stopped this sequence (its node was removed or its actions stopped)
+            if (!m_target) {
+                // The step stopped this sequence (its node was removed or its actions stopped).
+                // The node lives until the action manager's step ends, so the instants due now
+                // still see it.
+                runTrailingInstants(target);
+                return;
+            }
             current->stop();
             m_currentStarted = false;
             left = std::max(0.f, left - remaining);
@@ -144,6 +150,16 @@ void Sequence::step(float dt) {
             return;
         }
     }
+}
+
+void Sequence::runTrailingInstants(Node* target) {
+    for (size_t i = m_index + 1; i < m_actions.size() && m_actions[i]->getDuration() <= 0.f; ++i) {
+        const auto& instant = m_actions[i];
+        instant->startWithTarget(target);
+        instant->step(0.f);
+        instant->stop();
+    }
+    m_index = m_actions.size();
 }
 
 std::shared_ptr<Action> Sequence::clone() const {

@@ -124,6 +124,9 @@ private:
 
 // Runs actions one after the other. Time left over when one ends carries into the next, so an
 // instant action placed after a 0.75 s move runs at exactly 0.75 s.
+// When an action stops the sequence (RemoveSelf, or anything else that stops the node's actions),
+// the instant actions right after it still run in that same step, so a call placed after the
+// removal happens once, with the node still alive; nothing with a duration runs after it.
 class Sequence final : public FiniteTimeAction {
 public:
     static std::shared_ptr<Sequence> create(std::vector<std::shared_ptr<FiniteTimeAction>> actions);
@@ -140,6 +143,8 @@ public:
     std::shared_ptr<Action> clone() const override;
 
 private:
+    void runTrailingInstants(Node* target);
+
     std::vector<std::shared_ptr<FiniteTimeAction>> m_actions;
     size_t m_index = 0;
     bool m_currentStarted = false;

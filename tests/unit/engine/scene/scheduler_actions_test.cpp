@@ -102,7 +102,7 @@ TEST(Actions, ScaleByAndItsReverseComeBackRepeatForeverKeepsTime) {
     EXPECT_NEAR(r->getRotation(), 450.f, 0.01f);
 }
 
-TEST(Actions, RemoveSelfReleasesTheNodeAndStopsItsActions) {
+TEST(Actions, RemoveSelfReleasesTheNodeAndStopsItsActionsAfterTheCallsDueWithIt) {
     EngineFixture f;
     std::weak_ptr<Node> weak;
     {
@@ -114,6 +114,28 @@ TEST(Actions, RemoveSelfReleasesTheNodeAndStopsItsActions) {
     f.run(0.45);
     EXPECT_FALSE(weak.expired());
     f.run(0.1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(f.engine().actionManager().totalActions(), 0u);
+
+    // Calls placed right after the removal still run once, with the node alive; a later move
+    // and the calls after it do not.
+    int calls = 0;
+    bool parentless = false;
+    {
+        auto n = Node::create();
+        weak = n;
+        f.scene()->addChild(n);
+        auto inner = Sequence::make(MoveTo::create(0.3f, {1, 1}), RemoveSelf::create());
+        n->runAction(Sequence::make(inner, CallFuncN::create([&](Node* node) {
+                                        ++calls;
+                                        parentless = node->getParent() == nullptr;
+                                    }),
+                                    CallFunc::create([&] { ++calls; }), MoveTo::create(1.f, {5, 5}),
+                                    CallFunc::create([&] { calls += 100; })));
+    }
+    f.run(2.0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(parentless);
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(f.engine().actionManager().totalActions(), 0u);
 }
