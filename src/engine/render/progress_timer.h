@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/sprite.h"
 #include "engine/scene/action.h"
@@ -9,8 +10,9 @@ namespace wick {
 
 // Shows part of a sprite as a bar that fills with a percentage. The bar grows from `midpoint`
 // (normalised: (0, y) grows rightwards from the left edge, (1, y) leftwards from the right edge)
-// along the axes whose bar change rate is 1; with reverse direction the shown part is the rest,
-// so the bar empties as the percentage rises.
+// along the axes whose bar change rate is 1; with reverse direction the shown part is the rest of
+// the sprite outside that bar, so the bar empties towards the far side as the percentage rises
+// (midpoint (1, y): full at 0, the right end moving left).
 class ProgressTimer : public Node {
 public:
     enum class Type { Bar };
@@ -30,13 +32,17 @@ public:
     float getPercentage() const { return m_percentage; }
     Sprite* getSprite() const { return m_sprite.get(); }
 
-    // The shown part in the sprite's content space.
-    Rect visibleRect() const;
+    // The shown part in the sprite's content space: one rectangle, or with reverse direction the
+    // pieces around the normal bar (none of zero size; none at all when nothing shows).
+    std::vector<Rect> visibleRects() const;
     void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
     const char* kind() const override { return "ProgressTimer"; }
     std::string describeImage() const override { return m_sprite ? m_sprite->describeImage() : std::string(); }
 
 private:
+    // The normal (not reversed) bar.
+    Rect barRect() const;
+
     std::shared_ptr<Sprite> m_sprite;
     Type m_type = Type::Bar;
     Vec2 m_midpoint{0.5f, 0.5f};

@@ -121,23 +121,32 @@ TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EXPECT_EQ(boxed->getContentSize(), Size(720, 2400));
 }
 
-TEST(ProgressTimer, BarFromTheRightEdgeEmptiesWhenReversed) {
+TEST(ProgressTimer, ReversedBarShowsTheRestOfTheSprite) {
     EngineFixture f;
     f.writeAsset("bar.png", "200 20");
     auto p = ProgressTimer::create(Sprite::create("bar.png"));
-    p->setMidpoint({1, 0});
-    p->setBarChangeRate({1, 0});
-    p->setReverseDirection(true);
+    using Rects = std::vector<Rect>;
     struct Case {
+        Vec2 midpoint, rate;
+        bool reverse;
         float pct;
-        Rect visible;
+        Rects visible;
     };
-    for (const auto& c : {Case{0, Rect(0, 0, 200, 20)}, Case{25, Rect(50, 0, 150, 20)}, Case{100, Rect(200, 0, 0, 20)}}) {
+    const Case cases[] = {
+        // The clock bar: from the right edge, reversed: full at 0, the right end moving left.
+        {{1, 0}, {1, 0}, true, 0, {Rect(0, 0, 200, 20)}},
+        {{1, 0}, {1, 0}, true, 25, {Rect(0, 0, 150, 20)}},
+        {{1, 0}, {1, 0}, true, 100, {}},
+        {{1, 0}, {1, 0}, false, 25, {Rect(150, 0, 50, 20)}},
+        {{0, 0}, {1, 0}, false, 25, {Rect(0, 0, 50, 20)}},
+        // From the middle, reversed: both ends of the sprite.
+        {{0.5f, 0}, {1, 0}, true, 50, {Rect(0, 0, 50, 20), Rect(150, 0, 50, 20)}},
+    };
+    for (const auto& c : cases) {
+        p->setMidpoint(c.midpoint);
+        p->setBarChangeRate(c.rate);
+        p->setReverseDirection(c.reverse);
         p->setPercentage(c.pct);
-        EXPECT_EQ(p->visibleRect(), c.visible) << c.pct;
+        EXPECT_EQ(p->visibleRects(), c.visible) << c.midpoint.x << (c.reverse ? " reversed " : " ") << c.pct;
     }
-    p->setReverseDirection(false);
-    p->setMidpoint({0, 0});
-    p->setPercentage(25);
-    EXPECT_EQ(p->visibleRect(), Rect(0, 0, 50, 20));
 }
