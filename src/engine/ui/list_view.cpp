@@ -440,7 +440,7 @@ bool ListView::scrollTouchBegan(Touch* touch) {
 
 void ListView::scrollTouchEnded(Touch* touch, bool cancelled) {
     const std::ptrdiff_t pressed = m_pressedIndex;
-    const bool tap = !cancelled && isTapSoFar() && pressed >= 0;
+    const bool tap = !cancelled && isTapSoFar(*touch) && pressed >= 0;
     m_pressedIndex = -1;
     std::shared_ptr<Node> hold = weak_from_this().lock();
     ScrollView::scrollTouchEnded(touch, cancelled);

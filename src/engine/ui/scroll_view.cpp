@@ -238,6 +238,10 @@ bool ScrollView::scrollTouchBegan(Touch* touch) {
     return true;
 }
 
+bool ScrollView::isTapSoFar(const Touch& touch) const {
+    return m_tapSoFar && (touch.getLocation() - touch.getStartLocation()).length() <= designToWindow(kTapDistance);
+}
+
 void ScrollView::scrollTouchMoved(Touch* touch) {
     if (!m_following)
         return;

@@ -132,8 +132,9 @@ protected:
     virtual bool scrollTouchBegan(Touch* touch);
     virtual void scrollTouchMoved(Touch* touch);
     virtual void scrollTouchEnded(Touch* touch, bool cancelled);
-    // Whether the touch followed now has stayed within the tap distance so far.
-    bool isTapSoFar() const { return m_tapSoFar; }
+    // Whether the touch followed has stayed within the tap distance of where it began, so far and
+    // where it is now (an end reported far away without moves in between is no tap).
+    bool isTapSoFar(const Touch& touch) const;
     // Whether the touch began while the content was moving by itself (such a touch only stops it).
     bool touchStoppedMotion() const { return m_touchStoppedMotion; }
     void setOffsetInternal(Vec2 offset, bool byUser);

@@ -72,6 +72,11 @@ TEST_F(ListViewTest, TapSelectsTheItemAndDragSelectsNothing) {
     EXPECT_GT(list->getContentOffset().y, before + 100.f) << "the content follows the finger";
     EXPECT_GT(scrollEvents, 0);
 
+    // A press and a release far away with no moves reported in between is no tap either.
+    ui.down(itemCentre(3));
+    ui.up(itemCentre(3) + Vec2(0.f, 80.f));
+    EXPECT_TRUE(events.empty());
+
     // Touching the list while it still moves stops it and is no tap.
     ui.drag(itemCentre(6), itemCentre(6) + Vec2(0.f, 150.f), 2);
     ASSERT_TRUE(list->isAutoScrolling());
