@@ -159,6 +159,8 @@ void AppHost::pumpWindow() {
         else
             d.handleKeyReleased(code);
     }
+    for (wick::KeyCode code : ev.keyRepeats)
+        m_engine->eventDispatcher().dispatchKeyRepeated(code);
     for (const auto& c : ev.compositions)
         m_engine->eventDispatcher().dispatchComposition(c);
     for (const auto& t : ev.texts)

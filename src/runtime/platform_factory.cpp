@@ -26,6 +26,7 @@ public:
             case K::Touch: ev.touches.push_back(e.touch); break;
             case K::KeyPressed: ev.keys.emplace_back(true, e.key); break;
             case K::KeyReleased: ev.keys.emplace_back(false, e.key); break;
+            case K::KeyRepeated: ev.keyRepeats.push_back(e.key); break;
             case K::Text: ev.texts.push_back(e.text); break;
             case K::Composition: ev.compositions.push_back(e.text); break;
             case K::Paste: ev.paste = true; break;

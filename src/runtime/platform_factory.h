@@ -15,6 +15,7 @@ public:
     struct Events {
         std::vector<wick::TouchInput> touches;
         std::vector<std::pair<bool, wick::KeyCode>> keys; // pressed?, code
+        std::vector<wick::KeyCode> keyRepeats;            // keys held down, repeating
         std::vector<std::string> texts;
         std::vector<std::string> compositions;
         bool paste = false;

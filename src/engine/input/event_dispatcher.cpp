@@ -171,6 +171,11 @@ void EventDispatcher::dispatchKeyReleased(Node* root, KeyCode code) {
     }
 }
 
+void EventDispatcher::dispatchKeyRepeated(KeyCode code) {
+    if (m_focus && code == KeyCode::Backspace)
+        m_focus->deleteBackward();
+}
+
 void EventDispatcher::setTextInputFocus(TextInputTarget* target, const Rect& area) {
     if (m_focus == target)
         return;

@@ -30,6 +30,9 @@ public:
     // Key events. While a text field has focus, Backspace and Enter go to it and are not keys.
     void dispatchKeyPressed(Node* root, KeyCode code);
     void dispatchKeyReleased(Node* root, KeyCode code);
+    // A key held down repeating: Backspace deletes one more character in the focused text field;
+    // nothing else repeats (a held back key leaves one screen, not several).
+    void dispatchKeyRepeated(KeyCode code);
 
     // Text entry focus: the edit box that has it, or null.
     void setTextInputFocus(TextInputTarget* target, const Rect& area);

@@ -101,7 +101,13 @@ TEST(SdlWindowEvents, KeysTextAndWindowState) {
     EXPECT_FALSE(wick::translateEvent(key(SDL_KEYDOWN, SDLK_v), kWindow, st)) << "a plain v is text, not a key";
     SDL_Event repeat = key(SDL_KEYDOWN, SDLK_ESCAPE);
     repeat.key.repeat = 1;
-    EXPECT_FALSE(wick::translateEvent(repeat, kWindow, st));
+    EXPECT_FALSE(wick::translateEvent(repeat, kWindow, st)) << "a held back key does not repeat";
+    SDL_Event held = key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    held.key.repeat = 1;
+    auto repeated = wick::translateEvent(held, kWindow, st);
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->kind, Kind::KeyRepeated);
+    EXPECT_EQ(repeated->key, wick::KeyCode::Backspace);
 
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;

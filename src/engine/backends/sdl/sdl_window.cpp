@@ -87,8 +87,8 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
         return touchEvent(Phase::Ended, ev.tfinger.x * size.width, ev.tfinger.y * size.height, size);
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        if (ev.key.repeat)
-            return std::nullopt;
+        if (ev.key.repeat && !(ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_BACKSPACE))
+            return std::nullopt; // only a held Backspace repeats (deleting in a text field)
         // Ctrl+V (or the paste key) pastes the clipboard into the focused text field.
         if (ev.type == SDL_KEYDOWN && (ev.key.keysym.sym == SDLK_PASTE ||
                                        (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL))))
@@ -96,7 +96,9 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
         auto code = keyCodeFor(ev.key.keysym.sym);
         if (!code)
             return std::nullopt;
-        PlatformEvent e = simple(ev.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyPressed : PlatformEvent::Kind::KeyReleased);
+        PlatformEvent e = simple(ev.key.repeat         ? PlatformEvent::Kind::KeyRepeated
+                                 : ev.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyPressed
+                                                          : PlatformEvent::Kind::KeyReleased);
         e.key = *code;
         return e;
     }

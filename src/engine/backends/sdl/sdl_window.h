@@ -23,6 +23,7 @@ struct PlatformEvent {
         Touch,       // `touch`
         KeyPressed,  // `key`
         KeyReleased, // `key`
+        KeyRepeated, // `key` held down, repeating
         Text,        // committed text in `text`
         Composition, // IME text being composed in `text` ("" ends it)
         Paste,       // the user asked to paste the clipboard

@@ -92,13 +92,18 @@ TEST(EventDispatcher, BackspaceIsTheBackKeyOnlyWithoutTextFocus) {
         void detachFromInput() override {}
     } field;
     auto& d = f.engine().director();
+    auto& dispatcher = f.engine().eventDispatcher();
     d.handleKeyReleased(KeyCode::Backspace);
-    f.engine().eventDispatcher().setTextInputFocus(&field, Rect());
+    dispatcher.dispatchKeyRepeated(KeyCode::Backspace); // held without a field: no more backs
+    dispatcher.setTextInputFocus(&field, Rect());
     d.handleKeyReleased(KeyCode::Backspace);
-    f.engine().eventDispatcher().dispatchText("成语");
+    dispatcher.dispatchKeyRepeated(KeyCode::Backspace); // held in the field: one more each
+    dispatcher.dispatchKeyRepeated(KeyCode::Backspace);
+    dispatcher.dispatchKeyRepeated(KeyCode::Back);
+    dispatcher.dispatchText("成语");
     d.handleKeyReleased(KeyCode::Back);
-    f.engine().eventDispatcher().clearTextInputFocus(&field);
+    dispatcher.clearTextInputFocus(&field);
     EXPECT_EQ(codes, (std::vector<int>{6, 6}));
-    EXPECT_EQ(field.deletes, 1);
+    EXPECT_EQ(field.deletes, 3);
     EXPECT_EQ(field.text, "成语");
 }
