@@ -39,6 +39,13 @@ char32_t next(std::string_view text, size_t& i) {
         }
         cp = (cp << 6) | static_cast<char32_t>(c);
     }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8: they too decode as
+    // U+FFFD one byte at a time, so nothing invalid is ever passed on.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
     i += static_cast<size_t>(n) + 1;
     return cp;
 }
@@ -54,6 +61,8 @@ std::vector<char32_t> decode(std::string_view text) {
 }
 
 std::string encode(char32_t cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        cp = 0xFFFD;
     std::string s;
     if (cp < 0x80) {
         s += static_cast<char>(cp);

@@ -7,8 +7,9 @@
 
 namespace wick::utf8 {
 
-// Decodes UTF-8 into code points. Malformed bytes decode as U+FFFD one byte at a time, so counting
-// and cutting never loop or split a character.
+// Decodes UTF-8 into code points. Malformed bytes (including overlong forms, surrogates and values
+// past U+10FFFF) decode as U+FFFD one byte at a time, so counting and cutting never loop or split a
+// character, and encode(decode(x)) is always valid UTF-8.
 std::vector<char32_t> decode(std::string_view text);
 std::string encode(char32_t cp);
 std::string encode(const std::vector<char32_t>& cps);

@@ -27,3 +27,26 @@ TEST(Utf8, CountsCutsAndDropsByCodePointNeverByByte) {
     }
     EXPECT_EQ(utf8::encode(utf8::decode("成语 ok 😀")), "成语 ok 😀");
 }
+
+TEST(Utf8, WhatIsNotUtf8DecodesAsReplacementCharacters) {
+    const std::u32string F(1, U'\uFFFD');
+    struct Case {
+        const char* bytes;
+        std::u32string decoded;
+    };
+    const Case cases[] = {
+        {"\xed\xa0\x80", F + F + F},       // a surrogate
+        {"\xc1\xaf", F + F},                // an overlong 'o'
+        {"\xe0\x80\xaf", F + F + F},       // an overlong '/'
+        {"\xf4\x90\x80\x80", F + F + F + F}, // past U+10FFFF
+        {"\xf7\xbf\xbf\xbf", F + F + F + F},
+        {"\xf4\x8f\xbf\xbf", U"\U0010FFFF"}, // the last code point is fine
+        {"\xef\xbf\xbd", F},
+    };
+    for (const auto& c : cases) {
+        const auto cps = utf8::decode(c.bytes);
+        EXPECT_EQ(std::u32string(cps.begin(), cps.end()), c.decoded) << c.bytes;
+    }
+    EXPECT_EQ(utf8::encode(0xD800), "\xef\xbf\xbd");
+    EXPECT_EQ(utf8::encode(0x110000), "\xef\xbf\xbd");
+}
