@@ -8,17 +8,19 @@
 namespace wick {
 namespace {
 
+// Never destroyed: a detached thread (the database copy) may log while the process exits and
+// static objects are torn down.
 std::mutex& logMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 LogSink& sink() {
-    static LogSink s;
-    return s;
+    static LogSink* s = new LogSink;
+    return *s;
 }
 std::set<std::string>& seen() {
-    static std::set<std::string> s;
-    return s;
+    static std::set<std::string>* s = new std::set<std::string>;
+    return *s;
 }
 bool debugEnabled() {
     static const bool enabled = [] {

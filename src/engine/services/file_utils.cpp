@@ -118,9 +118,11 @@ private:
     std::set<std::string> m_paths;
 };
 
+// Never destroyed: the detached database copy thread may still be writing while the process
+// exits and static objects are torn down.
 InFlightPaths& inFlightPaths() {
-    static InFlightPaths s_paths;
-    return s_paths;
+    static InFlightPaths* s_paths = new InFlightPaths;
+    return *s_paths;
 }
 
 class InFlightGuard {
