@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,8 +112,9 @@ TEST_F(MixerAudioTest, SeekWhilePausedStaysPausedAtTheNewPosition) {
     EXPECT_EQ(Mix_Playing(0), 0); // nothing is mixed until resume
     ASSERT_TRUE(audio->setCurrentTime(id, 0.25f));
     EXPECT_NEAR(audio->getCurrentTime(id), 0.25f, 1e-4f);
-    EXPECT_FALSE(audio->setCurrentTime(id, 60.f));
-    EXPECT_FALSE(audio->setCurrentTime(id, -1.f));
+    for (float refused : {60.f, -1.f, INFINITY, NAN, 1e30f})
+        EXPECT_FALSE(audio->setCurrentTime(id, refused)) << refused;
+    EXPECT_NEAR(audio->getCurrentTime(id), 0.25f, 1e-4f) << "a refused seek leaves the position";
     EXPECT_FALSE(audio->setCurrentTime(42, 1.f));
 
     audio->resume(id);

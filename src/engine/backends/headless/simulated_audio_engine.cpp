@@ -50,7 +50,8 @@ int SimulatedAudioEngine::play2d(const std::string& path, bool loop, float) {
 void SimulatedAudioEngine::advance(double seconds) {
     if (!(seconds > 0.0))
         seconds = 0.0;
-    std::vector<std::pair<int, Play>> ended;
+    std::vector<std::pair<int, Play>>& ended = m_ending;
+    ended.clear();
     for (auto it = m_plays.begin(); it != m_plays.end();) {
         Play& p = it->second;
         if (!p.paused)
@@ -67,10 +68,16 @@ void SimulatedAudioEngine::advance(double seconds) {
         ++it;
     }
     // The plays are gone before their callbacks run, so a callback that starts the next
-    // recording or stops everything sees a consistent engine.
-    for (auto& [id, p] : ended)
-        if (p.onFinish)
-            p.onFinish(id, p.path);
+    // recording or stops everything sees a consistent engine. A callback that stops another play
+    // ending in this same step cancels that play's callback (none ever comes after stop()).
+    for (size_t k = 0; k < m_ending.size(); ++k) {
+        const int id = m_ending[k].first;
+        FinishCallback callback = std::move(m_ending[k].second.onFinish);
+        const std::string path = m_ending[k].second.path;
+        if (callback)
+            callback(id, path);
+    }
+    m_ending.clear();
 }
 
 void SimulatedAudioEngine::setFinishCallback(int id, FinishCallback callback) {
@@ -88,9 +95,18 @@ void SimulatedAudioEngine::resume(int id) {
         it->second.paused = false;
 }
 
-void SimulatedAudioEngine::stop(int id) { m_plays.erase(id); }
+void SimulatedAudioEngine::stop(int id) {
+    m_plays.erase(id);
+    for (auto& [endingId, p] : m_ending)
+        if (endingId == id)
+            p.onFinish = nullptr;
+}
 
-void SimulatedAudioEngine::stopAll() { m_plays.clear(); }
+void SimulatedAudioEngine::stopAll() {
+    m_plays.clear();
+    for (auto& ending : m_ending)
+        ending.second.onFinish = nullptr;
+}
 
 AudioState SimulatedAudioEngine::getState(int id) const {
     auto it = m_plays.find(id);
@@ -111,9 +127,10 @@ float SimulatedAudioEngine::getCurrentTime(int id) const {
 
 bool SimulatedAudioEngine::setCurrentTime(int id, float seconds) {
     auto it = m_plays.find(id);
-    if (it == m_plays.end() || !(seconds >= 0.f) || seconds > it->second.duration)
+    // The duration as getDuration() rounds it still counts as the end, as with the mixer engine.
+    if (it == m_plays.end() || !(seconds >= 0.f) || seconds > static_cast<float>(it->second.duration))
         return false;
-    it->second.position = seconds;
+    it->second.position = std::min(static_cast<double>(seconds), it->second.duration);
     return true;
 }
 

@@ -384,14 +384,16 @@ float SdlMixerAudioEngine::getCurrentTime(int id) const {
 
 bool SdlMixerAudioEngine::setCurrentTime(int id, float secs) {
     auto it = m_plays.find(id);
-    if (it == m_plays.end() || !it->second.decoded || !(secs >= 0.f))
+    if (it == m_plays.end() || !it->second.decoded || !(secs >= 0.f) || !std::isfinite(secs))
         return false;
     Play& p = it->second;
     const int64_t length = lengthBytes(p);
-    const auto offset = static_cast<int64_t>(std::llround(static_cast<double>(secs) * m_device->bytesPerSecond()));
-    // A position given as the rounded duration still counts as the end.
-    if (offset > length + m_device->bytesPerFrame() * 64)
+    const double wanted = static_cast<double>(secs) * m_device->bytesPerSecond();
+    // A position given as the rounded duration still counts as the end. Compared before the
+    // conversion, so a huge value cannot overflow into a valid one.
+    if (wanted > static_cast<double>(length + m_device->bytesPerFrame() * 64))
         return false;
+    const auto offset = static_cast<int64_t>(std::llround(wanted));
     const int64_t frame = m_device->bytesPerFrame();
     const int64_t target = std::min(offset - offset % frame, length);
     halt(p);

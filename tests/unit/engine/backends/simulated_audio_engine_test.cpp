@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -64,11 +65,14 @@ TEST_F(SimulatedAudioTest, SeekWhilePausedKeepsThePause) {
     frames(1.0);
     EXPECT_FLOAT_EQ(audio.getCurrentTime(id), 1.9f);
     EXPECT_TRUE(finished.empty());
-    EXPECT_FALSE(audio.setCurrentTime(id, 2.5f));
-    EXPECT_FALSE(audio.setCurrentTime(id, -0.1f));
+    for (float refused : {2.5f, -0.1f, INFINITY, NAN, 1e30f})
+        EXPECT_FALSE(audio.setCurrentTime(id, refused)) << refused;
     EXPECT_FALSE(audio.setCurrentTime(99, 1.f));
+    // The duration as reported (rounded to a float) is a valid position: the end.
+    ASSERT_TRUE(audio.setCurrentTime(id, audio.getDuration(id)));
+    EXPECT_FLOAT_EQ(audio.getCurrentTime(id), audio.getDuration(id));
     audio.resume(id);
-    frames(0.2);
+    frames(0.05);
     EXPECT_EQ(finished.size(), 1u);
 }
 
@@ -82,6 +86,14 @@ TEST_F(SimulatedAudioTest, StopMeansNoFinish) {
     EXPECT_EQ(audio.plays()[0].id, b);
     audio.stopAll();
     frames(5.0);
+    EXPECT_TRUE(finished.empty());
+
+    // Two plays ending in the same step: the first one's callback stops the second, whose
+    // callback then never comes.
+    const int c = audio.play2d(kTone, false, 1.f);
+    const int d = start();
+    audio.setFinishCallback(c, [&](int, const std::string&) { audio.stop(d); });
+    frames(2.1);
     EXPECT_TRUE(finished.empty());
 }
 
