@@ -123,6 +123,8 @@ size_t TextureCache::deliverCompleted(bool waitForQueued) {
             tex = it->second;
         else if (req->decoded)
             tex = upload(req->file, *req->decoded);
+        else if (req->alreadyCached)
+            tex = addImage(req->file); // it was cached at the request but dropped since
         if (!tex && !req->alreadyCached)
             logOnce(LogLevel::Warn, "TextureCache", "cannot load image " + req->file);
         if (req->hasGuard && req->guard.expired())

@@ -40,6 +40,12 @@ TEST(TextureCache, AsyncCompletionsInRequestOrderIncludingFailures) {
     guard.reset();
     f.engine().frame(0.f);
     EXPECT_EQ(order.size(), 5u);
+
+    // Cached when asked for, dropped before the frame: still delivered, loaded again.
+    cache.addImageAsync("c.png", record("c-reloaded"));
+    cache.removeAll();
+    f.engine().frame(0.f);
+    EXPECT_EQ(order.back(), "c-reloaded:8");
 }
 
 TEST(Sprite, MissingFileGivesAnEmptySpriteThatKeepsItsName) {
