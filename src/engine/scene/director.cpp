@@ -84,8 +84,8 @@ void Director::setNextScene() {
 }
 
 void Director::finishTransition(std::shared_ptr<Scene> incoming) {
-    // Called by the transition when its time is up: the incoming scene runs on its own.
-    m_next.reset();
+    // Called by the transition when its time is up: the incoming scene runs on its own. A change
+    // asked for earlier in this frame stays pending and replaces it at the frame's end.
     std::shared_ptr<Scene> transition = std::move(m_running);
     m_running = std::move(incoming);
     if (m_running)

@@ -144,3 +144,19 @@ TEST(Director, ATransitionReplacedMidwayHandsOverAndReleasesEverything) {
     EXPECT_TRUE(third.lock()->isRunning());
     EXPECT_EQ(f.engine().scheduler().timerCount(), 0u) << "no transition timers left behind";
 }
+
+TEST(Director, AChangeAskedForInTheFrameATransitionEndsIsKept) {
+    EngineFixture f;
+    auto& d = f.engine().director();
+    d.replaceScene(Scene::create());
+    f.run(0.025);
+    // The incoming scene's own timer asks for the next scene in the frame in which the
+    // transition's time is up (its timer runs first: it was scheduled first).
+    auto b = Scene::create();
+    auto c = Scene::create();
+    b->scheduleOnce([&d, c](float) { d.replaceScene(c); }, 0.5f, "next");
+    d.replaceScene(TransitionScene::create(TransitionKind::Fade, 0.5f, b));
+    f.run(0.6);
+    EXPECT_EQ(d.getRunningScene(), c.get());
+    EXPECT_FALSE(d.isInTransition());
+}
