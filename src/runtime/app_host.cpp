@@ -470,6 +470,7 @@ int runScript(AppHost& host, const std::string& scriptText, const std::string& s
             fs::create_directories(dir, ec);
             std::ofstream out(dir + c.text + ".json", std::ios::binary);
             out << host.dumpJson() << "\n";
+            out.close(); // the last of the file is written here; check after it
             if (!out)
                 std::cerr << "fablewick: line " << c.line << ": could not write " << c.text << ".json\n";
             break;

@@ -48,6 +48,10 @@ bool validName(const std::string& n) {
 
 } // namespace
 
+// Bounds that keep a mistyped value from running a tour for ever.
+constexpr double kLongestWait = 3600.0; // seconds, for wait and a drag's duration
+constexpr int kMostErased = 10000;
+
 ScriptParseResult parseScript(const std::string& text) {
     ScriptParseResult r;
     std::istringstream in(text);
@@ -86,6 +90,8 @@ ScriptParseResult parseScript(const std::string& text) {
         std::vector<std::string> w;
         for (std::string x; words >> x;)
             w.push_back(x);
+        if (w.empty())
+            continue; // only other white space (a form feed, a vertical tab)
         const std::string& cmd = w[0];
         ScriptCommand c{ScriptCommand::Kind::Wait};
         c.line = lineNo;
@@ -98,8 +104,8 @@ ScriptParseResult parseScript(const std::string& text) {
             return true;
         };
         if (cmd == "wait") {
-            if (w.size() != 2 || !toDouble(w[1], c.seconds) || c.seconds < 0) {
-                fail("wait takes one number of seconds (0 or more)");
+            if (w.size() != 2 || !toDouble(w[1], c.seconds) || c.seconds < 0 || c.seconds > kLongestWait) {
+                fail("wait takes one number of seconds (0 to 3600)");
                 return r;
             }
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
@@ -115,8 +121,8 @@ ScriptParseResult parseScript(const std::string& text) {
             c.kind = ScriptCommand::Kind::Drag;
             c.seconds = 0.3;
             if ((w.size() != 5 && w.size() != 6) || !point(1, c.x1, c.y1) || !point(3, c.x2, c.y2) ||
-                (w.size() == 6 && (!toDouble(w[5], c.seconds) || c.seconds < 0))) {
-                fail("drag takes X1 Y1 X2 Y2 [S]");
+                (w.size() == 6 && (!toDouble(w[5], c.seconds) || c.seconds < 0 || c.seconds > kLongestWait))) {
+                fail("drag takes X1 Y1 X2 Y2 [S], S from 0 to 3600");
                 return r;
             }
         } else if (cmd == "back") {
@@ -133,8 +139,8 @@ ScriptParseResult parseScript(const std::string& text) {
             }
         } else if (cmd == "erase") {
             c.kind = ScriptCommand::Kind::Erase;
-            if (w.size() != 2 || !toInt(w[1], c.number) || c.number < 0) {
-                fail("erase takes a count");
+            if (w.size() != 2 || !toInt(w[1], c.number) || c.number < 0 || c.number > kMostErased) {
+                fail("erase takes a count (0 to 10000)");
                 return r;
             }
         } else if (cmd == "shot" || cmd == "dump") {

@@ -16,6 +16,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scene/scene.h"
 #include "runtime/command_line.h"
+#include "runtime/json_writer.h"
 #include "runtime/script.h"
 #include "support/app_harness.h"
 
@@ -124,6 +125,8 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
         "type 守株待兔 #1\nerase 2\nshot a_b-1\ndump d\nquit\n");
     ASSERT_TRUE(ok.error.empty()) << ok.error;
     ASSERT_EQ(ok.commands.size(), 13u);
+    EXPECT_EQ(runtime::parseScript("wait 0\n\v\n\f # a comment\nquit\n").commands.size(), 2u)
+        << "lines of other white space are blank";
     EXPECT_EQ(ok.commands[0].seconds, 1.5);
     EXPECT_EQ(ok.commands[5].x2, 30.f);
     EXPECT_EQ(ok.commands[5].seconds, 0.5);
@@ -133,7 +136,8 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
         int line;
     };
     for (const auto& b : {Bad{"wait 1\nwait x\n", 2}, Bad{"tap 1\n", 1}, Bad{"\n\nfly 1 2\n", 3},
-                          Bad{"shot ../x\n", 1}, Bad{"wait -1\n", 1}, Bad{"erase -3\n", 1}}) {
+                          Bad{"shot ../x\n", 1}, Bad{"wait -1\n", 1}, Bad{"erase -3\n", 1}, Bad{"wait 1e15\n", 1},
+                          Bad{"drag 1 2 3 4 1e9\n", 1}, Bad{"erase 999999999\n", 1}}) {
         const auto r = runtime::parseScript(b.script);
         EXPECT_EQ(r.errorLine, b.line) << b.script;
         EXPECT_TRUE(r.commands.empty());
@@ -156,4 +160,13 @@ TEST(AppHostStart, AMissingAssetsFolderRefusesToStart) {
     cfg.assetsDir = "/nonexistent/fablewick-assets/";
     AppHarness h(cfg);
     EXPECT_FALSE(h.launch());
+}
+
+TEST(JsonEscape, QuotesControlsAndBytesThatAreNotUtf8) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const auto& c : {Case{"成语 \"a\"\\", "\"成语 \\\"a\\\"\\\\\""}, Case{"a\nb\x01", "\"a\\nb\\u0001\""},
+                          Case{"x\xff\xed\xa0\x80y", "\"x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdy\""}})
+        EXPECT_EQ(runtime::jsonEscape(c.in), c.out) << c.in;
 }
