@@ -145,31 +145,28 @@ void AppHost::stepFrame(double dt) {
 void AppHost::pumpWindow() {
     if (!m_extras || !m_extras->window)
         return;
-    auto ev = m_extras->window->pump();
     auto& d = m_engine->director();
-    if (ev.background)
-        background();
-    if (ev.foreground)
-        foreground();
-    for (const auto& t : ev.touches)
-        d.handleTouch(t);
-    for (const auto& [pressed, code] : ev.keys) {
-        if (pressed)
-            d.handleKeyPressed(code);
-        else
-            d.handleKeyReleased(code);
+    auto& dispatcher = m_engine->eventDispatcher();
+    // One at a time, in the order they arrived.
+    for (const wick::PlatformEvent& e : m_extras->window->pump()) {
+        using K = wick::PlatformEvent::Kind;
+        switch (e.kind) {
+        case K::Touch: d.handleTouch(e.touch); break;
+        case K::KeyPressed: d.handleKeyPressed(e.key); break;
+        case K::KeyReleased: d.handleKeyReleased(e.key); break;
+        case K::KeyRepeated: dispatcher.dispatchKeyRepeated(e.key); break;
+        case K::Text: dispatcher.dispatchText(e.text); break;
+        case K::Composition: dispatcher.dispatchComposition(e.text); break;
+        case K::Paste:
+            // Pasted text goes through the same path as typed text, so the field's limits apply.
+            if (m_engine->textInput().hasClipboardText())
+                dispatcher.dispatchText(m_engine->textInput().clipboardText());
+            break;
+        case K::Background: background(); break;
+        case K::Foreground: foreground(); break;
+        case K::Quit: m_quitRequested = true; break;
+        }
     }
-    for (wick::KeyCode code : ev.keyRepeats)
-        m_engine->eventDispatcher().dispatchKeyRepeated(code);
-    for (const auto& c : ev.compositions)
-        m_engine->eventDispatcher().dispatchComposition(c);
-    for (const auto& t : ev.texts)
-        m_engine->eventDispatcher().dispatchText(t);
-    // Pasted text goes through the same path as typed text, so the field's limits apply.
-    if (ev.paste && m_engine->textInput().hasClipboardText())
-        m_engine->eventDispatcher().dispatchText(m_engine->textInput().clipboardText());
-    if (ev.quit)
-        m_quitRequested = true;
 }
 
 void AppHost::advance(double seconds) {

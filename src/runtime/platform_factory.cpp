@@ -14,29 +14,10 @@
 namespace runtime {
 namespace {
 
-// Translates the window's events into the host's batch.
 class SdlHostWindow final : public HostWindow {
 public:
     explicit SdlHostWindow(std::unique_ptr<wick::SdlWindow> w) : m_window(std::move(w)) {}
-    Events pump() override {
-        Events ev;
-        for (auto& e : m_window->pollEvents()) {
-            using K = wick::PlatformEvent::Kind;
-            switch (e.kind) {
-            case K::Touch: ev.touches.push_back(e.touch); break;
-            case K::KeyPressed: ev.keys.emplace_back(true, e.key); break;
-            case K::KeyReleased: ev.keys.emplace_back(false, e.key); break;
-            case K::KeyRepeated: ev.keyRepeats.push_back(e.key); break;
-            case K::Text: ev.texts.push_back(e.text); break;
-            case K::Composition: ev.compositions.push_back(e.text); break;
-            case K::Paste: ev.paste = true; break;
-            case K::Background: ev.background = true; break;
-            case K::Foreground: ev.foreground = true; break;
-            case K::Quit: ev.quit = true; break;
-            }
-        }
-        return ev;
-    }
+    std::vector<wick::PlatformEvent> pump() override { return m_window->pollEvents(); }
 
 private:
     std::unique_ptr<wick::SdlWindow> m_window;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/input/platform_event.h"
 #include "engine/render/image.h"
 
 namespace runtime {
@@ -12,19 +13,9 @@ namespace runtime {
 // A window with its event pump, as the host sees it.
 class HostWindow {
 public:
-    struct Events {
-        std::vector<wick::TouchInput> touches;
-        std::vector<std::pair<bool, wick::KeyCode>> keys; // pressed?, code
-        std::vector<wick::KeyCode> keyRepeats;            // keys held down, repeating
-        std::vector<std::string> texts;
-        std::vector<std::string> compositions;
-        bool paste = false;
-        bool quit = false;
-        bool background = false;
-        bool foreground = false;
-    };
     virtual ~HostWindow() = default;
-    virtual Events pump() = 0;
+    // Every event waiting now, in the order it arrived; does not block.
+    virtual std::vector<wick::PlatformEvent> pump() = 0;
 };
 
 // The services chosen for one run mode, plus what only the host needs: the hook that moves

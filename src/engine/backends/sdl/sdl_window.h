@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/base/geometry.h"
 #include "engine/input/key_code.h"
+#include "engine/input/platform_event.h"
 #include "engine/input/text_input.h"
 #include "engine/input/touch.h"
 
@@ -15,27 +16,6 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace wick {
-
-// One input or window event as plain data, in the framework's terms; the host hands these to
-// the dispatcher and the director.
-struct PlatformEvent {
-    enum class Kind {
-        Touch,       // `touch`
-        KeyPressed,  // `key`
-        KeyReleased, // `key`
-        KeyRepeated, // `key` held down, repeating
-        Text,        // committed text in `text`
-        Composition, // IME text being composed in `text` ("" ends it)
-        Paste,       // the user asked to paste the clipboard
-        Background,  // minimised or hidden
-        Foreground,  // restored
-        Quit,
-    };
-    Kind kind = Kind::Quit;
-    TouchInput touch{TouchInput::Phase::Began, {}};
-    KeyCode key = KeyCode::None;
-    std::string text;
-};
 
 // Our key code for an SDL keycode, nothing for keys the scenes do not use.
 [[nodiscard]] std::optional<KeyCode> keyCodeFor(int sdlKeycode);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/input/key_code.h"
+#include "engine/input/touch.h"
+
+namespace wick {
+
+// One input or window event as plain data, in the framework's terms. The host hands these to the
+// dispatcher and the director in the order they arrived: a character typed just before Return must
+// reach the field before Return ends editing.
+struct PlatformEvent {
+    enum class Kind {
+        Touch,       // `touch`
+        KeyPressed,  // `key`
+        KeyReleased, // `key`
+        KeyRepeated, // `key` held down, repeating
+        Text,        // committed text in `text`
+        Composition, // IME text being composed in `text` ("" ends it)
+        Paste,       // the user asked to paste the clipboard
+        Background,  // minimised or hidden
+        Foreground,  // restored
+        Quit,
+    };
+    Kind kind = Kind::Quit;
+    TouchInput touch{TouchInput::Phase::Began, {}};
+    KeyCode key = KeyCode::None;
+    std::string text;
+};
+
+} // namespace wick
