@@ -68,7 +68,8 @@ ScriptParseResult parseScript(const std::string& text) {
         // `type` keeps its text verbatim (it may contain '#'); other lines lose comments.
         const std::string head = trim(line);
         if (head.rfind("type ", 0) == 0 || head == "type") {
-            ScriptCommand c{ScriptCommand::Kind::Type};
+            ScriptCommand c;
+            c.kind = ScriptCommand::Kind::Type;
             c.line = lineNo;
             const auto pos = line.find("type");
             c.text = line.size() > pos + 5 ? line.substr(pos + 5) : std::string();
@@ -93,7 +94,7 @@ ScriptParseResult parseScript(const std::string& text) {
         if (w.empty())
             continue; // only other white space (a form feed, a vertical tab)
         const std::string& cmd = w[0];
-        ScriptCommand c{ScriptCommand::Kind::Wait};
+        ScriptCommand c; // a wait unless the command says otherwise
         c.line = lineNo;
         auto point = [&](size_t at, float& x, float& y) -> bool {
             double dx, dy;

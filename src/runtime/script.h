@@ -10,7 +10,7 @@ namespace runtime {
 // bottom, as in the layouts.
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Key, Type, Erase, Shot, Dump, Quit };
-    Kind kind;
+    Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0.0; // wait; drag duration
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
