@@ -44,8 +44,9 @@ TEST(Monkey, RandomTouchesKeysAndTextKeepTheAppSound) {
             else if (a < 93)
                 h.back();
             h.advance(0.1 + 0.05 * (a % 7));
-            if (!h.host().hasEnded())
+            if (!h.host().hasEnded()) {
                 ASSERT_FALSE(h.sceneClass().empty()) << "step " << steps << " left no screen";
+            }
         }
         if (!h.host().hasEnded()) {
             h.advance(1.5);
