@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string script;
-    if (!parsed.options.scriptPath.empty()) {
+    const bool hasScript = !parsed.options.scriptPath.empty();
+    if (hasScript) {
         std::ifstream in(parsed.options.scriptPath, std::ios::binary);
         if (!in) {
             std::cerr << "fablewick: cannot read script " << parsed.options.scriptPath << "\n";
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         std::cerr << "fablewick: the app could not start\n";
         return 1;
     }
-    if (!script.empty())
+    if (hasScript) // an empty script is a tour of nothing, not an interactive session
         return runtime::runScript(host, script, parsed.options.screenshotDir);
     if (host.isHeadless()) {
         std::cerr << "fablewick: no display and no script: nothing to show (use --script FILE)\n";

@@ -241,7 +241,9 @@ void AppHost::key(wick::KeyCode code) {
 void AppHost::type(const std::string& text) { m_engine->eventDispatcher().dispatchText(text); }
 
 void AppHost::erase(int count) {
-    for (int i = 0; i < count; ++i)
+    // Characters of the focused field only: without one, Backspace would be the back key.
+    auto& dispatcher = m_engine->eventDispatcher();
+    for (int i = 0; i < count && dispatcher.textInputFocus(); ++i)
         m_engine->director().handleKeyReleased(wick::KeyCode::Backspace);
 }
 
@@ -445,8 +447,8 @@ int runScript(AppHost& host, const std::string& scriptText, const std::string& s
     const std::string dir = withSlash(screenshotDir.empty() ? std::string(".") : screenshotDir);
     using K = ScriptCommand::Kind;
     for (const auto& c : parsed.commands) {
-        if (host.hasEnded())
-            break;
+        if (host.hasEnded() || host.quitRequested())
+            break; // the app ended itself, or its window was closed
         switch (c.kind) {
         case K::Wait: host.advance(c.seconds); break;
         case K::Tap: host.tap(c.x1, c.y1); break;

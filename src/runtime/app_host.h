@@ -64,6 +64,8 @@ public:
 
     // True once the app asked to end.
     bool hasEnded() const;
+    // The window was closed (window mode).
+    bool quitRequested() const { return m_quitRequested; }
     // Window mode: runs the interactive loop until the window closes or the app ends; returns
     // the exit code.
     int runInteractive();

@@ -145,6 +145,8 @@ TEST(MenuSenceTest, BackKeyEndsTheAppAtOnceFromEveryState) {
         for (wick::KeyCode other : {wick::KeyCode::Menu, wick::KeyCode::Enter, wick::KeyCode::Space})
             h.key(other);
         EXPECT_FALSE(h.host().hasEnded()) << "only key code 6 is the back key";
+        h.erase(3);
+        EXPECT_FALSE(h.host().hasEnded()) << "a script's erase with no text field is not the back key";
         h.back();
         EXPECT_TRUE(h.host().hasEnded());
         EXPECT_TRUE(h.takeEffects().empty()) << "no click on the way out";
