@@ -39,6 +39,13 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# The content compiler's packages (better-sqlite3 among them) need Node 20 or later.
+if ! node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0 : 1)'; then
+  echo "The content compiler needs Node.js 20 or later; this machine has $(node --version)." >&2
+  echo "Install a newer Node.js (for example with npm: npm install -g node@20) and run this again." >&2
+  exit 1
+fi
+
 step "Content compiler packages"
 if [[ ! -d tools/content/node_modules || tools/content/package-lock.json -nt tools/content/node_modules/.package-lock.json ]]; then
   (cd tools/content && npm ci --no-audit --no-fund)

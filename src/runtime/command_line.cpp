@@ -24,7 +24,7 @@ std::optional<wick::Size> parseSize(const std::string& text) {
 }
 
 std::string usageText() {
-    return "usage: fablewick [--assets DIR] [--writable DIR] [--size WxH] [--headless] [--script FILE]\n"
+    return "usage: fablewick [--assets DIR] [--writable DIR] [--size WxH] [--headless | --window] [--script FILE]\n"
            "                 [--screenshots DIR] [--server-base URL] [--policy-base URL]\n";
 }
 

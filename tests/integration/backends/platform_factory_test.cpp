@@ -54,6 +54,23 @@ TEST(PlatformFactory, WithoutVideoOrSoundTheWindowPlatformFallsBackOnce) {
     EXPECT_EQ(log.count("drawing offscreen"), 1);
 }
 
+TEST(PlatformFactory, WithoutADisplayNoInvisibleWindowIsOpened) {
+    // SDL would fall back to its offscreen driver: a window nobody can see or close.
+    std::vector<std::pair<const char*, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* v = std::getenv(name))
+            saved.emplace_back(name, v);
+        ::unsetenv(name);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    wick::SdlPlatform sp = wick::createSdlPlatform("/nonexistent-assets", {120, 200});
+    ::unsetenv("SDL_AUDIODRIVER");
+    for (const auto& [name, value] : saved)
+        ::setenv(name, value.c_str(), 1);
+    EXPECT_FALSE(sp.window);
+    EXPECT_TRUE(sp.platform.renderer);
+}
+
 TEST(PlatformFactory, HeadlessDrawsTextAndFollowsTheVirtualClock) {
     const fs::path dir = fs::path(testing::TempDir()) / ("headless_" + std::to_string(::getpid()));
     fs::create_directories(dir / "chengyu");

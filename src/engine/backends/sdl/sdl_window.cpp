@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/base/log.h"
 
@@ -131,6 +132,16 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
 std::unique_ptr<SdlWindow> SdlWindow::create(Size size, RendererKind kind) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("Window", std::string("no video driver: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can see or
+    // close is no window. Asked for by name (SDL_VIDEODRIVER), they are allowed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && !(asked && *asked) &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        logError("Window", std::string("no display: only the '") + driver + "' video driver is there");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
