@@ -1,8 +1,10 @@
 // The dictionary's searches on the real database: the bare SQLite statement against the search
 // screen's whole path from the search button to the list shown (query, rows kept, list rebuilt,
-// one frame drawn in the software renderer), in the same run. Run after the content build.
+// one frame drawn in the software renderer), in the same run; the *_Ratio benchmarks time both in
+// turn and report screen / bare as "ratio". Run after the content build.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -98,6 +100,29 @@ void rowsOnly(benchmark::State& state, int mode, const std::string& word) {
         benchmark::DoNotOptimize(idiom_query::search(db, mode, word));
 }
 
+// Both paths in turn in every iteration, so the "ratio" counter (screen / bare) compares them under
+// the same machine load.
+void ratio(benchmark::State& state, int mode, const std::string& word, const std::string& pattern) {
+    DictionaryScreen s;
+    const std::string path = kAssets + "fablewick.db3";
+    using Clock = std::chrono::steady_clock;
+    double bareSeconds = 0.0, screenSeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(bareQuery(path, pattern));
+        const auto t1 = Clock::now();
+        s.search->changeListView(mode, word);
+        s.engine->frame(0.025f);
+        s.engine->render();
+        const auto t2 = Clock::now();
+        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+        screenSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+    state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
+}
+
 void BM_AllIdioms_BareQuery(benchmark::State& st) { bare(st, "%"); }
 void BM_AllIdioms_RowsOnly(benchmark::State& st) { rowsOnly(st, 1, ""); }
 void BM_AllIdioms_SearchScreen(benchmark::State& st) { screen(st, 1, ""); }
@@ -105,6 +130,8 @@ void BM_AllIdioms_SearchScreen(benchmark::State& st) { screen(st, 1, ""); }
 void BM_NoMatch_SearchScreen(benchmark::State& st) { screen(st, 1, "无此成语之词"); }
 void BM_ContainsYi_BareQuery(benchmark::State& st) { bare(st, "%一%"); }
 void BM_ContainsYi_SearchScreen(benchmark::State& st) { screen(st, 1, "一"); }
+void BM_AllIdioms_Ratio(benchmark::State& st) { ratio(st, 1, "", "%"); }
+void BM_ContainsYi_Ratio(benchmark::State& st) { ratio(st, 1, "一", "%一%"); }
 
 } // namespace
 
@@ -114,4 +141,6 @@ BENCHMARK(BM_AllIdioms_SearchScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoMatch_SearchScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsYi_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsYi_SearchScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllIdioms_Ratio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainsYi_Ratio)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
