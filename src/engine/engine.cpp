@@ -8,6 +8,7 @@
 #include "engine/render/image_decoder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_raster_cache.h"
 #include "engine/render/text_engine.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/android_bridge.h"
@@ -63,6 +64,7 @@ Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode),
     m_configuration = std::make_unique<Configuration>();
     m_settings = std::make_unique<Configuration>();
     m_textures = std::make_unique<TextureCache>(*p.files, *p.imageDecoder, *p.renderer);
+    m_textRasters = std::make_unique<TextRasterCache>();
     m_director = std::make_unique<Director>(windowSize);
 }
 
@@ -72,6 +74,7 @@ Engine::~Engine() {
     m_director->purge();
     m_queue.drain();
     m_actions->removeAll();
+    m_textRasters.reset();
     m_textures.reset();
     m_director.reset();
     m_platform.audio.reset();

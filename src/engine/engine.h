@@ -24,6 +24,7 @@
 
 namespace wick {
 
+class TextRasterCache;
 class TextureCache;
 
 enum class RunMode {
@@ -66,6 +67,7 @@ public:
     EventDispatcher& eventDispatcher() { return *m_dispatcher; }
     MainThreadQueue& mainQueue() { return m_queue; }
     TextureCache& textureCache() { return *m_textures; }
+    TextRasterCache& textRasters() { return *m_textRasters; }
     // The text dictionary ("strings.plist").
     Configuration& configuration() { return *m_configuration; }
     // Program settings (server and policy-page bases): the settings file, then the environment,
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<Configuration> m_configuration;
     std::unique_ptr<Configuration> m_settings;
     std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<TextRasterCache> m_textRasters;
     std::unique_ptr<Director> m_director;
 };
 

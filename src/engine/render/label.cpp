@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_raster_cache.h"
 
 namespace wick {
 
@@ -61,11 +62,22 @@ void Label::rasterize() const {
     if (!m_dirty)
         return;
     m_dirty = false;
-    ++m_rasterCount;
     Engine& e = Engine::current();
-    Image image = TextLayout::render(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign);
-    m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
-    Size size(static_cast<float>(image.width), static_cast<float>(image.height));
+    TextRasterCache& cache = e.textRasters();
+    const std::string key = rasterKey();
+    Size size;
+    if (const TextRasterCache::Entry* hit = cache.find(key)) {
+        m_texture = hit->texture;
+        size = hit->imageSize;
+    } else {
+        ++m_rasterCount;
+        Image image = TextLayout::render(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign);
+        m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
+        size = Size(static_cast<float>(image.width), static_cast<float>(image.height));
+        // Large boxes (a page of text) are one of a kind; keeping them would only hold memory.
+        if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
+            cache.put(key, {m_texture, size});
+    }
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
         if (m_dimensions.height > 0.f)
@@ -74,6 +86,22 @@ void Label::rasterize() const {
     auto* self = const_cast<Label*>(this);
     self->m_contentSize = size;
     self->markTransformDirty();
+}
+
+std::string Label::rasterKey() const {
+    std::string key;
+    key.reserve(m_font.name.size() + m_text.size() + 48);
+    key += m_font.name;
+    key += '\x1f';
+    for (float v : {m_font.size, m_dimensions.width, m_dimensions.height}) {
+        key += std::to_string(v);
+        key += '\x1f';
+    }
+    key += static_cast<char>('0' + static_cast<int>(m_hAlign));
+    key += static_cast<char>('0' + static_cast<int>(m_vAlign));
+    key += '\x1f';
+    key += m_text;
+    return key;
 }
 
 const Size& Label::getContentSize() const {

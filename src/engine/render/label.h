@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,7 @@
 namespace wick {
 
 // Text in a system font. The text is rasterised once per change of text, font, size or box, not
-// per frame. With fixed dimensions the label's box is that size: lines wrap inside it (Chinese
+// per frame, and labels with the same text, font, size and box share one raster. With fixed dimensions the label's box is that size: lines wrap inside it (Chinese
 // between any two characters), are aligned in it, and are cut at its bottom edge.
 class Label : public Node {
 public:
@@ -42,12 +43,16 @@ public:
     const char* kind() const override { return "Label"; }
     std::string describeText() const override { return m_text; }
 
-    // How many times the text has been rasterised (benchmarks, tests).
+    // How many times this label laid out and rasterised its text; a text taken from the engine's
+    // text raster cache does not count (benchmarks, tests).
     unsigned rasterCount() const { return m_rasterCount; }
 
 private:
     void markDirty() { m_dirty = true; }
     void rasterize() const;
+    // What makes two labels' pixels the same: font, size, box, alignment and text.
+    std::string rasterKey() const;
+    static constexpr size_t kMostCachedPixels = 256 * 1024;
 
     std::string m_text;
     FontSpec m_font{"Arial", 12.f};

@@ -4,6 +4,7 @@
 #include "engine/render/progress_timer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"
+#include "engine/render/text_raster_cache.h"
 #include "engine/render/texture_cache.h"
 #include "support/engine_fixture.h"
 
@@ -125,6 +126,36 @@ TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EXPECT_EQ(l->rasterCount(), 2u);
     auto boxed = Label::createWithSystemFont("很长的一段文字", "Arial", 30, Size(720, 2400));
     EXPECT_EQ(boxed->getContentSize(), Size(720, 2400));
+}
+
+TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
+    EngineFixture f;
+    auto first = Label::createWithSystemFont("守株待兔", "Arial", 40);
+    first->getContentSize();
+    ASSERT_EQ(first->rasterCount(), 1u);
+    // A list item made again: same text, font, size and box, another colour.
+    auto again = Label::createWithSystemFont("守株待兔", "Arial", 40);
+    again->setTextColor(Color4B(0, 0, 0, 255));
+    EXPECT_EQ(again->getContentSize(), first->getContentSize());
+    EXPECT_EQ(again->rasterCount(), 0u) << "taken from the cache";
+    for (auto other : {Label::createWithSystemFont("守株待兔", "Arial", 41),
+                       Label::createWithSystemFont("守株待兔", "Arial", 40, Size(200, 60)),
+                       Label::createWithSystemFont("守株待鸟", "Arial", 40)}) {
+        other->getContentSize();
+        EXPECT_EQ(other->rasterCount(), 1u) << other->getString();
+    }
+}
+
+TEST(TextRasterCache, DropsTheLeastRecentlyUsedFirst) {
+    TextRasterCache cache(2);
+    cache.put("a", {nullptr, Size(1, 1)});
+    cache.put("b", {nullptr, Size(2, 2)});
+    ASSERT_TRUE(cache.find("a")); // now "b" is the oldest
+    cache.put("c", {nullptr, Size(3, 3)});
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_FALSE(cache.find("b"));
+    ASSERT_TRUE(cache.find("a"));
+    EXPECT_EQ(cache.find("c")->imageSize, Size(3, 3));
 }
 
 TEST(ProgressTimer, ReversedBarShowsTheRestOfTheSprite) {
