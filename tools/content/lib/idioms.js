@@ -93,7 +93,10 @@ function fixWei(chars, syls) {
   if (chars.length !== syls.length) return syls;
   return syls.map((s, i) => {
     if (chars[i] !== '为' || i === 0 || chars[i - 1] === '不') return s;
-    const forSomeone = '己各士只家相'.includes(chars[i - 1]) || '国民己'.includes(chars[i + 1] || '');
+    // A final 为 has nothing after it ("".includes is always true, so test the
+    // index): 有所作为, 碌碌无为 are wéi.
+    const next = i + 1 < chars.length ? chars[i + 1] : null;
+    const forSomeone = '己各士只家相'.includes(chars[i - 1]) || (next !== null && '国民己'.includes(next));
     return forSomeone ? 'wèi' : 'wéi';
   });
 }
@@ -185,7 +188,24 @@ function loadIdioms(onProgress) {
     rows.push({ name, spell: reading(name), content, derivation: derivation || null });
     if (onProgress && (i % 5000 === 0 || i === sorted.length - 1)) onProgress(i + 1, sorted.length);
   }
-  return rows;
+  return followPointers(rows);
+}
+
+// A meaning that only points to another idiom ("同“鹬蚌相持”。") leaves the
+// page empty; give it the meaning of that idiom behind the pointer, when that
+// idiom has a real one. A pointer to itself or to another pointer stays.
+const POINTER = /^(?:见|同)“([^“”]+)”。$/;
+
+function followPointers(rows) {
+  const byName = new Map(rows.map((r) => [r.name, r.content]));
+  return rows.map((r) => {
+    const m = r.content.match(POINTER);
+    if (!m || m[1] === r.name) return r;
+    const target = byName.get(m[1]);
+    if (!target || POINTER.test(target)) return r;
+    const content = /^[①②③④⑤⑥⑦⑧⑨⑩]/.test(target) ? `${r.content}\n${target}` : `${r.content}${target}`;
+    return { ...r, content };
+  });
 }
 
 function byCodePoint(a, b) {
@@ -216,4 +236,4 @@ function readerFingerprint() {
   return parts;
 }
 
-module.exports = { readerFingerprint, loadIdioms, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };
+module.exports = { readerFingerprint, loadIdioms, followPointers, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };

@@ -35,3 +35,68 @@ test('idiom readings: polyphonic characters, citation tones, two-part idioms', (
   ];
   for (const [name, spell] of cases) assert.strictEqual(reading(name), spell, name);
 });
+
+test('为 at the end of an idiom is wéi; before 国/民/己 it stays wèi', () => {
+  const reading = makeReader();
+  const cases = [
+    ['有所作为', 'yǒu suǒ zuò wéi'],
+    ['碌碌无为', 'lù lù wú wéi'],
+    ['奋发有为', 'fèn fā yǒu wéi'],
+    ['畅所欲为', 'chàng suǒ yù wéi'],
+    ['见义敢为', 'jiàn yì gǎn wéi'],
+    ['破家为国', 'pò jiā wèi guó'],
+    ['舍己为人', 'shě jǐ wèi rén'],
+  ];
+  for (const [name, spell] of cases) assert.strictEqual(reading(name), spell, name);
+});
+
+test('hand-checked readings win over the sources, also for two-part idioms', () => {
+  const reading = makeReader();
+  const cases = [
+    ['装模作样', 'zhuāng mú zuò yàng'],
+    ['博闻强识', 'bó wén qiáng zhì'],
+    ['走为上着', 'zǒu wéi shàng zhāo'],
+    ['知疼着痒', 'zhī téng zháo yǎng'],
+    ['大处着墨', 'dà chù zhuó mò'],
+    ['哭丧着脸', 'kū sāng zhe liǎn'],
+    ['一个萝卜一个坑', 'yī gè luó bo yī gè kēng'],
+    ['看菜吃饭，量体裁衣', 'kàn cài chī fàn, liàng tǐ cái yī'],
+    ['严以律己，宽以待人', 'yán yǐ lǜ jǐ, kuān yǐ dài rén'],
+  ];
+  for (const [name, spell] of cases) assert.strictEqual(reading(name), spell, name);
+});
+
+test('every hand-checked reading has one marked syllable per character', () => {
+  const data = require('../readings.json');
+  for (const [name, spell] of Object.entries(data)) {
+    if (name === '_about') continue;
+    const chars = [...name].filter((c) => /[\u3400-\u9fff]/.test(c));
+    const syls = spell.split(' ');
+    assert.strictEqual(syls.length, chars.length, name);
+    for (const s of syls) assert.match(s, /^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+,?$/, `${name}: ${s}`);
+  }
+});
+
+test('a meaning that only points to another idiom gets that idiom\'s meaning', () => {
+  const { followPointers } = require('../lib/idioms');
+  const rows = [
+    ['鹬蚌相争', '同“鹬蚌相持”。'],
+    ['鹬蚌相持', '比喻双方争执不下，两败俱伤。'],
+    ['甲', '见“乙”。'],
+    ['乙', '①一种意思。\n②另一种意思。'],
+    ['自己', '同“自己”。'],
+    ['丙', '同“甲”。'],
+    ['丁', '同“没有这条”。'],
+    ['戊', '同“鹬蚌相持”。也作鹬蚌相争。'],
+  ].map(([name, content]) => ({ name, spell: '', content, derivation: null }));
+  assert.deepStrictEqual(followPointers(rows).map((r) => r.content), [
+    '同“鹬蚌相持”。比喻双方争执不下，两败俱伤。',
+    '比喻双方争执不下，两败俱伤。',
+    '见“乙”。\n①一种意思。\n②另一种意思。',
+    '①一种意思。\n②另一种意思。',
+    '同“自己”。',
+    '同“甲”。', // points to a pointer: stays (the original row, not the filled one)
+    '同“没有这条”。',
+    '同“鹬蚌相持”。也作鹬蚌相争。',
+  ]);
+});
