@@ -39,6 +39,10 @@ function normalise(text, name) {
   s = s.replace(/[﹐﹑﹔﹕﹖﹗﹝﹞]/g, (c) => SMALL_FORMS[c]);
   // Broken encodings left "fd21！"-like fragments; the character is lost.
   s = s.replace(/[0-9a-f]{4}[！Ｍ４]/g, '');
+  // The same damage also left the four hex digits alone or before another
+  // full-width sign ("典故。fda9。", "为fdec０民"). Only four hex digits with a
+  // letter, glued to the Chinese text that follows, count: years and Latin words stay.
+  s = s.replace(/(?<![0-9A-Za-z])(?=[0-9]*[a-f])[0-9a-f]{4}(?=[\u3400-\u9fff。\uff0a-\uff5e]|$)[\uff10-\uff19\uff21-\uff3a\uff41-\uff5a＊＞]?/g, '');
   // Page numbers of the printed dictionary ("（645页）") mean nothing here.
   s = s.replace(/[（(]\d+页[）)]/g, '');
   // "．" separates book and chapter inside titles; elsewhere it is a full stop.
@@ -53,8 +57,19 @@ function normalise(text, name) {
   // Symbols: put back the character and, after running text, the sentence
   // break that went with it.
   let out = '';
-  for (const ch of s) {
-    const rep = GLYPHS[ch];
+  const chars = [...s];
+  for (let i = 0; i < chars.length; i++) {
+    const ch = chars[i];
+    let rep = GLYPHS[ch];
+    if (ch === '～') {
+      // In the sample sentences ～ stands for the headword ("抛到了～。");
+      // in the story texts it is the lost 韩 of 韩信 and 韩子卢.
+      if (!/[信子]/.test(chars[i + 1] || '')) {
+        out += name;
+        continue;
+      }
+      rep = '韩';
+    }
     if (rep === undefined) {
       out += ch;
       continue;
@@ -62,7 +77,6 @@ function normalise(text, name) {
     const prev = out[out.length - 1];
     out += isCjk(prev) ? `。${rep}` : rep;
   }
-  void name;
   return out;
 }
 
@@ -210,6 +224,36 @@ function takeOrigin(sense) {
   return null;
 }
 
+// Two more forms of origin that the texts use for the story idioms:
+// - a source note after the story: "…都疑心是追兵（见于《晋书·谢玄传》）。形容…";
+//   the note goes to the origin, the story stays part of the meaning;
+// - a recorded story: "《史记·项羽本纪》记载项羽与刘邦相争……。后以“四面楚歌”形容…";
+//   the story is the origin, the meaning is what comes from "后以/后用/…" on.
+//   Without such a sentence the text is left as it is.
+// Returns [origin, rest] or null.
+const SOURCE_NOTE = /（见于?(《[^（）《》]+》(?:[^（）《》]{0,6}《[^（）《》]+》)*)）。?/;
+const RECORDED = /^《[^《》]+》(?:记载|载)/;
+const LATER_USE = /^后(?:来|人|世|因|遂|常|多)*(?:以|用|把|泛指|指|比喻|形容|称)/;
+
+function takeStoryOrigin(sense) {
+  const note = sense.match(SOURCE_NOTE);
+  if (note) {
+    const before = sense.slice(0, note.index).replace(/[，；、]$/, '');
+    const after = sense.slice(note.index + note[0].length);
+    const rest = after ? `${finishSentence(before)}${after}` : before;
+    return [note[1], rest];
+  }
+  if (RECORDED.test(sense)) {
+    // sentence ends, also the closing quote of a quoted last word
+    const breaks = [...sense.matchAll(/[。！？]["”’]*|”/g)].map((m) => m.index + m[0].length);
+    for (let k = breaks.length - 1; k >= 0; k--) {
+      const rest = sense.slice(breaks[k]);
+      if (LATER_USE.test(rest)) return [sense.slice(0, breaks[k]), rest];
+    }
+  }
+  return null;
+}
+
 function finishSentence(s) {
   if (!s) return s;
   s = s.replace(/([，、；：])$/, '');
@@ -261,7 +305,7 @@ function clean(raw, name, names) {
   const kept = [];
   for (const sense of senses) {
     if (!derivation) {
-      const got = takeOrigin(sense);
+      const got = takeOrigin(sense) || takeStoryOrigin(sense);
       if (got) {
         derivation = got[0];
         if (got[1] && /[\u3400-\u9fff]/.test(got[1])) kept.push(got[1]);
@@ -279,4 +323,4 @@ function clean(raw, name, names) {
   return { content, derivation: finishSentence(derivation) };
 }
 
-module.exports = { clean, normalise, curlQuotes, balanceQuotes, splitSenses, takeOrigin, GLYPHS };
+module.exports = { clean, normalise, curlQuotes, balanceQuotes, splitSenses, takeOrigin, takeStoryOrigin, GLYPHS };

@@ -41,3 +41,42 @@ test('meaning texts are cleaned and split from their origin', () => {
     assert.deepStrictEqual(clean(raw, name, NAMES), { content, derivation }, raw);
   }
 });
+
+test('story origins: a source note and a recorded story go to the origin', () => {
+  const cases = [
+    // [raw, content, derivation]
+    ['溃兵听到风声和鹤叫，都疑心是追兵（见于《晋书·谢玄传》）。形容惊慌疑惧。', '溃兵听到风声和鹤叫，都疑心是追兵。形容惊慌疑惧。', '《晋书·谢玄传》。'],
+    ['他说‘此间乐，不思蜀’（见《三国志·蜀志·后主传》注引《汉晋春秋》）后来泛指乐而忘返。', '他说‘此间乐，不思蜀’。后来泛指乐而忘返。', '《三国志·蜀志·后主传》注引《汉晋春秋》。'],
+    ['《史记·项羽本纪》记载项羽军驻垓下，夜晚四周都是楚国歌声。后来项羽突围。后以“四面楚歌”形容孤立无援。', '后以“四面楚歌”形容孤立无援。', '《史记·项羽本纪》记载项羽军驻垓下，夜晚四周都是楚国歌声。后来项羽突围。'],
+    ['《史记·平原君虞卿列传》载毛遂自荐随同出使楚国。后因以“毛遂自荐”为自我推荐的典故。', '后因以“毛遂自荐”为自我推荐的典故。', '《史记·平原君虞卿列传》载毛遂自荐随同出使楚国。'],
+    ['《后汉书·班超传》载班超曾经投笔长叹，怎能老在笔砚之间讨生活呢！后以“投笔从戎”指文人从军。', '后以“投笔从戎”指文人从军。', '《后汉书·班超传》载班超曾经投笔长叹，怎能老在笔砚之间讨生活呢！'],
+    ['《晋书·苻坚载记》载苻坚说：“投鞭于江，足断其流。”后因以“投鞭断流”形容兵力强。', '后因以“投鞭断流”形容兵力强。', '《晋书·苻坚载记》载苻坚说：“投鞭于江，足断其流。”'],
+    // no sentence that says what the idiom means: left as it is
+    ['《庄子·秋水》载河神到海边，感叹自己的渺小。', '《庄子·秋水》载河神到海边，感叹自己的渺小。', ''],
+    // an origin already found keeps the note where it is
+    ['语出《老子》故抗兵相加，哀者胜矣。”（见于《晋书》）谓受压的一方必能获胜。', '（见于《晋书》）谓受压的一方必能获胜。', '语出《老子》：“故抗兵相加，哀者胜矣。”'],
+  ];
+  for (const [raw, content, derivation] of cases) {
+    assert.deepStrictEqual(clean(raw, '四面楚歌', NAMES), { content, derivation }, raw);
+  }
+});
+
+test('～ stands for the headword, hex fragments of a broken source go', () => {
+  const cases = [
+    // [name, raw, content]
+    ['九霄云外', '形容远得无影无踪他把我们的忠告抛到了～。', '形容远得无影无踪他把我们的忠告抛到了九霄云外。'],
+    ['本乡本土', '（～的）家乡；本地菜都是～的', '（本乡本土的）家乡；本地菜都是本乡本土的。'],
+    // in the story texts it is the lost 韩 that began a sentence
+    ['一饭千金', '就送饭给他吃～信感激地对她说', '就送饭给他吃。韩信感激地对她说。'],
+    ['凿壁偷光', '后用为勤学苦读的典故。fda9。', '后用为勤学苦读的典故。'],
+    ['凿壁偷光', '后用为勤学苦读的典故。fda9', '后用为勤学苦读的典故。'],
+    ['有脚阳春', '为fdec０民恤物，时人咸谓fdecＮ有脚阳春。', '为民恤物，时人咸谓有脚阳春。'],
+    ['兔起鹘落', '语出苏轼《b036＊b037９荣戎》', '语出苏轼《荣戎》。'],
+    // years and Latin words are not fragments
+    ['一', '1949年成立。face off', '1949年成立。face off。'],
+    ['二', '（cafe）', '（cafe）'],
+  ];
+  for (const [name, raw, content] of cases) {
+    assert.strictEqual(clean(raw, name, NAMES).content, content, raw);
+  }
+});
