@@ -8,13 +8,14 @@
 // film subtitles (SUBTLEX-CH), both shipped in chinese-lexicon, each as a
 // share of its corpus, averaged. Early levels therefore ask for idioms most
 // learners have met. Only idioms of four distinct-looking code points with a
-// clean meaning in the dictionary qualify. Run it again only when the list
+// clean meaning in the dictionary qualify, less the words lib/puzzle.js keeps
+// out (not idioms, pointer-only meanings, second spellings). Run it again only when the list
 // should change: the committed file is what the build uses.
 
 const fs = require('fs');
 const path = require('path');
 const { loadIdioms, pkgDir } = require('./lib/idioms');
-const { PUZZLE_FILE, IDIOM_COUNT, validatePuzzleList } = require('./lib/puzzle');
+const { PUZZLE_FILE, IDIOM_COUNT, validatePuzzleList, pickPuzzle } = require('./lib/puzzle');
 
 // Signs of a meaning text damaged beyond repair in the source.
 const DAMAGED = /[\u2500-\u257f\u3040-\u30ff\uff21-\uff3a\uff41-\uff5a□⒈-⒛㈠-㈩]/;
@@ -42,11 +43,11 @@ function main() {
   const candidates = idioms
     .filter((r) => /^[\u4e00-\u9fff]{4}$/.test(r.name))
     .filter((r) => !DAMAGED.test(r.content) && r.spell.split(' ').length === 4)
-    .map((r) => ({ name: r.name, score: score(r.name) }))
+    .map((r) => ({ name: r.name, content: r.content, score: score(r.name) }))
     .filter((r) => r.score > 0)
     .sort((a, b) => b.score - a.score || (a.name < b.name ? -1 : 1));
-  if (candidates.length < IDIOM_COUNT) throw new Error(`puzzle: only ${candidates.length} idioms qualify`);
-  const chosen = candidates.slice(0, IDIOM_COUNT);
+  const chosen = pickPuzzle(candidates, IDIOM_COUNT);
+  if (chosen.length < IDIOM_COUNT) throw new Error(`puzzle: only ${chosen.length} idioms qualify`);
   const byName = new Set(idioms.map((r) => r.name));
   const errors = validatePuzzleList(
     chosen.map((c) => c.name),

@@ -26,3 +26,25 @@ test('the list is checked for count, shape, repeats and meaning', () => {
 test('the committed puzzle list is complete', () => {
   assert.deepStrictEqual(validatePuzzleList(readPuzzleList(), null), []);
 });
+
+test('the puzzle skips non-idioms, pointer-only meanings and second spellings', () => {
+  const { pickPuzzle } = require('../lib/puzzle');
+  const c = (name, content = '形容很累。') => ({ name, content });
+  const candidates = [
+    c('不好意思'),
+    c('筋疲力尽'),
+    c('守株待兔'),
+    c('精疲力尽'),
+    c('鹬蚌相争', '同“鹬蚌相持”。'),
+    c('鹬蚌相持', '比喻双方争执不下，两败俱伤。'),
+    c('价廉物美'),
+    c('十字路口'),
+    c('物美价廉'),
+    c('精疲力竭'),
+    c('画蛇添足'),
+  ];
+  assert.deepStrictEqual(pickPuzzle(candidates, 5).map((x) => x.name), ['筋疲力尽', '守株待兔', '鹬蚌相持', '价廉物美', '画蛇添足']);
+  assert.strictEqual(pickPuzzle(candidates, 20).length, 5);
+  // a pointer followed by the meaning it points to is a real meaning
+  assert.strictEqual(pickPuzzle([c('鹬蚌相争', '同“鹬蚌相持”。比喻双方争执不下。')], 1).length, 1);
+});
