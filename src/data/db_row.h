@@ -64,6 +64,22 @@ public:
     }
     // Sets the value in layout slot `i` (0 .. size() - 1).
     void setValueAt(size_t i, std::string value) { slot(i) = std::move(value); }
+    // The same from `n` bytes at `text` (null: the empty text), keeping the slot's memory.
+    void assignValueAt(size_t i, const char* text, size_t n) {
+        if (text)
+            slot(i).assign(text, n);
+        else
+            slot(i).clear();
+    }
+    // Makes this a row of `layout` with every value empty, keeping the memory of the old values.
+    void reuse(const std::shared_ptr<const DbRowLayout>& layout) {
+        if (m_layout != layout)
+            m_layout = layout;
+        m_count = m_layout ? m_layout->size() : 0;
+        m_more.resize(m_count > kInline ? m_count - kInline : 0);
+        for (size_t i = 0; i < m_count; ++i)
+            slot(i).clear();
+    }
 
     // Adds the column unless one of that name is already there. True when it was added.
     bool insert(std::string name, std::string value) {

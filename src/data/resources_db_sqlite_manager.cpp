@@ -35,13 +35,6 @@ int collectRow(void* out, int columns, char** values, char** names) {
     }
     return 0;
 }
-
-std::string columnText(sqlite3_stmt* stmt, int i) {
-    const unsigned char* text = sqlite3_column_text(stmt, i);
-    if (!text)
-        return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
-}
 } // namespace
 
 ResourcesDbSqliteManager::ResourcesDbSqliteManager() = default;
@@ -84,26 +77,30 @@ DbRows ResourcesDbSqliteManager::searchData(const std::string& statement) {
 }
 
 DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const std::vector<std::string>& values) {
-    DbRows rows;
+    return searchData(statement, values, {});
+}
+
+DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const std::vector<std::string>& values,
+                                            DbRows recycled) {
     if (!m_db)
-        return rows;
+        return {};
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, statement.c_str(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
-        return rows;
+        return {};
     }
     // Fewer values would silently bind NULL to the rest and match nothing useful: refuse instead.
     if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(values.size())) {
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "query failed: values do not match its placeholders");
         sqlite3_finalize(stmt);
-        return rows;
+        return {};
     }
     for (size_t i = 0; i < values.size(); ++i) {
         if (sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
                               SQLITE_TRANSIENT) != SQLITE_OK) {
             sqlite3_finalize(stmt);
-            return rows;
+            return {};
         }
     }
     const int columns = sqlite3_column_count(stmt);
@@ -113,18 +110,29 @@ DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const 
         columnNames.emplace_back(name ? name : "");
     }
     const auto layout = std::make_shared<const DbRowLayout>(columnNames);
+    DbRows rows = std::move(recycled);
+    size_t filled = 0;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        DbRow& row = rows.emplace_back(layout);
+        if (filled < rows.size())
+            rows[filled].reuse(layout);
+        else
+            rows.emplace_back(layout);
+        DbRow& row = rows[filled++];
         for (int i = 0; i < columns; ++i) {
             const int slot = layout->slotOf(static_cast<size_t>(i));
-            if (slot >= 0)
-                row.setValueAt(static_cast<size_t>(slot), columnText(stmt, i));
+            if (slot < 0)
+                continue;
+            const unsigned char* text = sqlite3_column_text(stmt, i);
+            row.assignValueAt(static_cast<size_t>(slot), reinterpret_cast<const char*>(text),
+                              text ? static_cast<size_t>(sqlite3_column_bytes(stmt, i)) : 0);
         }
     }
     if (rc != SQLITE_DONE)
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));
     sqlite3_finalize(stmt);
+    // The rows read so far, also after a failed step; recycled rows beyond them go.
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(filled), rows.end());
     return rows;
 }
 

@@ -38,6 +38,9 @@ public:
     // The same for a statement with `?` placeholders; `values` are bound in order as text. A
     // count of values that differs from the placeholders is a failed query (no rows).
     DbRows searchData(const std::string& statement, const std::vector<std::string>& values);
+    // The same, filling the rows of `recycled` (a result no longer needed) in place before making
+    // new ones, so that listing 30,000 idioms again reuses their memory.
+    DbRows searchData(const std::string& statement, const std::vector<std::string>& values, DbRows recycled);
     void closeDataBase();
     bool isOpen() const { return m_db != nullptr; }
 

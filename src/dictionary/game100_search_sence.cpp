@@ -1,5 +1,7 @@
 #include "dictionary/game100_search_sence.h"
 
+#include <utility>
+
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "data/resources_db_sqlite_manager.h"
@@ -188,11 +190,11 @@ std::string Game100SearchSence::countText() const {
 }
 
 DbRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
-    return idiom_query::search(*m_db, mode, word);
+    // The rows shown so far are no longer needed: the new result is filled into their memory.
+    return idiom_query::search(*m_db, mode, word, std::exchange(m_rows, {}));
 }
 
 void Game100SearchSence::changeListView(int mode, const std::string& word) {
-    m_rows.clear();
     m_list->removeAllItems();
     // Back to the top before the new rows arrive, so the list builds only the first screenful.
     m_list->jumpToTop();

@@ -16,11 +16,12 @@ std::optional<std::string> likePattern(int mode, const std::string& word) {
     }
 }
 
-DbRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word) {
+DbRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, DbRows recycled) {
     const auto pattern = likePattern(mode, word);
     if (!pattern || !db.openSqliteDatebase())
         return {};
-    DbRows rows = db.searchData("select ID, name from cy where name like ? order by name", {*pattern});
+    DbRows rows =
+        db.searchData("select ID, name from cy where name like ? order by name", {*pattern}, std::move(recycled));
     db.closeDataBase();
     return rows;
 }

@@ -21,8 +21,9 @@ std::optional<std::string> likePattern(int mode, const std::string& word);
 
 // Columns ID and name of the idioms whose name matches the mode's pattern, ordered by name as
 // the database sorts text. The pattern is a bound value, never part of the statement. Opens and
-// closes `db`; no rows when it cannot be opened or the mode is not 1-3.
-DbRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word);
+// closes `db`; no rows when it cannot be opened or the mode is not 1-3. The rows of `recycled`
+// (a result no longer needed) are filled in place first.
+DbRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, DbRows recycled = {});
 
 // "共 N 个": the texts of "gong" and "ge" around the count, separated by single spaces.
 std::string countText(const std::string& gong, int count, const std::string& ge);

@@ -89,6 +89,24 @@ TEST_F(ResourcesDbTest, RowsReadNullAsEmptyKeepTheFirstOfTwoNamesAndOrderByColum
     }
 }
 
+TEST_F(ResourcesDbTest, RecycledRowsTakeTheNewResultWholeAndNothingOfTheOld) {
+    ResourcesDbSqliteManager db(path);
+    ASSERT_TRUE(db.openSqliteDatebase());
+    // Five full rows of another shape, then a result of one row with NULLs and fewer columns.
+    DbRows old = db.searchData("select * from cy order by ID", {});
+    ASSERT_EQ(old.size(), 5u);
+    DbRows rows = db.searchData("select ID, name, derivation from cy where ID = ?", {"2"}, std::move(old));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(rows[0]["name"], "King's road");
+    EXPECT_EQ(rows[0]["derivation"], "") << "NULL, not the old row's text";
+    EXPECT_FALSE(rows[0].has("content"));
+    // Growing past the recycled rows, and a failed query, behave as without them.
+    rows = db.searchData("select name from cy where name like ? order by name", {"%"}, std::move(rows));
+    EXPECT_EQ(names(rows), (std::vector<std::string>{"100%纯", "King's road", "a_b", "axb", "画蛇添足"}));
+    EXPECT_TRUE(db.searchData("select * from no_table where a = ?", {"x"}, std::move(rows)).empty());
+}
+
 TEST_F(ResourcesDbTest, FailedQueriesGiveNoRows) {
     ResourcesDbSqliteManager db(path);
     EXPECT_TRUE(db.searchData("select * from cy").empty()) << "closed";
