@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/input/event_listener.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -52,6 +53,16 @@ public:
     UiTestEngine& operator=(const UiTestEngine&) = delete;
 
     Engine& engine() { return *m_engine; }
+
+    // Counts in `behind` the touches that reach the layer itself, behind every widget on it.
+    void countTouchesBehind(int& behind) {
+        auto l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&behind](Touch*) {
+            ++behind;
+            return true;
+        };
+        m_engine->eventDispatcher().addListenerWithSceneGraphPriority(l, m_layer.get());
+    }
     Layer& layer() { return *m_layer; }
 
     // A blank texture of the given size (the null renderer keeps sizes).

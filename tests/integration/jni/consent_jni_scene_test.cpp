@@ -18,7 +18,7 @@ namespace {
 
 using testing_support::AppHarness;
 using testing_support::recordedAnswers;
-using testing_support::testEnv;
+using testing_support::exceptionPending;
 using testing_support::testJvm;
 
 AppHarness::Config withJvmBridge() {
@@ -41,22 +41,7 @@ MenuSence* launchToMenu(AppHarness& h) {
     return dynamic_cast<MenuSence*>(s->getChildren().front().get());
 }
 
-bool exceptionPending() {
-    JNIEnv* env = testEnv();
-    return env && env->ExceptionCheck();
-}
-
-class ConsentOverJni : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(testJvm(), nullptr);
-        testing_support::resetActivity();
-    }
-    void TearDown() override {
-        EXPECT_FALSE(exceptionPending());
-        testing_support::resetActivity();
-    }
-};
+class ConsentOverJni : public testing_support::JvmTest {};
 
 TEST_F(ConsentOverJni, OkInTheFirstDialogTellsTheActivityTrue) {
     AppHarness h(withJvmBridge());

@@ -13,6 +13,7 @@
 namespace {
 
 using testing_support::recordedAnswers;
+using testing_support::exceptionPending;
 using testing_support::testEnv;
 using testing_support::testJvm;
 
@@ -50,21 +51,8 @@ bool reportConsent(wick::AndroidBridge& bridge, bool agreed) {
     return bridge.callVoidMethodWithBool(*activity, kActivity, kAnswer, kAnswerSig, agreed);
 }
 
-bool exceptionPending() {
-    JNIEnv* env = testEnv();
-    return env && env->ExceptionCheck();
-}
-
-class JniBridgeTest : public ::testing::Test {
+class JniBridgeTest : public testing_support::JvmTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(testJvm(), nullptr);
-        testing_support::resetActivity();
-    }
-    void TearDown() override {
-        EXPECT_FALSE(exceptionPending());
-        testing_support::resetActivity();
-    }
     LogCapture m_log;
     wick::JniAndroidBridge m_bridge{testJvm()};
 };

@@ -112,4 +112,9 @@ void callStatic(const char* method, const char* signature, const char* arg) {
 void resetActivity() { callStatic("reset", "()V", nullptr); }
 void setActivityMode(const char* mode) { callStatic("setMode", "(Ljava/lang/String;)V", mode); }
 
+bool exceptionPending() {
+    JNIEnv* env = testEnv();
+    return env && env->ExceptionCheck();
+}
+
 } // namespace testing_support

@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace testing_support {
@@ -16,5 +18,21 @@ JNIEnv* testEnv();
 std::string recordedAnswers();  // "true,false" in call order; "" when none
 void resetActivity();           // no answers, normal mode
 void setActivityMode(const char* mode); // "normal", "null" or "throw"
+
+// True when the test thread's JNI environment has an exception nobody cleared.
+bool exceptionPending();
+
+// A test on the shared JVM: the activity starts clean, and no test may leave an exception behind.
+class JvmTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(testJvm(), nullptr);
+        resetActivity();
+    }
+    void TearDown() override {
+        EXPECT_FALSE(exceptionPending());
+        resetActivity();
+    }
+};
 
 } // namespace testing_support

@@ -34,15 +34,7 @@ protected:
         ui.layer().addChild(b);
         return ref;
     }
-    // Counts the touches that reach the layer behind the button.
-    void listenBehind() {
-        auto l = EventListenerTouchOneByOne::create();
-        l->onTouchBegan = [this](Touch*) {
-            ++behind;
-            return true;
-        };
-        ui.engine().eventDispatcher().addListenerWithSceneGraphPriority(l, &ui.layer());
-    }
+    void listenBehind() { ui.countTouchesBehind(behind); }
 
     UiTestEngine ui;
     std::vector<TE> log;

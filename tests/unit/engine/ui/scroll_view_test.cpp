@@ -26,14 +26,7 @@ protected:
         ui.layer().addChild(s);
         return ref;
     }
-    void listenBehind() {
-        auto l = EventListenerTouchOneByOne::create();
-        l->onTouchBegan = [this](Touch*) {
-            ++behind;
-            return true;
-        };
-        ui.engine().eventDispatcher().addListenerWithSceneGraphPriority(l, &ui.layer());
-    }
+    void listenBehind() { ui.countTouchesBehind(behind); }
 
     UiTestEngine ui;
     int behind = 0;
