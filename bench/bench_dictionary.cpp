@@ -51,8 +51,9 @@ struct DictionaryScreen {
     Game100SearchSence* search = nullptr;
 
     DictionaryScreen() {
-        dir = (std::filesystem::temp_directory_path() / ("fablewick-bench-dict-" + std::to_string(::getpid()))).string() +
-              "/";
+        dir =
+            (std::filesystem::temp_directory_path() / ("fablewick-bench-dict-" + std::to_string(::getpid()))).string() +
+            "/";
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(kAssets + "fablewick.db3", dir + "fablewick.db3",
                                    std::filesystem::copy_options::overwrite_existing);

@@ -33,9 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // A writable folder that already holds the working database copy, so the copy thread ends at once
 // and does not run into the next iteration.
@@ -52,8 +50,8 @@ const std::string& writableDir() {
 
 std::unique_ptr<wick::Engine> makeEngine(wick::RunMode mode) {
     wick::HeadlessPlatform hp = wick::createHeadlessPlatform(FABLEWICK_BUILT_ASSETS, wick::Size(480, 800));
-    hp.platform.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS},
-                                                          writableDir());
+    hp.platform.files =
+        std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS}, writableDir());
     return std::make_unique<wick::Engine>(std::move(hp.platform), wick::Size(480, 800), mode);
 }
 

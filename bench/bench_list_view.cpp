@@ -32,8 +32,7 @@ struct Screen {
 
     explicit Screen(bool realRendering) {
         dir =
-            (std::filesystem::temp_directory_path() / ("fablewick-bench-list-" + std::to_string(::getpid())))
-                .string();
+            (std::filesystem::temp_directory_path() / ("fablewick-bench-list-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dir);
         wick::Engine::Platform p;
         p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir + "/"}, dir + "/");
@@ -145,9 +144,8 @@ void BM_ListScrollFrame(benchmark::State& state) {
     }
     director.handleTouch({wick::TouchInput::Phase::Ended, finger});
     state.counters["live_items"] = static_cast<double>(list->getLiveItemCount());
-    state.counters["of_interval"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kInterval,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_interval"] = benchmark::Counter(static_cast<double>(state.iterations()) * kInterval,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListScrollFrame)->Unit(benchmark::kMicrosecond);
 

@@ -114,19 +114,19 @@ void GameUtil::applyGridScale(wick::Node& node, float sx, float sy) {
 wick::Sprite* GameUtil::runAnimOnce(wick::Node& layer, const char* prefix, int frames, int x, int y, float scale,
                                     float delay) {
     return playOnceThenRemove(
-        placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)), scale, false), prefix,
-        frames, delay);
+        placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)), scale, false),
+        prefix, frames, delay);
 }
 
-wick::Sprite* GameUtil::runAnimOnceAt(wick::Node& layer, const char* prefix, int frames, float x, float y,
-                                      float scale, float delay) {
+wick::Sprite* GameUtil::runAnimOnceAt(wick::Node& layer, const char* prefix, int frames, float x, float y, float scale,
+                                      float delay) {
     return playOnceThenRemove(placeFirstFrame(layer, prefix, wick::Vec2(x, y), scale, true), prefix, frames, delay);
 }
 
 wick::Sprite* GameUtil::runAnimRepeatForever(wick::Node& layer, const char* prefix, int frames, int x, int y,
                                              float scale, float delay) {
-    wick::Sprite* sprite = placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)),
-                                           scale, false);
+    wick::Sprite* sprite =
+        placeFirstFrame(layer, prefix, gridPosition(static_cast<float>(x), static_cast<float>(y)), scale, false);
     if (!sprite)
         return nullptr;
     auto animation = frameAnimation(prefix, frames, delay);
@@ -145,4 +145,3 @@ void GameUtil::rotate(wick::Node& node, float secondsPerHalfTurn) {
 }
 
 void GameUtil::blink(wick::Node& node) { node.runAction(wick::RepeatForever::create(wick::Blink::create(1.0f, 2))); }
-

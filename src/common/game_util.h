@@ -60,8 +60,8 @@ public:
     static wick::Sprite* runAnimOnce(wick::Node& layer, const char* prefix, int frames, int x, int y, float scale,
                                      float delay);
     // As runAnimOnce, but (x, y) are framework coordinates and frame 1 is loaded if not cached.
-    static wick::Sprite* runAnimOnceAt(wick::Node& layer, const char* prefix, int frames, float x, float y,
-                                       float scale, float delay);
+    static wick::Sprite* runAnimOnceAt(wick::Node& layer, const char* prefix, int frames, float x, float y, float scale,
+                                       float delay);
     // The same sprite and animation, repeated forever; each pass ends on the frame shown before
     // it. The sprite is never removed.
     static wick::Sprite* runAnimRepeatForever(wick::Node& layer, const char* prefix, int frames, int x, int y,

@@ -38,7 +38,8 @@ bool Game100DetailSence::init() {
 
     loadIdiom();
 
-    auto name = wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(idiom_query::nameFontSize(m_name)));
+    auto name =
+        wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(idiom_query::nameFontSize(m_name)));
     name->setTextColor(wick::Color4B(197, 127, 58, 255));
     name->setPosition(0.5f * m_w, 0.80f * m_h);
     name->setScale(0.5f * sx, 0.5f * sy);

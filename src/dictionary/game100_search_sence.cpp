@@ -252,7 +252,8 @@ bool Game100SearchSence::onTouchBegan(wick::Touch* touch) {
 
 void Game100SearchSence::keyback() {
     GameUtil::playClick();
-    const int item = wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
+    const int item =
+        wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
     wick::Engine::current().director().replaceScene(
         wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, GateSence::createScene(item, true)));
 }

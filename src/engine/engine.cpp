@@ -8,8 +8,8 @@
 #include "engine/render/image_decoder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text_raster_cache.h"
 #include "engine/render/text_engine.h"
+#include "engine/render/text_raster_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/android_bridge.h"
 #include "engine/services/configuration.h"
@@ -33,7 +33,8 @@ public:
 Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode), m_platform(std::move(platform)) {
     // Programming mistakes that would corrupt every scene: stop at once, in every build type.
     if (s_current || !m_platform.files) {
-        logError("Engine", s_current ? "only one engine may exist at a time" : "the platform must provide file utilities");
+        logError("Engine",
+                 s_current ? "only one engine may exist at a time" : "the platform must provide file utilities");
         std::abort();
     }
     s_current = this;

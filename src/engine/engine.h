@@ -39,17 +39,17 @@ enum class RunMode {
 class Engine {
 public:
     struct Platform {
-        std::unique_ptr<Renderer> renderer;          // default: draws nothing
-        std::unique_ptr<TextEngine> textEngine;      // default: no text
-        std::unique_ptr<ImageDecoder> imageDecoder;  // default: decodes nothing
+        std::unique_ptr<Renderer> renderer;             // default: draws nothing
+        std::unique_ptr<TextEngine> textEngine;         // default: no text
+        std::unique_ptr<ImageDecoder> imageDecoder;     // default: decodes nothing
         std::unique_ptr<SimpleAudioEngine> simpleAudio; // default: silent
-        std::unique_ptr<AudioEngine> audio;          // default: refuses every play
-        std::unique_ptr<HttpClient> http;            // default: offline
-        std::unique_ptr<UrlOpener> urlOpener;        // default: records only
-        std::unique_ptr<AndroidBridge> androidBridge; // default: no JVM
-        std::unique_ptr<TextInputService> textInput; // default: none
-        std::unique_ptr<FileUtils> files;            // required
-        std::unique_ptr<UserDefault> userDefault;    // default: opened in the writable folder
+        std::unique_ptr<AudioEngine> audio;             // default: refuses every play
+        std::unique_ptr<HttpClient> http;               // default: offline
+        std::unique_ptr<UrlOpener> urlOpener;           // default: records only
+        std::unique_ptr<AndroidBridge> androidBridge;   // default: no JVM
+        std::unique_ptr<TextInputService> textInput;    // default: none
+        std::unique_ptr<FileUtils> files;               // required
+        std::unique_ptr<UserDefault> userDefault;       // default: opened in the writable folder
     };
 
     Engine(Platform platform, Size windowSize, RunMode mode);

@@ -91,8 +91,8 @@ bool AppHost::start() {
     }
     const wick::Size size = m_options.windowSize;
 
-    m_headless = m_options.mode == RunModeChoice::Headless ||
-                 (m_options.mode == RunModeChoice::Auto && !displayAvailable());
+    m_headless =
+        m_options.mode == RunModeChoice::Headless || (m_options.mode == RunModeChoice::Auto && !displayAvailable());
     if (!m_headless) {
         m_extras = buildWindowPlatform(m_options.assetsDir, size);
         if (!m_extras) {
@@ -108,8 +108,8 @@ bool AppHost::start() {
         m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, size));
 
     auto& platform = m_extras->platform;
-    platform.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{m_options.assetsDir},
-                                                       m_options.writableDir);
+    platform.files =
+        std::make_unique<wick::FileUtils>(std::vector<std::string>{m_options.assetsDir}, m_options.writableDir);
     if (m_customize)
         m_customize(platform);
     m_engine = std::make_unique<wick::Engine>(std::move(platform), size,

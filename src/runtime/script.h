@@ -14,8 +14,8 @@ struct ScriptCommand {
     int line = 0;
     double seconds = 0.0; // wait; drag duration
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
-    int number = 0;       // key code; erase count
-    std::string text;     // type text; shot / dump name
+    int number = 0;   // key code; erase count
+    std::string text; // type text; shot / dump name
 };
 
 struct ScriptParseResult {

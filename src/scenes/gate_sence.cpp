@@ -61,12 +61,10 @@ bool GateSence::init() {
     list->setItemsMargin(25.f);
     list->setAnchorPoint(wick::Vec2(0.5f, 0.5f));
     list->setPosition(GameUtil::gridPosition(50, 45));
-    list->addEventListener([this](wick::Widget* sender, wick::ListView::EventType type) {
-        selectedItemEvent(sender, type);
-    });
-    list->addScrollEventListener([this](wick::Widget* sender, wick::ScrollView::EventType type) {
-        selectedItemEventScrollView(sender, type);
-    });
+    list->addEventListener(
+        [this](wick::Widget* sender, wick::ListView::EventType type) { selectedItemEvent(sender, type); });
+    list->addScrollEventListener(
+        [this](wick::Widget* sender, wick::ScrollView::EventType type) { selectedItemEventScrollView(sender, type); });
     list->setScrollBarPositionFromCorner(wick::Vec2(7.f, 7.f));
     m_listView = list.get();
     addChild(list, 0);
@@ -108,8 +106,8 @@ void GateSence::chooseEntry(int index) {
             wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100SearchSence::createScene()));
         break;
     case 2: {
-        const int finished = wick::Engine::current().userDefault().getIntegerForKey(keys::kFinishGateId,
-                                                                                     keys::kFinishGateIdDefault);
+        const int finished =
+            wick::Engine::current().userDefault().getIntegerForKey(keys::kFinishGateId, keys::kFinishGateIdDefault);
         (void)puzzlePageFor(finished);
         // FIXME: the level selection for that page replaces the scene here (fade, 1.0 s) once it exists.
         break;

@@ -21,14 +21,43 @@ std::shared_ptr<LoadingSence> LoadingSence::create() { return wick::makeNode<Loa
 const std::vector<std::string>& LoadingSence::preloadImages() {
     static const std::vector<std::string> images = [] {
         std::vector<std::string> v = {
-            "btn_exit.png", "btn_fallback.png", "btn_main.png", "btn_next.png", "btn_prev.png",
-            "btn_retry.png", "btn_sound_close.png", "btn_sound_open.png", "btn_start.png", "btn_start1.png",
-            "ball.png", "ball_selected.png", "game_bushu.png", "game_gate.png", "game_jilu.png",
-            "game_time.png", "game_star.png", "game_top.png", "game_top_small.png", "gatebg.png",
-            "menubg.png", "progess.png", "progessbg.png", "resultbg.png", "resultbg_fail.png",
-            "resultbg_finish.png", "resultbg_success.png", "sunshine.png", "yszc_bg.png",
-            "yszc_btn_cancel.png", "yszc_btn_ok.png", "yszc_showbtn1.png", "yszc_showbtn2.png",
-            "yszc_blackbg.png", "yszc_btn_back.png", "yszc_btn_second_exit.png", "yszc_btn_second_ok.png",
+            "btn_exit.png",
+            "btn_fallback.png",
+            "btn_main.png",
+            "btn_next.png",
+            "btn_prev.png",
+            "btn_retry.png",
+            "btn_sound_close.png",
+            "btn_sound_open.png",
+            "btn_start.png",
+            "btn_start1.png",
+            "ball.png",
+            "ball_selected.png",
+            "game_bushu.png",
+            "game_gate.png",
+            "game_jilu.png",
+            "game_time.png",
+            "game_star.png",
+            "game_top.png",
+            "game_top_small.png",
+            "gatebg.png",
+            "menubg.png",
+            "progess.png",
+            "progessbg.png",
+            "resultbg.png",
+            "resultbg_fail.png",
+            "resultbg_finish.png",
+            "resultbg_success.png",
+            "sunshine.png",
+            "yszc_bg.png",
+            "yszc_btn_cancel.png",
+            "yszc_btn_ok.png",
+            "yszc_showbtn1.png",
+            "yszc_showbtn2.png",
+            "yszc_blackbg.png",
+            "yszc_btn_back.png",
+            "yszc_btn_second_exit.png",
+            "yszc_btn_second_ok.png",
         };
         const struct {
             const char* prefix;
@@ -76,8 +105,8 @@ bool LoadingSence::init() {
     // The guard drops completions that arrive after this scene is gone.
     std::weak_ptr<void> guard = weak_from_this();
     for (const auto& file : preloadImages())
-        cache.addImageAsync(file, [this](std::shared_ptr<wick::Texture> t) { loadingCallBack(std::move(t)); },
-                            guard);
+        cache.addImageAsync(
+            file, [this](std::shared_ptr<wick::Texture> t) { loadingCallBack(std::move(t)); }, guard);
 
     GameUtil::preloadClick();
     return true;

@@ -25,9 +25,7 @@ constexpr float kFireworkInterval = 0.5f;
 constexpr const wick::Color4B kBlack(0, 0, 0, 255);
 constexpr const wick::Color4B kBlue(0, 0, 255, 255);
 
-const struct {
-    float x, y;
-} kTitlePlaces[6] = {{14, 80}, {38, 80}, {62, 80}, {86, 80}, {38, 65}, {62, 65}};
+const struct { float x, y; } kTitlePlaces[6] = {{14, 80}, {38, 80}, {62, 80}, {86, 80}, {38, 65}, {62, 65}};
 
 void setAllVisible(const std::vector<wick::Node*>& nodes, bool visible) {
     for (wick::Node* n : nodes)
@@ -95,8 +93,8 @@ void MenuSence::addTitleSprite() {
     wick::Sprite* sun = addSprite("sunshine.png", 50, 73, 0.6f, 0);
     GameUtil::rotate(*sun, 2.0f);
     for (int k = 1; k <= 6; ++k) {
-        wick::Sprite* title = addSprite(GameUtil::frameName("title_", k), kTitlePlaces[k - 1].x,
-                                        kTitlePlaces[k - 1].y, 0.55f, 0);
+        wick::Sprite* title =
+            addSprite(GameUtil::frameName("title_", k), kTitlePlaces[k - 1].x, kTitlePlaces[k - 1].y, 0.55f, 0);
         title->setTag(k);
         m_titleSprites[k] = title;
     }
@@ -108,8 +106,8 @@ void MenuSence::titleMove(int k) {
     if (it == m_titleSprites.end())
         return;
     auto grow = wick::ScaleBy::create(0.5f, 1.1f);
-    it->second->runAction(wick::Sequence::make(grow, grow->reverse(),
-                                               wick::CallFuncN::create([this](wick::Node* n) { titleMoveCallback(n); })));
+    it->second->runAction(wick::Sequence::make(
+        grow, grow->reverse(), wick::CallFuncN::create([this](wick::Node* n) { titleMoveCallback(n); })));
 }
 
 void MenuSence::titleMoveCallback(wick::Node* node) {
@@ -126,11 +124,11 @@ void MenuSence::fireworkUpdate(float) {
 
 wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
                                        float boxWidth, float boxHeight) {
-    auto label = boxWidth > 0.f
-                     ? wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize,
-                                                         wick::Size(boxWidth, boxHeight), wick::TextHAlignment::Left,
-                                                         wick::TextVAlignment::Top)
-                     : wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize);
+    auto label =
+        boxWidth > 0.f
+            ? wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize, wick::Size(boxWidth, boxHeight),
+                                                wick::TextHAlignment::Left, wick::TextVAlignment::Top)
+            : wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize);
     label->setTextColor(link ? kBlue : kBlack);
     label->setPosition(GameUtil::gridPosition(x, y));
     GameUtil::applyGridScale(*label, 0.5f);
@@ -294,9 +292,9 @@ void MenuSence::touchMainScreen(wick::Vec2 p) {
         // FIXME: the account-update form replaces the scene here (fade, 1.0 s) once it exists.
     } else if (hits(m_startButton, p, false)) {
         GameUtil::playClick();
-        const int item = wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo,
-                                                                                  keys::kSavedItemNoDefault);
-        director.replaceScene(wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f,
-                                                            GateSence::createScene(item, true)));
+        const int item =
+            wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
+        director.replaceScene(
+            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, GateSence::createScene(item, true)));
     }
 }

@@ -10,7 +10,6 @@
 using testing_support::AppHarness;
 namespace fs = std::filesystem;
 
-
 // Corrupt strings and settings files and a missing idiom database: the app still starts, shows
 // its screens with empty texts, and the dictionary shows its empty state instead of failing.
 TEST(BadAssets, CorruptTextsAndNoDatabaseLeaveTheAppRunningAndHonest) {

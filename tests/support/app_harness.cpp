@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 std::string uniqueTempDir() {
     static std::atomic<int> counter{0};
-    fs::path p = fs::temp_directory_path() /
-                 ("fablewick-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::path p =
+        fs::temp_directory_path() / ("fablewick-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
     return p.string() + "/";
@@ -118,15 +118,12 @@ wick::Node* AppHarness::find(const std::function<bool(const wick::Node&)>& match
 }
 
 wick::Node* AppHarness::findByImage(const std::string& file, bool visibleOnly) {
-    return find([&](const wick::Node& n) {
-        return n.describeImage() == file && (!visibleOnly || n.isVisibleInTree());
-    });
+    return find(
+        [&](const wick::Node& n) { return n.describeImage() == file && (!visibleOnly || n.isVisibleInTree()); });
 }
 
 wick::Node* AppHarness::findByText(const std::string& text, bool visibleOnly) {
-    return find([&](const wick::Node& n) {
-        return n.describeText() == text && (!visibleOnly || n.isVisibleInTree());
-    });
+    return find([&](const wick::Node& n) { return n.describeText() == text && (!visibleOnly || n.isVisibleInTree()); });
 }
 
 wick::Node* AppHarness::findByTag(int tag) {

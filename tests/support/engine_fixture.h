@@ -51,9 +51,7 @@ public:
     void writeAsset(const std::string& name, const std::string& content);
     // Frames of `dt` until `seconds` have passed.
     void run(double seconds, double dt = 0.025);
-    void touch(wick::TouchInput::Phase phase, float x, float y) {
-        m_engine->director().handleTouch({phase, {x, y}});
-    }
+    void touch(wick::TouchInput::Phase phase, float x, float y) { m_engine->director().handleTouch({phase, {x, y}}); }
 
 private:
     std::string m_dir;

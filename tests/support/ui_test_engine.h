@@ -27,8 +27,7 @@ public:
     static constexpr float kFrame = 0.025f;
 
     // `customize` may replace platform services (a recording renderer, a text service).
-    explicit UiTestEngine(Size window = {480.f, 800.f},
-                          const std::function<void(Engine::Platform&)>& customize = {}) {
+    explicit UiTestEngine(Size window = {480.f, 800.f}, const std::function<void(Engine::Platform&)>& customize = {}) {
         std::string pattern = (std::filesystem::temp_directory_path() / "fablewick-ui-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temp folder");

@@ -133,12 +133,28 @@ bool isBreakAnywhere(char32_t cp) {
 
 bool isNoLineStart(char32_t cp) {
     switch (cp) {
-    case U'，': case U'。': case U'！': case U'？': case U'、': case U'；': case U'：':
-    case U'”': case U'’': case U'）': case U'》': case U'」': case U'』': case U'…':
-    case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')':
-        return true;
-    default:
-        return false;
+    case U'，':
+    case U'。':
+    case U'！':
+    case U'？':
+    case U'、':
+    case U'；':
+    case U'：':
+    case U'”':
+    case U'’':
+    case U'）':
+    case U'》':
+    case U'」':
+    case U'』':
+    case U'…':
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U';':
+    case U':':
+    case U')': return true;
+    default: return false;
     }
 }
 

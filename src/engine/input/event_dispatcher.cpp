@@ -88,7 +88,8 @@ void EventDispatcher::dispatchTouch(Node* root, const TouchInput& input, float w
         Touch touch(m_touchId, input.location, m_touchStart, m_touchPrevious, windowHeight);
         for (auto& l : orderedListeners(root)) {
             auto touchListener = std::dynamic_pointer_cast<EventListenerTouchOneByOne>(l);
-            if (!touchListener || !touchListener->isEnabled() || touchListener->m_removed || !touchListener->onTouchBegan)
+            if (!touchListener || !touchListener->isEnabled() || touchListener->m_removed ||
+                !touchListener->onTouchBegan)
                 continue;
             std::shared_ptr<Node> hold = touchListener->getNode()->weak_from_this().lock();
             if (touchListener->onTouchBegan(&touch) && !touchListener->m_removed) {
@@ -125,8 +126,7 @@ void EventDispatcher::dispatchTouch(Node* root, const TouchInput& input, float w
             if (l->onTouchCancelled)
                 l->onTouchCancelled(&touch);
             break;
-        case Phase::Began:
-            break;
+        case Phase::Began: break;
         }
     }
 }

@@ -10,9 +10,8 @@ namespace wick {
 
 Label::Label() { m_anchor = {0.5f, 0.5f}; }
 
-std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName,
-                                                   float fontSize, Size dimensions, TextHAlignment hAlign,
-                                                   TextVAlignment vAlign) {
+std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                                   Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto l = makeNode<Label>();
     l->m_text = text;
     l->m_font = {fontName, fontSize};

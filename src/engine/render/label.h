@@ -13,8 +13,9 @@
 namespace wick {
 
 // Text in a system font. The text is rasterised once per change of text, font, size or box, not
-// per frame, and labels with the same text, font, size and box share one raster. With fixed dimensions the label's box is that size: lines wrap inside it (Chinese
-// between any two characters), are aligned in it, and are cut at its bottom edge.
+// per frame, and labels with the same text, font, size and box share one raster. With fixed dimensions the label's box
+// is that size: lines wrap inside it (Chinese between any two characters), are aligned in it, and are cut at its bottom
+// edge.
 class Label : public Node {
 public:
     static std::shared_ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,

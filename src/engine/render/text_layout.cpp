@@ -83,8 +83,7 @@ std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontSpec& fo
                     while (engine.measure(font, rstrip(line)) > maxWidth && utf8::length(line) > 1) {
                         const auto b = utf8::boundaries(line);
                         size_t cut = 1;
-                        while (cut + 1 < b.size() - 1 &&
-                               engine.measure(font, line.substr(0, b[cut + 1])) <= maxWidth)
+                        while (cut + 1 < b.size() - 1 && engine.measure(font, line.substr(0, b[cut + 1])) <= maxWidth)
                             ++cut;
                         lines.push_back(rstrip(line.substr(0, b[cut])));
                         line = line.substr(b[cut]);

@@ -72,8 +72,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_cache;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;     // worker: new work
-    std::condition_variable m_finished; // main: a request finished
+    std::condition_variable m_wake;                  // worker: new work
+    std::condition_variable m_finished;              // main: a request finished
     std::deque<std::shared_ptr<Request>> m_requests; // in request order, until delivered
     std::deque<std::shared_ptr<Request>> m_todo;     // waiting for the worker
     unsigned long m_nextSeq = 0;

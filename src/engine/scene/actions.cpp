@@ -208,7 +208,9 @@ void RepeatForever::step(float dt) {
     }
 }
 
-std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
+std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
+    return std::make_shared<CallFunc>(std::move(fn));
+}
 void CallFunc::update(float) {
     if (m_fn)
         m_fn();

@@ -130,8 +130,7 @@ private:
 class Sequence final : public FiniteTimeAction {
 public:
     static std::shared_ptr<Sequence> create(std::vector<std::shared_ptr<FiniteTimeAction>> actions);
-    template <typename... A>
-    static std::shared_ptr<Sequence> make(std::shared_ptr<A>... actions) {
+    template <typename... A> static std::shared_ptr<Sequence> make(std::shared_ptr<A>... actions) {
         return create({std::static_pointer_cast<FiniteTimeAction>(actions)...});
     }
     explicit Sequence(std::vector<std::shared_ptr<FiniteTimeAction>> actions);

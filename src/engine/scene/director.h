@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/base/geometry.h"
-#include "engine/input/touch.h"
 #include "engine/input/key_code.h"
+#include "engine/input/touch.h"
 
 namespace wick {
 

@@ -157,8 +157,7 @@ AffineTransform Node::getNodeToParentTransform() const {
         const Size& cs = getContentSize(); // labels size themselves on first ask
         const Vec2 anchorPx(m_anchor.x * cs.width, m_anchor.y * cs.height);
         m_toParent = AffineTransform::translation(m_position.x, m_position.y) *
-                     AffineTransform::rotationClockwise(m_rotation) *
-                     AffineTransform::scaling(m_scaleX, m_scaleY) *
+                     AffineTransform::rotationClockwise(m_rotation) * AffineTransform::scaling(m_scaleX, m_scaleY) *
                      AffineTransform::translation(-anchorPx.x, -anchorPx.y);
         m_transformDirty = false;
     }
@@ -172,9 +171,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
-    return getNodeToWorldTransform().inverted().apply(worldPoint);
-}
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getNodeToWorldTransform().inverted().apply(worldPoint); }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
@@ -214,8 +211,8 @@ void Node::unschedule(const std::string& key) { Engine::current().scheduler().un
 void Node::unscheduleAllCallbacks() { Engine::current().scheduler().unscheduleAll(this); }
 
 void Node::scheduleUpdate() {
-    Engine::current().scheduler().schedule(this, [this](float dt) { update(dt); }, 0.f, Scheduler::kRepeatForever,
-                                           0.f, "__update");
+    Engine::current().scheduler().schedule(
+        this, [this](float dt) { update(dt); }, 0.f, Scheduler::kRepeatForever, 0.f, "__update");
 }
 
 void Node::update(float) {}

@@ -180,8 +180,7 @@ private:
 
 // Creates a node of type T (constructed with `args`), runs its init() and returns it; null when
 // init() returns false.
-template <typename T, typename... Args>
-std::shared_ptr<T> makeNode(Args&&... args) {
+template <typename T, typename... Args> std::shared_ptr<T> makeNode(Args&&... args) {
     auto n = std::make_shared<T>(std::forward<Args>(args)...);
     if (!n->init())
         return nullptr;

@@ -20,17 +20,15 @@ public:
     // Calls a static method returning an object, e.g. ("org/brimvale/cpp/AppActivity",
     // "rtnActivity", "()Ljava/lang/Object;"). Null when the class or method is not found or the
     // call throws.
-    virtual std::unique_ptr<JavaObject> callStaticObjectMethod(const std::string& className,
-                                                               const std::string& method,
+    virtual std::unique_ptr<JavaObject> callStaticObjectMethod(const std::string& className, const std::string& method,
                                                                const std::string& signature) = 0;
     // Looks up an instance method of `className` with a (Z)V signature and calls it on `target`.
     // False when the lookup fails (nothing is called) or the call throws.
-    virtual bool callVoidMethodWithBool(JavaObject& target, const std::string& className,
-                                        const std::string& method, const std::string& signature,
-                                        bool value) = 0;
+    virtual bool callVoidMethodWithBool(JavaObject& target, const std::string& className, const std::string& method,
+                                        const std::string& signature, bool value) = 0;
     // Whether the method exists, without calling it.
-    virtual bool hasMethod(const std::string& className, const std::string& method,
-                           const std::string& signature, bool isStatic) = 0;
+    virtual bool hasMethod(const std::string& className, const std::string& method, const std::string& signature,
+                           bool isStatic) = 0;
 };
 
 // The desktop stand-in when no JVM runs: every lookup fails, said once in the log.
@@ -38,8 +36,7 @@ class AbsentAndroidBridge final : public AndroidBridge {
 public:
     std::unique_ptr<JavaObject> callStaticObjectMethod(const std::string&, const std::string&,
                                                        const std::string&) override;
-    bool callVoidMethodWithBool(JavaObject&, const std::string&, const std::string&, const std::string&,
-                                bool) override;
+    bool callVoidMethodWithBool(JavaObject&, const std::string&, const std::string&, const std::string&, bool) override;
     bool hasMethod(const std::string&, const std::string&, const std::string&, bool) override;
 };
 

@@ -61,17 +61,14 @@ std::string nodeText(plist_t node) {
         const char* text = plist_get_string_ptr(node, &length);
         return text ? std::string(text, static_cast<size_t>(length)) : std::string();
     }
-    case PLIST_UINT:
-        return integerText(node);
-    case PLIST_REAL:
-        return realText(node);
+    case PLIST_UINT: return integerText(node);
+    case PLIST_REAL: return realText(node);
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
         plist_get_bool_val(node, &value);
         return value ? "true" : "false";
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -92,9 +89,7 @@ bool Configuration::loadFromFile(const FileUtils& files, std::string_view assetN
     return load(*bytes, path);
 }
 
-bool Configuration::loadFromMemory(std::span<const uint8_t> bytes) {
-    return load(bytes, "dictionary in memory");
-}
+bool Configuration::loadFromMemory(std::span<const uint8_t> bytes) { return load(bytes, "dictionary in memory"); }
 
 bool Configuration::load(std::span<const uint8_t> bytes, std::string_view source) {
     m_values.clear();
@@ -103,8 +98,7 @@ bool Configuration::load(std::span<const uint8_t> bytes, std::string_view source
         return false;
     }
     plist_t parsed = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                      &parsed);
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &parsed);
     const PlistPtr root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         logOnce(LogLevel::Warn, kLog, std::string(source) + " is not a dictionary property list");
@@ -137,8 +131,6 @@ const std::string* Configuration::findValue(std::string_view key) const {
     return found == m_values.end() ? nullptr : &found->second;
 }
 
-bool Configuration::hasKey(std::string_view key) const {
-    return m_values.contains(key);
-}
+bool Configuration::hasKey(std::string_view key) const { return m_values.contains(key); }
 
 } // namespace wick

@@ -29,9 +29,7 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-std::string errnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
+std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // Folder part of a path, for fsync and for finding sibling temporary files.
 std::string parentFolder(const std::string& path) {
@@ -278,9 +276,7 @@ bool FileUtils::writeFile(const std::string& path, std::span<const uint8_t> data
     return true;
 }
 
-std::string FileUtils::tempPathFor(const std::string& path) {
-    return path + ".tmp-" + std::to_string(::getpid());
-}
+std::string FileUtils::tempPathFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uint8_t> data) {
     if (path.empty() || path.back() == '/') {
@@ -317,9 +313,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uin
     return true;
 }
 
-bool FileUtils::isFileExist(const std::string& path) const {
-    return !path.empty() && isRegularFile(path);
-}
+bool FileUtils::isFileExist(const std::string& path) const { return !path.empty() && isRegularFile(path); }
 
 bool FileUtils::removeFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0)

@@ -79,8 +79,7 @@ template <typename Map> OpenResult openFile(const std::string& path, sqlite3** o
         sqlite3_close_v2(db);
         return {OpenOutcome::Corrupt, "integrity check: " + answer};
     }
-    rc = runForText(db,
-                    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+    rc = runForText(db, "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                     nullptr);
     if (rc != SQLITE_OK)
         return fail("create table");
@@ -99,17 +98,13 @@ template <typename Map> OpenResult openFile(const std::string& path, sqlite3** o
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
         switch (sqlite3_column_type(select, 1)) {
-        case SQLITE_INTEGER:
-            entries.insert_or_assign(std::move(key), int64_t{sqlite3_column_int64(select, 1)});
-            break;
-        case SQLITE_NULL:
-            break;
+        case SQLITE_INTEGER: entries.insert_or_assign(std::move(key), int64_t{sqlite3_column_int64(select, 1)}); break;
+        case SQLITE_NULL: break;
         default: {
             // Text as stored; a real or blob written by another tool is kept as its text form.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
             entries.insert_or_assign(
-                std::move(key),
-                std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1))));
+                std::move(key), std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1))));
             break;
         }
         }
@@ -220,13 +215,9 @@ std::string UserDefault::getStringForKey(std::string_view key, std::string_view 
     return std::get<std::string>(found->second);
 }
 
-void UserDefault::setIntegerForKey(std::string_view key, int value) {
-    write(key, int64_t{value});
-}
+void UserDefault::setIntegerForKey(std::string_view key, int value) { write(key, int64_t{value}); }
 
-void UserDefault::setStringForKey(std::string_view key, std::string_view value) {
-    write(key, std::string(value));
-}
+void UserDefault::setStringForKey(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
 void UserDefault::write(std::string_view key, Value value) {
     if (m_upsert) {
@@ -261,8 +252,6 @@ std::vector<UserDefault::Entry> UserDefault::allEntries() {
     return entries;
 }
 
-std::string_view UserDefault::typeName(ValueType type) {
-    return type == ValueType::Integer ? "int" : "string";
-}
+std::string_view UserDefault::typeName(ValueType type) { return type == ValueType::Integer ? "int" : "string"; }
 
 } // namespace wick

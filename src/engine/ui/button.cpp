@@ -11,14 +11,10 @@ constexpr int kNormal = 0, kPressed = 1, kDisabled = 2;
 constexpr uint8_t kPressedShade = 200;  // normal image darkened when there is no pressed image
 constexpr uint8_t kDisabledShade = 140; // normal image dimmed when there is no disabled image
 
-uint8_t mul(uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>((a * b + 127) / 255);
-}
+uint8_t mul(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 } // namespace
 
-Button::Button() {
-    m_anchor = {0.5f, 0.5f};
-}
+Button::Button() { m_anchor = {0.5f, 0.5f}; }
 
 bool Button::init() {
     for (auto& s : m_sprites) {
@@ -45,8 +41,7 @@ std::shared_ptr<Button> Button::create(const std::string& normal, const std::str
     return b;
 }
 
-std::shared_ptr<Button> Button::createWithTextures(std::shared_ptr<Texture> normal,
-                                                   std::shared_ptr<Texture> pressed,
+std::shared_ptr<Button> Button::createWithTextures(std::shared_ptr<Texture> normal, std::shared_ptr<Texture> pressed,
                                                    std::shared_ptr<Texture> disabled) {
     auto b = makeNode<Button>();
     if (!b)
@@ -75,24 +70,12 @@ void Button::setImage(int which, std::shared_ptr<Texture> texture, const std::st
     updateLooks();
 }
 
-void Button::loadTextureNormal(const std::string& file) {
-    setImage(kNormal, nullptr, file);
-}
-void Button::loadTexturePressed(const std::string& file) {
-    setImage(kPressed, nullptr, file);
-}
-void Button::loadTextureDisabled(const std::string& file) {
-    setImage(kDisabled, nullptr, file);
-}
-void Button::loadTextureNormal(std::shared_ptr<Texture> t) {
-    setImage(kNormal, std::move(t), {});
-}
-void Button::loadTexturePressed(std::shared_ptr<Texture> t) {
-    setImage(kPressed, std::move(t), {});
-}
-void Button::loadTextureDisabled(std::shared_ptr<Texture> t) {
-    setImage(kDisabled, std::move(t), {});
-}
+void Button::loadTextureNormal(const std::string& file) { setImage(kNormal, nullptr, file); }
+void Button::loadTexturePressed(const std::string& file) { setImage(kPressed, nullptr, file); }
+void Button::loadTextureDisabled(const std::string& file) { setImage(kDisabled, nullptr, file); }
+void Button::loadTextureNormal(std::shared_ptr<Texture> t) { setImage(kNormal, std::move(t), {}); }
+void Button::loadTexturePressed(std::shared_ptr<Texture> t) { setImage(kPressed, std::move(t), {}); }
+void Button::loadTextureDisabled(std::shared_ptr<Texture> t) { setImage(kDisabled, std::move(t), {}); }
 
 void Button::setScale9Enabled(bool enabled) {
     m_scale9 = enabled;

@@ -20,9 +20,7 @@ constexpr Color3B kDimmed{170, 170, 170};
 const char* const kBlinkKey = "caret";
 } // namespace
 
-EditBox::EditBox() {
-    m_anchor = {0.5f, 0.5f};
-}
+EditBox::EditBox() { m_anchor = {0.5f, 0.5f}; }
 
 EditBox::~EditBox() {
     if (m_focused && Engine::exists())
@@ -77,12 +75,8 @@ void EditBox::setFont(const std::string& name, float size) {
     m_fontSize = size;
     refresh();
 }
-void EditBox::setFontName(const std::string& name) {
-    setFont(name, m_fontSize);
-}
-void EditBox::setFontSize(float size) {
-    setFont(m_fontName, size);
-}
+void EditBox::setFontName(const std::string& name) { setFont(name, m_fontSize); }
+void EditBox::setFontSize(float size) { setFont(m_fontName, size); }
 void EditBox::setFontColor(const Color4B& color) {
     m_fontColor = color;
     refresh();
@@ -96,9 +90,7 @@ void EditBox::setPlaceholderFont(const std::string& name, float size) {
     m_placeholderFontSize = size;
     refresh();
 }
-void EditBox::setPlaceholderFontSize(float size) {
-    setPlaceholderFont(m_placeholderFontName, size);
-}
+void EditBox::setPlaceholderFontSize(float size) { setPlaceholderFont(m_placeholderFontName, size); }
 void EditBox::setPlaceholderFontColor(const Color4B& color) {
     m_placeholderColor = color;
     refresh();
@@ -152,9 +144,7 @@ void EditBox::onExit() {
     Widget::onExit();
 }
 
-void EditBox::setCaretVisible(bool on) {
-    m_caretOn = on;
-}
+void EditBox::setCaretVisible(bool on) { m_caretOn = on; }
 
 // --- input
 
@@ -323,8 +313,7 @@ void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld, fl
     ink.a = static_cast<uint8_t>(static_cast<float>(ink.a) * std::clamp(opacity, 0.f, 1.f));
     if (!m_composition.empty()) {
         const float w = m_compositionLabel->getContentSize().width;
-        fillQuad(renderer, Rect(m_compositionLabel->getPositionX(), m_caretPos.y + 1.f, w, 1.5f), toWorld,
-                 ink);
+        fillQuad(renderer, Rect(m_compositionLabel->getPositionX(), m_caretPos.y + 1.f, w, 1.5f), toWorld, ink);
     }
     if (m_focused && m_caretOn)
         fillQuad(renderer, Rect(m_caretPos.x, m_caretPos.y, kCaretWidth, m_caretHeight), toWorld, ink);

@@ -4,9 +4,7 @@
 
 namespace wick {
 
-std::shared_ptr<Layout> Layout::create() {
-    return makeNode<Layout>();
-}
+std::shared_ptr<Layout> Layout::create() { return makeNode<Layout>(); }
 
 std::shared_ptr<Layout> Layout::create(const Size& contentSize) {
     auto l = makeNode<Layout>();

@@ -35,9 +35,7 @@ constexpr size_t kMaxItemsWithoutHeight = 64;
 ListView::ListView() = default;
 ListView::~ListView() = default;
 
-std::shared_ptr<ListView> ListView::create() {
-    return makeNode<ListView>();
-}
+std::shared_ptr<ListView> ListView::create() { return makeNode<ListView>(); }
 
 bool ListView::init() {
     if (!ScrollView::init())
@@ -64,9 +62,7 @@ void ListView::setGravity(Gravity g) {
 
 // --- custom items
 
-void ListView::pushBackCustomItem(std::shared_ptr<Widget> item) {
-    insertCustomItem(std::move(item), m_items.size());
-}
+void ListView::pushBackCustomItem(std::shared_ptr<Widget> item) { insertCustomItem(std::move(item), m_items.size()); }
 
 void ListView::insertCustomItem(std::shared_ptr<Widget> item, size_t index) {
     if (!item)
@@ -173,9 +169,7 @@ Size ListView::measureFactoryItem() {
 
 // --- both
 
-size_t ListView::getItemCount() const {
-    return factoryMode() ? m_count : m_items.size();
-}
+size_t ListView::getItemCount() const { return factoryMode() ? m_count : m_items.size(); }
 
 Widget* ListView::getItem(size_t index) const {
     if (!factoryMode())
@@ -302,8 +296,7 @@ std::pair<size_t, size_t> ListView::rangeInView() const {
     const float topMax = height + y;
     size_t first = 0, last = 0;
     if (!factoryMode()) {
-        auto lower = std::lower_bound(m_tops.begin(), m_tops.end(), topMin,
-                                      [](float top, float v) { return top < v; });
+        auto lower = std::lower_bound(m_tops.begin(), m_tops.end(), topMin, [](float top, float v) { return top < v; });
         first = static_cast<size_t>(lower - m_tops.begin());
         if (first > 0)
             --first; // the item that starts above the view may reach into it
@@ -362,8 +355,7 @@ void ListView::updateLiveRange() {
 void ListView::onContainerMoved() {
     if (m_inLayout || !m_container)
         return;
-    if (getContentSize().height != m_layoutViewHeight ||
-        getContentSize().width != m_container->getContentSize().width)
+    if (getContentSize().height != m_layoutViewHeight || getContentSize().width != m_container->getContentSize().width)
         markDirty();
     updateLiveRange();
 }

@@ -10,9 +10,7 @@ namespace {
 constexpr Color3B kDimmed{140, 140, 140};
 }
 
-RadioButton::RadioButton() {
-    m_anchor = {0.5f, 0.5f};
-}
+RadioButton::RadioButton() { m_anchor = {0.5f, 0.5f}; }
 
 RadioButton::~RadioButton() {
     if (m_group)
@@ -104,15 +102,11 @@ void RadioButton::emit(EventType type) {
     callback(this, type);
 }
 
-std::string RadioButton::describeImage() const {
-    return (m_selected ? m_on : m_off)->describeImage();
-}
+std::string RadioButton::describeImage() const { return (m_selected ? m_on : m_off)->describeImage(); }
 
 // --- group
 
-std::shared_ptr<RadioButtonGroup> RadioButtonGroup::create() {
-    return makeNode<RadioButtonGroup>();
-}
+std::shared_ptr<RadioButtonGroup> RadioButtonGroup::create() { return makeNode<RadioButtonGroup>(); }
 
 RadioButtonGroup::~RadioButtonGroup() {
     for (RadioButton* b : m_buttons)

@@ -23,17 +23,13 @@ constexpr float kBarMinLength = 16.f;
 constexpr float kBarHoldTime = 0.3f;
 constexpr float kBarFadeTime = 0.3f;
 
-float clampf(float v, float lo, float hi) {
-    return std::max(lo, std::min(hi, v));
-}
+float clampf(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
 } // namespace
 
 ScrollView::ScrollView() = default;
 ScrollView::~ScrollView() = default;
 
-std::shared_ptr<ScrollView> ScrollView::create() {
-    return makeNode<ScrollView>();
-}
+std::shared_ptr<ScrollView> ScrollView::create() { return makeNode<ScrollView>(); }
 
 std::shared_ptr<ScrollView> ScrollView::create(const Size& viewSize, std::shared_ptr<Node> container) {
     auto s = makeNode<ScrollView>();
@@ -112,18 +108,10 @@ Vec2 ScrollView::maxContainerOffset() const {
     return {0.f, c.height >= v.height ? 0.f : v.height - c.height};
 }
 
-void ScrollView::jumpToTop() {
-    setContentOffset({getContentOffset().x, minContainerOffset().y});
-}
-void ScrollView::jumpToBottom() {
-    setContentOffset({getContentOffset().x, maxContainerOffset().y});
-}
-void ScrollView::jumpToLeft() {
-    setContentOffset({maxContainerOffset().x, getContentOffset().y});
-}
-void ScrollView::jumpToRight() {
-    setContentOffset({minContainerOffset().x, getContentOffset().y});
-}
+void ScrollView::jumpToTop() { setContentOffset({getContentOffset().x, minContainerOffset().y}); }
+void ScrollView::jumpToBottom() { setContentOffset({getContentOffset().x, maxContainerOffset().y}); }
+void ScrollView::jumpToLeft() { setContentOffset({maxContainerOffset().x, getContentOffset().y}); }
+void ScrollView::jumpToRight() { setContentOffset({minContainerOffset().x, getContentOffset().y}); }
 
 void ScrollView::setOffsetInternal(Vec2 offset, bool byUser) {
     if (!m_container)
@@ -173,9 +161,7 @@ bool ScrollView::insideView(Vec2 p) const {
            worldClipRect().containsPoint(p) && !isClippedAway(p);
 }
 
-bool ScrollView::onTouchBegan(Touch* touch) {
-    return isSwallowTouches() && insideView(touch->getLocation());
-}
+bool ScrollView::onTouchBegan(Touch* touch) { return isSwallowTouches() && insideView(touch->getLocation()); }
 
 void ScrollView::onEnter() {
     Widget::onEnter();
@@ -356,8 +342,7 @@ void ScrollView::update(float dt) {
         // Small steps keep the spring stable whatever the frame length.
         const int steps = std::max(1, static_cast<int>(std::ceil(dt * 240.f)));
         const float h = dt / static_cast<float>(steps);
-        auto axis = [&](float& x, float& v, float l, float hgh, bool& bouncing, EventType lowEdge,
-                        EventType highEdge) {
+        auto axis = [&](float& x, float& v, float l, float hgh, bool& bouncing, EventType lowEdge, EventType highEdge) {
             for (int i = 0; i < steps; ++i) {
                 if (x < l || x > hgh) {
                     if (!m_bounce) {
@@ -392,11 +377,9 @@ void ScrollView::update(float dt) {
             return v == 0.f && x >= l && x <= hgh;
         };
         if (allowsX())
-            restX = axis(off.x, m_velocity.x, lo.x, hi.x, m_bouncingX, EventType::BounceRight,
-                         EventType::BounceLeft);
+            restX = axis(off.x, m_velocity.x, lo.x, hi.x, m_bouncingX, EventType::BounceRight, EventType::BounceLeft);
         if (allowsY())
-            restY = axis(off.y, m_velocity.y, lo.y, hi.y, m_bouncingY, EventType::BounceTop,
-                         EventType::BounceBottom);
+            restY = axis(off.y, m_velocity.y, lo.y, hi.y, m_bouncingY, EventType::BounceTop, EventType::BounceBottom);
         setOffsetInternal(off, true);
         if (restX && restY && m_autoScrolling) {
             stopAutoScroll();
@@ -441,8 +424,7 @@ void ScrollView::drawScrollBars(Renderer& renderer, const AffineTransform& toWor
         // 0 at the top of the content, 1 at its bottom.
         const float frac = hi.y > lo.y ? clampf((off.y - lo.y) / (hi.y - lo.y), 0.f, 1.f) : 0.f;
         const float top = v.height - m_barCorner.y - frac * (track - len);
-        fillQuad(renderer, Rect(v.width - m_barCorner.x - kBarWidth, top - len, kBarWidth, len), toWorld,
-                 color);
+        fillQuad(renderer, Rect(v.width - m_barCorner.x - kBarWidth, top - len, kBarWidth, len), toWorld, color);
     }
     if (allowsX() && c.width > v.width) {
         const float track = v.width - 2.f * m_barCorner.x;

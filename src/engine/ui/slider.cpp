@@ -12,13 +12,9 @@ namespace {
 constexpr Color3B kDimmed{140, 140, 140};
 }
 
-Slider::Slider() {
-    m_anchor = {0.5f, 0.5f};
-}
+Slider::Slider() { m_anchor = {0.5f, 0.5f}; }
 
-std::shared_ptr<Slider> Slider::create() {
-    return makeNode<Slider>();
-}
+std::shared_ptr<Slider> Slider::create() { return makeNode<Slider>(); }
 
 bool Slider::init() {
     m_bar = Sprite::create();
@@ -44,8 +40,7 @@ void Slider::loadProgressBarTexture(const std::string& file) {
     m_progress->setTexture(file);
     updateLooks();
 }
-void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
-                                  const std::string& disabled) {
+void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     const std::string* files[3] = {&normal, &pressed, &disabled};
     for (int i = 0; i < 3; ++i) {
         if (!files[i]->empty())

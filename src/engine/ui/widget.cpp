@@ -9,9 +9,7 @@ Widget::Widget() = default;
 
 Widget::~Widget() = default;
 
-std::shared_ptr<Widget> Widget::create() {
-    return makeNode<Widget>();
-}
+std::shared_ptr<Widget> Widget::create() { return makeNode<Widget>(); }
 
 void Widget::setEnabled(bool enabled) {
     if (m_enabled == enabled)
@@ -56,9 +54,7 @@ bool Widget::isClippedAway(Vec2 worldPoint) const {
     return false;
 }
 
-Rect Widget::worldClipRect() const {
-    return getWorldBoundingBox();
-}
+Rect Widget::worldClipRect() const { return getWorldBoundingBox(); }
 
 bool Widget::hitTest(Vec2 worldPoint) const {
     return getWorldBoundingBox().containsPoint(worldPoint) && !isClippedAway(worldPoint);
@@ -153,9 +149,7 @@ void Widget::onTouchEnded(Touch* touch) {
     }
 }
 
-void Widget::onTouchCancelled(Touch*) {
-    cancelPress();
-}
+void Widget::onTouchCancelled(Touch*) { cancelPress(); }
 
 void Widget::setHighlighted(bool h) {
     if (m_highlighted == h)

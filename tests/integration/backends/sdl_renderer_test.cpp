@@ -79,7 +79,8 @@ TEST_F(SdlRendererTest, TexturedQuadIsUprightWithVZeroAtTheTop) {
     auto tex = quadrants();
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 4);
-    wick::drawTexturedQuad(*renderer, tex.get(), Rect(0, 0, 4, 4), Rect(8, 8, 40, 40), AffineTransform::identity(), kWhite);
+    wick::drawTexturedQuad(*renderer, tex.get(), Rect(0, 0, 4, 4), Rect(8, 8, 40, 40), AffineTransform::identity(),
+                           kWhite);
     renderer->endFrame();
     const Image img = renderer->readPixels();
     ASSERT_EQ(img.width, 64);
@@ -144,7 +145,7 @@ TEST_F(SdlRendererTest, RotatedQuadTurnsClockwise) {
 
 TEST_F(SdlRendererTest, ClipsNestAndAnEmptyClipDrawsNothing) {
     const Rect all(0, 0, 64, 64);
-    renderer->pushClip(Rect(0, 0, 32, 64));  // left half
+    renderer->pushClip(Rect(0, 0, 32, 64));   // left half
     renderer->pushClip(Rect(16, 32, 48, 32)); // intersected: x 16..32, y 32..64
     wick::fillQuad(*renderer, all, AffineTransform::identity(), kRed);
     renderer->popClip();
@@ -169,8 +170,8 @@ TEST_F(SdlRendererTest, RenderTargetKeepsItsOrientation) {
     renderer->clear(Color4B(0, 0, 0, 0));
     wick::fillQuad(*renderer, Rect(0, 16, 32, 16), AffineTransform::identity(), kRed); // top half
     renderer->setRenderTarget(nullptr);
-    wick::drawTexturedQuad(*renderer, target.get(), Rect(0, 0, 32, 32), Rect(0, 0, 64, 64),
-                           AffineTransform::identity(), kWhite);
+    wick::drawTexturedQuad(*renderer, target.get(), Rect(0, 0, 32, 32), Rect(0, 0, 64, 64), AffineTransform::identity(),
+                           kWhite);
     const Image img = renderer->readPixels();
     EXPECT_EQ(at(img, 32, 50), kRed);
     EXPECT_EQ(at(img, 32, 10), kClear);
@@ -178,7 +179,8 @@ TEST_F(SdlRendererTest, RenderTargetKeepsItsOrientation) {
 
 TEST_F(SdlRendererTest, PngRoundTripThroughTheDecoder) {
     auto tex = quadrants();
-    wick::drawTexturedQuad(*renderer, tex.get(), Rect(0, 0, 4, 4), Rect(0, 0, 64, 64), AffineTransform::identity(), kWhite);
+    wick::drawTexturedQuad(*renderer, tex.get(), Rect(0, 0, 4, 4), Rect(0, 0, 64, 64), AffineTransform::identity(),
+                           kWhite);
     const Image frame = renderer->readPixels();
     const std::string path = testing::TempDir() + "frame_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(wick::savePng(frame, path));
@@ -222,14 +224,14 @@ TEST(SdlRendererSprite, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
         sprite->draw(r, AffineTransform::translation(10, 10), 1.f);
         const Image out = r.readPixels();
         // Sprite spans x 10..70, y 10..40 (y up). Corners stay 3 pixels.
-        EXPECT_EQ(at(out, 11, 38), kBlue);   // top-left corner
-        EXPECT_EQ(at(out, 14, 38), kRed);    // top edge, past the corner
-        EXPECT_EQ(at(out, 11, 35), kRed);    // left edge, below the corner
-        EXPECT_EQ(at(out, 14, 35), kGreen);  // centre starts right after the corner
-        EXPECT_EQ(at(out, 40, 25), kGreen);  // and stretches both ways
+        EXPECT_EQ(at(out, 11, 38), kBlue);  // top-left corner
+        EXPECT_EQ(at(out, 14, 38), kRed);   // top edge, past the corner
+        EXPECT_EQ(at(out, 11, 35), kRed);   // left edge, below the corner
+        EXPECT_EQ(at(out, 14, 35), kGreen); // centre starts right after the corner
+        EXPECT_EQ(at(out, 40, 25), kGreen); // and stretches both ways
         EXPECT_EQ(at(out, 66, 35), kGreen);
-        EXPECT_EQ(at(out, 68, 25), kRed);    // right edge
-        EXPECT_EQ(at(out, 40, 11), kRed);    // bottom edge
+        EXPECT_EQ(at(out, 68, 25), kRed); // right edge
+        EXPECT_EQ(at(out, 40, 11), kRed); // bottom edge
         EXPECT_EQ(at(out, 71, 25), kClear);
         EXPECT_EQ(at(out, 40, 41), kClear);
     }

@@ -29,7 +29,7 @@ TEST(SdlTextEngine, DrawsChineseWithTheSimplifiedFace) {
     EXPECT_GE(h, 40);
     EXPECT_LE(h, 80);
     const int w = text.measure(arial, line);
-    EXPECT_NEAR(w, 4 * 40, 8); // CJK glyphs are one em wide
+    EXPECT_NEAR(w, 4 * 40, 8);                                       // CJK glyphs are one em wide
     EXPECT_EQ(text.measure(FontSpec{"Marker Felt", 40.f}, line), w); // every family maps to the one face
     EXPECT_GT(text.measure(FontSpec{"Arial", 80.f}, line), w);
 

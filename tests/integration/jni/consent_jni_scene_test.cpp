@@ -17,8 +17,8 @@
 namespace {
 
 using testing_support::AppHarness;
-using testing_support::recordedAnswers;
 using testing_support::exceptionPending;
+using testing_support::recordedAnswers;
 using testing_support::testJvm;
 
 AppHarness::Config withJvmBridge() {

@@ -12,8 +12,8 @@
 
 namespace {
 
-using testing_support::recordedAnswers;
 using testing_support::exceptionPending;
+using testing_support::recordedAnswers;
 using testing_support::testEnv;
 using testing_support::testJvm;
 
@@ -145,8 +145,7 @@ TEST_F(JniBridgeTest, HasMethodMatchesKindAndSignature) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lookup.what);
-        EXPECT_EQ(m_bridge.hasMethod(c.lookup.className, c.lookup.method, c.lookup.signature, c.isStatic),
-                  c.expected);
+        EXPECT_EQ(m_bridge.hasMethod(c.lookup.className, c.lookup.method, c.lookup.signature, c.isStatic), c.expected);
         EXPECT_FALSE(exceptionPending());
     }
     EXPECT_EQ(recordedAnswers(), "");

@@ -15,8 +15,8 @@ JavaVM* testJvm();
 JNIEnv* testEnv();
 
 // Read and steer the test activity (org.brimvale.cpp.AppActivity) directly over JNI.
-std::string recordedAnswers();  // "true,false" in call order; "" when none
-void resetActivity();           // no answers, normal mode
+std::string recordedAnswers();          // "true,false" in call order; "" when none
+void resetActivity();                   // no answers, normal mode
 void setActivityMode(const char* mode); // "normal", "null" or "throw"
 
 // True when the test thread's JNI environment has an exception nobody cleared.

@@ -8,9 +8,9 @@
 
 #include "data/database_copy_gate.h"
 #include "engine/engine.h"
-#include "engine/services/file_utils.h"
 #include "engine/scene/scene.h"
 #include "engine/services/android_bridge.h"
+#include "engine/services/file_utils.h"
 #include "support/app_harness.h"
 
 namespace app_shell_test {
@@ -60,8 +60,7 @@ inline testing_support::AppHarness::Config configWith(std::string writableDir,
 }
 
 // The screen's layer as its scene class, or null when another scene runs.
-template <typename T>
-T* layerAs(testing_support::AppHarness& h) {
+template <typename T> T* layerAs(testing_support::AppHarness& h) {
     wick::Scene* s = h.screen();
     if (!s || s->getChildren().empty())
         return nullptr;

@@ -43,10 +43,7 @@ Game100SearchSence* openSearch(AppHarness& h) {
     return dynamic_cast<Game100SearchSence*>(h.screen()->getChildren().front().get());
 }
 
-template <typename T>
-T* layerOf(AppHarness& h) {
-    return dynamic_cast<T*>(h.screen()->getChildren().front().get());
-}
+template <typename T> T* layerOf(AppHarness& h) { return dynamic_cast<T*>(h.screen()->getChildren().front().get()); }
 
 void search(AppHarness& h, Game100SearchSence* s, int modeIndex, const std::string& word) {
     s->modeGroup()->setSelectedButton(modeIndex);
@@ -105,10 +102,9 @@ TEST(DictionarySearch, ModeButtonsOnlyClickAndTheSearchButtonStoresAndResets) {
 
 TEST(DictionarySearch, PositionSevenComesBackAfterDetailBackAndAfterARestart) {
     // One writable folder for two runs of the app (one engine at a time).
-    const std::string dir = (std::filesystem::temp_directory_path() /
-                             ("fablewick-dict-restart-" + std::to_string(::getpid())))
-                                .string() +
-                            "/";
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("fablewick-dict-restart-" + std::to_string(::getpid()))).string() +
+        "/";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     AppHarness::Config cfg;
@@ -198,9 +194,9 @@ TEST(DictionaryDetail, ShowsTheIdiomAndEmptyFieldsForAnUnknownId) {
 
     // 守株待兔 has a story, so its example comes from it; most idioms have none (NULL: empty).
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((AppHarness::builtAssetsDir() + "fablewick.db3").c_str(), &db, SQLITE_OPEN_READONLY,
-                              nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2((AppHarness::builtAssetsDir() + "fablewick.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
     auto idOf = [&](const char* sql) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);

@@ -80,8 +80,8 @@ Png readPng(const std::string& path) {
     out.h = c->h;
     out.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
     for (int y = 0; y < c->h; ++y)
-        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * c->w * 4, static_cast<uint8_t*>(c->pixels) + y * c->pitch,
-                    static_cast<size_t>(c->w) * 4);
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * c->w * 4,
+                    static_cast<uint8_t*>(c->pixels) + y * c->pitch, static_cast<size_t>(c->w) * 4);
     SDL_FreeSurface(c);
     return out;
 }
@@ -94,7 +94,8 @@ TEST(ScriptRun, ScreenshotShowsTheShapesTextAndTheTapsEffect) {
     AppHarness h(cfg);
     ASSERT_TRUE(h.launch());
     const std::string dir = h.writableDir() + "shots";
-    const int code = runtime::runScript(h.host(), "wait 0.1\nshot before   # a comment\ntap 10 6\nwait 0\nshot after\ndump state\n", dir);
+    const int code = runtime::runScript(
+        h.host(), "wait 0.1\nshot before   # a comment\ntap 10 6\nwait 0\nshot after\ndump state\n", dir);
     ASSERT_EQ(code, 0);
     const Png before = readPng(dir + "/before.png");
     const Png after = readPng(dir + "/after.png");
@@ -135,8 +136,8 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
         std::string script;
         int line;
     };
-    for (const auto& b : {Bad{"wait 1\nwait x\n", 2}, Bad{"tap 1\n", 1}, Bad{"\n\nfly 1 2\n", 3},
-                          Bad{"shot ../x\n", 1}, Bad{"wait -1\n", 1}, Bad{"erase -3\n", 1}, Bad{"wait 1e15\n", 1},
+    for (const auto& b : {Bad{"wait 1\nwait x\n", 2}, Bad{"tap 1\n", 1}, Bad{"\n\nfly 1 2\n", 3}, Bad{"shot ../x\n", 1},
+                          Bad{"wait -1\n", 1}, Bad{"erase -3\n", 1}, Bad{"wait 1e15\n", 1},
                           Bad{"drag 1 2 3 4 1e9\n", 1}, Bad{"erase 999999999\n", 1}}) {
         const auto r = runtime::parseScript(b.script);
         EXPECT_EQ(r.errorLine, b.line) << b.script;
@@ -151,7 +152,8 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_EQ(r.options.windowSize, Size(720, 1600));
     EXPECT_EQ(r.options.mode, runtime::RunModeChoice::Headless);
     EXPECT_EQ(r.options.serverBase, "http://x");
-    for (auto bad : std::vector<std::vector<std::string>>{{"--size", "0x5"}, {"--size", "big"}, {"--script"}, {"--bogus"}})
+    for (auto bad :
+         std::vector<std::vector<std::string>>{{"--size", "0x5"}, {"--size", "big"}, {"--script"}, {"--bogus"}})
         EXPECT_FALSE(runtime::parseCommandLine(bad).error.empty()) << bad[0];
 }
 

@@ -69,8 +69,8 @@ TEST_F(ResourcesDbTest, BoundTextIsMatchedAsDataAndLikeWildcardsStayWildcards) {
 TEST_F(ResourcesDbTest, RowsReadNullAsEmptyKeepTheFirstOfTwoNamesAndOrderByColumnName) {
     ResourcesDbSqliteManager db(path);
     ASSERT_TRUE(db.openSqliteDatebase());
-    for (const DbRows& rows : {db.searchData("select * from cy where ID = 2"),
-                               db.searchData("select * from cy where ID = ?", {"2"})}) {
+    for (const DbRows& rows :
+         {db.searchData("select * from cy where ID = 2"), db.searchData("select * from cy where ID = ?", {"2"})}) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0]["samples"], "");
         EXPECT_TRUE(rows[0].has("samples"));

@@ -146,7 +146,8 @@ std::unique_ptr<JavaObject> JniAndroidBridge::callStaticObjectMethod(const std::
         return nullptr;
     }
     if (!returnsObjectWithoutArguments(signature)) {
-        reportOnce("refused " + describe(className, method, signature) + ": not a call without arguments returning an object");
+        reportOnce("refused " + describe(className, method, signature) +
+                   ": not a call without arguments returning an object");
         return nullptr;
     }
     JNIEnv* env = cleanEnvironment(m_vm);
@@ -177,8 +178,7 @@ std::unique_ptr<JavaObject> JniAndroidBridge::callStaticObjectMethod(const std::
 }
 
 bool JniAndroidBridge::callVoidMethodWithBool(JavaObject& target, const std::string& className,
-                                              const std::string& method, const std::string& signature,
-                                              bool value) {
+                                              const std::string& method, const std::string& signature, bool value) {
     if (!m_vm) {
         reportOnce("no JVM; Java calls report nothing");
         return false;
@@ -214,8 +214,8 @@ bool JniAndroidBridge::callVoidMethodWithBool(JavaObject& target, const std::str
     return true;
 }
 
-bool JniAndroidBridge::hasMethod(const std::string& className, const std::string& method,
-                                 const std::string& signature, bool isStatic) {
+bool JniAndroidBridge::hasMethod(const std::string& className, const std::string& method, const std::string& signature,
+                                 bool isStatic) {
     if (!m_vm) {
         reportOnce("no JVM; Java calls report nothing");
         return false;

@@ -21,7 +21,7 @@ public:
     // The argument vector that would open `url`, or nothing when the address is refused: not
     // http(s), no host, or control characters or spaces in it.
     [[nodiscard]] static std::optional<std::vector<std::string>> argvFor(const std::string& program,
-                                                                          const std::string& url);
+                                                                         const std::string& url);
 
 private:
     std::string m_program;

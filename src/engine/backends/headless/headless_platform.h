@@ -16,7 +16,7 @@ class SimulatedAudioEngine;
 // opener and the Android bridge are the host's to fill (the Engine's defaults record only).
 struct HeadlessPlatform {
     Engine::Platform platform;
-    SdlRenderer* renderer = nullptr;    // null when even an offscreen surface could not be made
+    SdlRenderer* renderer = nullptr; // null when even an offscreen surface could not be made
     SimulatedAudioEngine* audio = nullptr;
 };
 

@@ -8,13 +8,13 @@ namespace wick {
 
 // What the headless audio needs to know about an MP3 file without decoding it.
 struct Mp3Info {
-    int sampleRate = 0;       // Hz
-    int channels = 0;         // 1 or 2
-    int64_t frames = 0;       // audio frames (the Xing/Info frame itself is not counted)
-    int samplesPerFrame = 0;  // 384, 576 or 1152
-    int encoderDelay = 0;     // samples the encoder put in front (from a LAME tag, else 0)
-    int encoderPadding = 0;   // samples the encoder put at the end (from a LAME tag, else 0)
-    bool vbrHeader = false;   // a Xing/Info header gave the frame count
+    int sampleRate = 0;      // Hz
+    int channels = 0;        // 1 or 2
+    int64_t frames = 0;      // audio frames (the Xing/Info frame itself is not counted)
+    int samplesPerFrame = 0; // 384, 576 or 1152
+    int encoderDelay = 0;    // samples the encoder put in front (from a LAME tag, else 0)
+    int encoderPadding = 0;  // samples the encoder put at the end (from a LAME tag, else 0)
+    bool vbrHeader = false;  // a Xing/Info header gave the frame count
 
     // Playable length in seconds: every frame's samples less the encoder's delay and padding.
     double durationSeconds() const;

@@ -46,7 +46,7 @@ private:
     double durationOf(const std::string& path);
 
     AssetResolver m_resolve;
-    std::map<int, Play> m_plays; // ordered by id for dumps
+    std::map<int, Play> m_plays;                // ordered by id for dumps
     std::vector<std::pair<int, Play>> m_ending; // ends being delivered by advance()
     std::unordered_map<std::string, double> m_durations;
     int m_nextId = 1;

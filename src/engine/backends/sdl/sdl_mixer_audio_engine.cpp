@@ -130,7 +130,8 @@ void SdlMixerAudioEngine::applyDecoded() {
     for (auto& r : results) {
         auto it = m_plays.find(r.id);
         if (!r.chunk) {
-            logOnce(LogLevel::Warn, "Audio", "cannot decode " + (it != m_plays.end() ? it->second.path : std::string("a recording")));
+            logOnce(LogLevel::Warn, "Audio",
+                    "cannot decode " + (it != m_plays.end() ? it->second.path : std::string("a recording")));
             if (it != m_plays.end())
                 m_plays.erase(it);
             continue;
@@ -413,8 +414,8 @@ bool SdlMixerAudioEngine::setCurrentTime(int id, float secs) {
 std::vector<AudioEngine::PlayInfo> SdlMixerAudioEngine::plays() const {
     std::vector<PlayInfo> out;
     for (const auto& [id, p] : m_plays)
-        out.push_back({id, p.path, getState(id), seconds(positionBytes(p)),
-                       p.decoded ? seconds(lengthBytes(p)) : kTimeUnknown});
+        out.push_back(
+            {id, p.path, getState(id), seconds(positionBytes(p)), p.decoded ? seconds(lengthBytes(p)) : kTimeUnknown});
     return out;
 }
 

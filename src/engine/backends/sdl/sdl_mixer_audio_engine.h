@@ -76,8 +76,8 @@ private:
         std::shared_ptr<Mix_Chunk> decoded;
         Mix_Chunk* segment = nullptr; // owned: a view into `decoded` from segmentOffset
         int channel = -1;
-        int64_t segmentOffset = 0;    // bytes into `decoded` where the segment starts
-        int64_t pendingOffset = -1;   // paused after a seek: where resume starts
+        int64_t segmentOffset = 0;  // bytes into `decoded` where the segment starts
+        int64_t pendingOffset = -1; // paused after a seek: where resume starts
         bool loop = false;
         bool paused = false;
         float volume = 1.f;

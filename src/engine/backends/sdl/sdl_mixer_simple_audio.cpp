@@ -31,7 +31,8 @@ void SdlMixerSimpleAudio::playBackgroundMusic(const std::string& path, bool loop
         const std::string file = m_resolve ? m_resolve(path) : std::string();
         Mix_Music* m = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
         if (!m)
-            logOnce(LogLevel::Warn, "Audio", "cannot play music " + path + (file.empty() ? ": not found" : ": " + std::string(Mix_GetError())));
+            logOnce(LogLevel::Warn, "Audio",
+                    "cannot play music " + path + (file.empty() ? ": not found" : ": " + std::string(Mix_GetError())));
         it = m_music.emplace(path, m).first;
     }
     Mix_HaltMusic();
@@ -66,7 +67,8 @@ Mix_Chunk* SdlMixerSimpleAudio::effect(const std::string& path) {
     const std::string file = m_resolve ? m_resolve(path) : std::string();
     Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
     if (!c)
-        logOnce(LogLevel::Warn, "Audio", "cannot play effect " + path + (file.empty() ? ": not found" : ": " + std::string(Mix_GetError())));
+        logOnce(LogLevel::Warn, "Audio",
+                "cannot play effect " + path + (file.empty() ? ": not found" : ": " + std::string(Mix_GetError())));
     m_effects.emplace(path, c);
     return c;
 }

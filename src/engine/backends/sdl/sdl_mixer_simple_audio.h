@@ -42,7 +42,7 @@ private:
 
     std::shared_ptr<MixerDevice> m_device;
     AssetResolver m_resolve;
-    std::map<std::string, Mix_Music*> m_music;  // null: the file could not be opened
+    std::map<std::string, Mix_Music*> m_music;   // null: the file could not be opened
     std::map<std::string, Mix_Chunk*> m_effects; // null: the file could not be decoded
     std::string m_current;
     float m_volume = 1.f;

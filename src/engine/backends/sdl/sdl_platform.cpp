@@ -16,7 +16,8 @@ namespace wick {
 std::unique_ptr<TextEngine> createTextEngine(const std::string& assetsDir) {
     auto face = SdlTextEngine::findDefaultFace(assetsDir);
     if (!face) {
-        logOnce(LogLevel::Error, "Text", "no Chinese font found (bundled or 'Noto Sans CJK SC'); texts will not be drawn");
+        logOnce(LogLevel::Error, "Text",
+                "no Chinese font found (bundled or 'Noto Sans CJK SC'); texts will not be drawn");
         return std::make_unique<NullTextEngine>();
     }
     auto engine = std::make_unique<SdlTextEngine>(*face);
@@ -34,7 +35,8 @@ SdlPlatform createSdlPlatform(const std::string& assetsDir, Size windowSize, Ren
         p.textInput = std::make_unique<SdlTextInput>(windowSize.height);
     } else {
         logOnce(LogLevel::Error, "Window", "no window could be opened; drawing offscreen");
-        p.renderer = SdlRenderer::createOffscreen(static_cast<int>(windowSize.width), static_cast<int>(windowSize.height));
+        p.renderer =
+            SdlRenderer::createOffscreen(static_cast<int>(windowSize.width), static_cast<int>(windowSize.height));
     }
     p.textEngine = createTextEngine(assetsDir);
     p.imageDecoder = std::make_unique<SdlImageDecoder>();

@@ -31,7 +31,8 @@ public:
     ~SdlTexture() override { SDL_DestroyTexture(m_texture); }
     void setFilter(TextureFilter filter) override {
         m_filter = filter;
-        SDL_SetTextureScaleMode(m_texture, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(m_texture,
+                                filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     SDL_Texture* sdl() const { return m_texture; }
 
@@ -112,7 +113,8 @@ void SdlRenderer::endFrame() {
 std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty())
         return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) {
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;

@@ -135,8 +135,9 @@ SdlTextEngine::SdlTextEngine(FontFace face) : m_face(std::move(face)) {
     // Opening once here tells available() the truth before any label asks.
     TTF_Font* probe = m_face.path.empty() ? nullptr : TTF_OpenFontIndex(m_face.path.c_str(), 12, m_face.index);
     if (!probe) {
-        logOnce(LogLevel::Error, "Text", "cannot open the font " + m_face.path + " face " +
-                                             std::to_string(m_face.index) + "; texts will not be drawn");
+        logOnce(LogLevel::Error, "Text",
+                "cannot open the font " + m_face.path + " face " + std::to_string(m_face.index) +
+                    "; texts will not be drawn");
         return;
     }
     m_fonts.emplace(12, probe);

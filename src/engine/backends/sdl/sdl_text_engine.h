@@ -32,7 +32,8 @@ public:
     [[nodiscard]] static std::optional<FontFace> findDefaultFace(const std::string& assetsDir);
     // The face of `path` whose family name is `family`, trying `expected` first; nothing when the
     // file is missing or has no such face.
-    [[nodiscard]] static std::optional<long> faceIndexOf(const std::string& path, const std::string& family, long expected);
+    [[nodiscard]] static std::optional<long> faceIndexOf(const std::string& path, const std::string& family,
+                                                         long expected);
     // What `fc-match` reports for `pattern` (started without a shell), nothing on failure.
     [[nodiscard]] static std::optional<FontFace> fontconfigMatch(const std::string& pattern);
 

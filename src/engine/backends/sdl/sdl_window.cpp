@@ -12,29 +12,18 @@ namespace wick {
 std::optional<KeyCode> keyCodeFor(int sdlKeycode) {
     switch (sdlKeycode) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return KeyCode::Back;
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
+    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Enter;
-    case SDLK_MENU:
-        return KeyCode::Menu;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_LEFT:
-        return KeyCode::Left;
-    case SDLK_RIGHT:
-        return KeyCode::Right;
-    case SDLK_UP:
-        return KeyCode::Up;
-    case SDLK_DOWN:
-        return KeyCode::Down;
-    default:
-        return std::nullopt;
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_MENU: return KeyCode::Menu;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    default: return std::nullopt;
     }
 }
 
@@ -55,11 +44,11 @@ PlatformEvent simple(PlatformEvent::Kind kind) {
 std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, PointerState& st) {
     using Phase = TouchInput::Phase;
     switch (ev.type) {
-    case SDL_QUIT:
-        return simple(PlatformEvent::Kind::Quit);
+    case SDL_QUIT: return simple(PlatformEvent::Kind::Quit);
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as finger events; their mouse copies would count twice.
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || st.mouseDown || st.finger >= 0)
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || st.mouseDown ||
+            st.finger >= 0)
             return std::nullopt;
         st.mouseDown = true;
         return touchEvent(Phase::Began, float(ev.button.x), float(ev.button.y), size);
@@ -91,13 +80,13 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
         if (ev.key.repeat && !(ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_BACKSPACE))
             return std::nullopt; // only a held Backspace repeats (deleting in a text field)
         // Ctrl+V (or the paste key) pastes the clipboard into the focused text field.
-        if (ev.type == SDL_KEYDOWN && (ev.key.keysym.sym == SDLK_PASTE ||
-                                       (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL))))
+        if (ev.type == SDL_KEYDOWN &&
+            (ev.key.keysym.sym == SDLK_PASTE || (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL))))
             return simple(PlatformEvent::Kind::Paste);
         auto code = keyCodeFor(ev.key.keysym.sym);
         if (!code)
             return std::nullopt;
-        PlatformEvent e = simple(ev.key.repeat         ? PlatformEvent::Kind::KeyRepeated
+        PlatformEvent e = simple(ev.key.repeat            ? PlatformEvent::Kind::KeyRepeated
                                  : ev.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyPressed
                                                           : PlatformEvent::Kind::KeyReleased);
         e.key = *code;
@@ -116,16 +105,12 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            return simple(PlatformEvent::Kind::Background);
+        case SDL_WINDOWEVENT_HIDDEN: return simple(PlatformEvent::Kind::Background);
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            return simple(PlatformEvent::Kind::Foreground);
-        default:
-            return std::nullopt;
+        case SDL_WINDOWEVENT_SHOWN: return simple(PlatformEvent::Kind::Foreground);
+        default: return std::nullopt;
         }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -148,8 +133,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(Size size, RendererKind kind) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->m_size = size;
     w->m_window = SDL_CreateWindow("Fablewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)),
-                                   SDL_WINDOW_SHOWN);
+                                   static_cast<int>(std::lround(size.width)),
+                                   static_cast<int>(std::lround(size.height)), SDL_WINDOW_SHOWN);
     if (!w->m_window) {
         logError("Window", std::string("cannot create the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -18,9 +18,16 @@ std::vector<uint8_t> readAll(const fs::path& p) {
 }
 
 std::vector<uint8_t> id3v2Tag(size_t payload) {
-    std::vector<uint8_t> tag = {'I', 'D', '3', 4, 0, 0,
-                                uint8_t((payload >> 21) & 0x7F), uint8_t((payload >> 14) & 0x7F),
-                                uint8_t((payload >> 7) & 0x7F), uint8_t(payload & 0x7F)};
+    std::vector<uint8_t> tag = {'I',
+                                'D',
+                                '3',
+                                4,
+                                0,
+                                0,
+                                uint8_t((payload >> 21) & 0x7F),
+                                uint8_t((payload >> 14) & 0x7F),
+                                uint8_t((payload >> 7) & 0x7F),
+                                uint8_t(payload & 0x7F)};
     // A payload full of sync-like bytes must not be taken for audio.
     tag.insert(tag.end(), payload, 0xFF);
     return tag;
@@ -94,9 +101,9 @@ TEST(Mp3Info, RefusesWhatIsNotAnMp3) {
     const std::vector<std::vector<uint8_t>> bad = {
         {},
         {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
-        id3v2Tag(64),                           // a tag and nothing after it
-        std::vector<uint8_t>(2000, 0xFF),       // sync bytes but no valid header
-        {0xFF, 0xFB, 0x90, 0x64, 1, 2, 3},      // one header, frame cut short
+        id3v2Tag(64),                      // a tag and nothing after it
+        std::vector<uint8_t>(2000, 0xFF),  // sync bytes but no valid header
+        {0xFF, 0xFB, 0x90, 0x64, 1, 2, 3}, // one header, frame cut short
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         SCOPED_TRACE(i);

@@ -8,9 +8,8 @@ using wick::PosixUrlOpener;
 
 TEST(PosixUrlOpener, WebAddressesBecomeOneArgument) {
     const std::string urls[] = {
-        "https://example.org/policy.html",
-        "http://127.0.0.1:8080/app/privacy?lang=zh&v=2",
-        "HTTPS://Example.org/a;b$(c)`d`'e'",  // shell characters are plain bytes in an argv entry
+        "https://example.org/policy.html", "http://127.0.0.1:8080/app/privacy?lang=zh&v=2",
+        "HTTPS://Example.org/a;b$(c)`d`'e'", // shell characters are plain bytes in an argv entry
     };
     for (const auto& url : urls) {
         SCOPED_TRACE(url);

@@ -18,7 +18,9 @@ TEST(Utf8, CountsCutsAndDropsByCodePointNeverByByte) {
         {"成语故事", 4, 3, "成语故", "成语故"},
         {"a😀成", 3, 2, "a😀", "a😀"},
         {"😀😀", 2, 1, "😀", "😀"},
-        {"\xff\xfe" "a", 3, 1, "\xff", "\xff\xfe"}, // malformed bytes count one each
+        {"\xff\xfe"
+         "a",
+         3, 1, "\xff", "\xff\xfe"}, // malformed bytes count one each
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8::length(c.text), c.length) << c.text;
@@ -35,9 +37,9 @@ TEST(Utf8, WhatIsNotUtf8DecodesAsReplacementCharacters) {
         std::u32string decoded;
     };
     const Case cases[] = {
-        {"\xed\xa0\x80", F + F + F},       // a surrogate
-        {"\xc1\xaf", F + F},                // an overlong 'o'
-        {"\xe0\x80\xaf", F + F + F},       // an overlong '/'
+        {"\xed\xa0\x80", F + F + F},         // a surrogate
+        {"\xc1\xaf", F + F},                 // an overlong 'o'
+        {"\xe0\x80\xaf", F + F + F},         // an overlong '/'
         {"\xf4\x90\x80\x80", F + F + F + F}, // past U+10FFFF
         {"\xf7\xbf\xbf\xbf", F + F + F + F},
         {"\xf4\x8f\xbf\xbf", U"\U0010FFFF"}, // the last code point is fine

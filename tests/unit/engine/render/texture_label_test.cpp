@@ -103,8 +103,8 @@ TEST(TextLayout, BoxedTextIsAlignedAndCutAtTheBottom) {
     ASSERT_EQ(img.height, 45);
     ASSERT_EQ(img.width, 20);
     EXPECT_EQ(img.pixel(0, 44)[3], 255); // third line's top rows are in
-    const Image centred = TextLayout::render(text, {"Arial", 20}, "一", Size(30, 20), TextHAlignment::Center,
-                                             TextVAlignment::Top);
+    const Image centred =
+        TextLayout::render(text, {"Arial", 20}, "一", Size(30, 20), TextHAlignment::Center, TextVAlignment::Top);
     EXPECT_EQ(centred.pixel(0, 0)[3], 0);
     EXPECT_EQ(centred.pixel(10, 0)[3], 255);
     EXPECT_EQ(centred.pixel(20, 0)[3], 0);

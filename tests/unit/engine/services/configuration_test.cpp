@@ -30,8 +30,7 @@ class LogCount {
 public:
     LogCount() {
         resetLogOnce();
-        setLogSink(
-            [this](LogLevel, const std::string& line) { m_count += line.starts_with("Configuration"); });
+        setLogSink([this](LogLevel, const std::string& line) { m_count += line.starts_with("Configuration"); });
     }
     ~LogCount() {
         setLogSink({});
@@ -114,11 +113,9 @@ TEST(ConfigurationTest, CorruptOrTruncatedInputIsRefused) {
     auto prefix = [](const std::vector<uint8_t>& bytes, size_t size) {
         return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
     };
-    const std::string_view notADict =
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string>"
-        "</array></plist>";
-    const std::string_view unclosedString =
-        "<plist version=\"1.0\"><dict><key>a</key><string>x</dict></plist>";
+    const std::string_view notADict = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string>"
+                                      "</array></plist>";
+    const std::string_view unclosedString = "<plist version=\"1.0\"><dict><key>a</key><string>x</dict></plist>";
 
     const struct {
         std::string name;
@@ -156,10 +153,9 @@ TEST(ConfigurationTest, CorruptOrTruncatedInputIsRefused) {
 
 TEST(ConfigurationTest, LaterDuplicateKeyWinsAndLoadReplacesContent) {
     Configuration config;
-    ASSERT_TRUE(
-        config.loadFromMemory(bytesOf("<plist version=\"1.0\"><dict><key>a</key><string>first</string>"
-                                      "<key>a</key><string>second</string><key>b</key><integer>7</integer>"
-                                      "</dict></plist>")));
+    ASSERT_TRUE(config.loadFromMemory(bytesOf("<plist version=\"1.0\"><dict><key>a</key><string>first</string>"
+                                              "<key>a</key><string>second</string><key>b</key><integer>7</integer>"
+                                              "</dict></plist>")));
     EXPECT_EQ(config.valueForKey("a"), "second");
     EXPECT_EQ(config.size(), 2u);
 

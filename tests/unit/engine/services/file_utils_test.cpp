@@ -18,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 void put(const std::string& path, std::string_view text) {
     fs::create_directories(fs::path(path).parent_path());
@@ -229,9 +227,8 @@ TEST_F(FileUtilsTest, ConcurrentUseFromThreads) {
         });
     }
     for (int round = 0; round < kRounds; ++round)
-        files.setSearchPaths(round % 2
-                                 ? std::vector<std::string>{m_root.file("assets")}
-                                 : std::vector<std::string>{m_root.file("extra"), m_root.file("assets")});
+        files.setSearchPaths(round % 2 ? std::vector<std::string>{m_root.file("assets")}
+                                       : std::vector<std::string>{m_root.file("extra"), m_root.file("assets")});
     for (auto& thread : threads)
         thread.join();
 

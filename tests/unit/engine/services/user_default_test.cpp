@@ -33,8 +33,7 @@ std::vector<std::string> corruptCopiesIn(const std::string& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") &&
-            !name.ends_with("-journal"))
+        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-journal"))
             found.push_back(entry.path().string());
     }
     return found;
@@ -138,13 +137,11 @@ TEST(UserDefaultTest, SurvivesReopenVerbatimAndListsEntriesSortedWithTypes) {
     ASSERT_EQ(entries.size(), 6u);
     for (size_t i = 1; i < entries.size(); ++i)
         EXPECT_LT(entries[i - 1].key, entries[i].key);
-    const auto point =
-        std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.key == "point_game55"; });
+    const auto point = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.key == "point_game55"; });
     ASSERT_NE(point, entries.end());
     EXPECT_EQ(point->type, Type::Integer);
     EXPECT_EQ(point->value, "85");
-    const auto user =
-        std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.key == "user_id"; });
+    const auto user = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.key == "user_id"; });
     ASSERT_NE(user, entries.end());
     EXPECT_EQ(user->type, Type::String);
     EXPECT_EQ(UserDefault::typeName(Type::Integer), "int");
@@ -181,8 +178,7 @@ TEST(UserDefaultTest, WritesThatReturnedSurviveTheProcessBeingKilled) {
         const int killAfter = std::uniform_int_distribution<int>(5, 150)(random);
         int got = 0;
         int value = 0;
-        while (got < killAfter &&
-               ::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        while (got < killAfter && ::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
             reported.push_back(value);
             ++got;
         }
@@ -205,8 +201,7 @@ TEST(UserDefaultTest, WritesThatReturnedSurviveTheProcessBeingKilled) {
     int missing = 0;
     for (const int i : reported) {
         missing += store->getIntegerForKey("n" + std::to_string(i), -1) != i;
-        missing +=
-            store->getStringForKey("s" + std::to_string(i), "") != "value " + std::to_string(i) + " 成语";
+        missing += store->getStringForKey("s" + std::to_string(i), "") != "value " + std::to_string(i) + " 成语";
     }
     EXPECT_EQ(missing, 0) << "of " << reported.size() << " reported writes";
 }
@@ -216,8 +211,7 @@ std::string damagedStore(const std::string& path) {
     {
         auto store = UserDefault::open(path);
         for (int i = 0; i < 400; ++i)
-            store->setStringForKey("key" + std::to_string(i),
-                                   std::string(100, static_cast<char>('a' + i % 26)));
+            store->setStringForKey("key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
     }
     std::string bytes = readAll(path);
     for (size_t i = 4096; i < bytes.size(); ++i)

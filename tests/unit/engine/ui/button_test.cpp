@@ -61,8 +61,8 @@ TEST_F(ButtonTest, PressFollowsTheFingerAndOnlyAReleaseInsideIsEnded) {
     ui.up(out);
     ui.down(in);
     ui.cancel(in);
-    EXPECT_EQ(log, (std::vector<TE>{TE::Began, TE::Moved, TE::Moved, TE::Ended, TE::Began, TE::Canceled,
-                                    TE::Began, TE::Canceled}));
+    EXPECT_EQ(log, (std::vector<TE>{TE::Began, TE::Moved, TE::Moved, TE::Ended, TE::Began, TE::Canceled, TE::Began,
+                                    TE::Canceled}));
 }
 
 TEST_F(ButtonTest, DisabledButtonIsSilentAndLetsTouchesThrough) {

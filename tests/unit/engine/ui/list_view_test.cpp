@@ -113,8 +113,8 @@ TEST_F(ListViewTest, DragTakesOverTheItemButtonsPress) {
     ui.move(p + Vec2(0.f, 40.f));
     EXPECT_FALSE(button->isHighlighted());
     ui.up(p + Vec2(0.f, 40.f));
-    EXPECT_EQ(seen, (std::vector<Widget::TouchEventType>{Widget::TouchEventType::Began,
-                                                         Widget::TouchEventType::Canceled}));
+    EXPECT_EQ(seen,
+              (std::vector<Widget::TouchEventType>{Widget::TouchEventType::Began, Widget::TouchEventType::Canceled}));
 }
 
 TEST_F(ListViewTest, JumpToItemMeetsThePointAsFarAsTheRangeAllows) {
@@ -196,8 +196,7 @@ TEST_F(ListViewTest, ThirtyThousandItemsCreateOnlyThoseInView) {
     const Vec2 p = UiTestEngine::centreOf(l);
     ui.tap(p);
     ASSERT_GE(l.getCurSelectedIndex(), 15000);
-    EXPECT_TRUE(
-        l.getItem(static_cast<size_t>(l.getCurSelectedIndex()))->getWorldBoundingBox().containsPoint(p));
+    EXPECT_TRUE(l.getItem(static_cast<size_t>(l.getCurSelectedIndex()))->getWorldBoundingBox().containsPoint(p));
 
     l.jumpToItem(29999, {0.5f, 0.5f}, {0.5f, 0.5f});
     EXPECT_FLOAT_EQ(l.getContentOffset().y, 0.f);

@@ -75,8 +75,7 @@ TEST_F(ScrollViewTest, ClippedPartsOfChildrenCannotBeTouched) {
     auto b = Button::createWithTextures(ui.texture(100, 100));
     b->setPosition(100.f, 280.f); // container top is at 300, view shows 200..300
     int taps = 0;
-    b->addTouchEventListener(
-        [&](Widget*, Widget::TouchEventType t) { taps += t == Widget::TouchEventType::Ended; });
+    b->addTouchEventListener([&](Widget*, Widget::TouchEventType t) { taps += t == Widget::TouchEventType::Ended; });
     s->getContainer()->addChild(b);
     ui.layer().addChild(s);
     EXPECT_EQ(s->getContentOffset(), Vec2(0.f, -200.f));
