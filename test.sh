@@ -8,6 +8,10 @@ scripts/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 echo
+echo "== Format"
+scripts/check-format.sh
+
+echo
 echo "== Tests"
 ctest --preset default -j"$JOBS"
 
