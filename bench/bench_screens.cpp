@@ -1,0 +1,65 @@
+// Frames of the app's real screens in the headless software renderer, as a share of the 25 ms
+// frame interval ("of_interval"): the app is driven to the screen through the same host and
+// script commands as a tour, then each iteration steps one frame and draws it.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app_delegate.h"
+#include "engine/engine.h"
+#include "runtime/app_host.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr double kInterval = 0.025;
+
+std::unique_ptr<runtime::AppHost> startApp() {
+    runtime::Options o;
+    o.assetsDir = FABLEWICK_BUILT_ASSETS;
+    o.writableDir = (fs::temp_directory_path() / ("fablewick-bench-screens-" + std::to_string(::getpid()))).string();
+    fs::remove_all(o.writableDir);
+    o.mode = runtime::RunModeChoice::Headless;
+    auto host = std::make_unique<runtime::AppHost>(o, [] { return std::make_unique<AppDelegate>(); });
+    if (!host->start())
+        return nullptr;
+    return host;
+}
+
+void frames(benchmark::State& state, const std::function<void(runtime::AppHost&)>& reach) {
+    auto host = startApp();
+    if (!host) {
+        state.SkipWithError("the app did not start (build the content first)");
+        return;
+    }
+    reach(*host);
+    wick::Engine& e = host->engine();
+    for (auto _ : state) {
+        host->advance(kInterval);
+        e.render();
+    }
+    state.counters["of_interval"] = benchmark::Counter(static_cast<double>(state.iterations()) * kInterval,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The first start's menu under the consent dialog, with its title, sun and fireworks moving.
+void BM_MenuWithConsent(benchmark::State& state) {
+    frames(state, [](runtime::AppHost& h) { h.advance(3.0); });
+}
+
+void BM_Menu(benchmark::State& state) {
+    frames(state, [](runtime::AppHost& h) {
+        h.advance(0.1);
+        h.tap(68, 22); // agree
+        h.advance(3.0);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_MenuWithConsent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Menu)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_MAIN();
