@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <thread>
 #include <typeinfo>
 
@@ -73,6 +74,7 @@ const char* stateName(wick::AudioState s) {
 AppHost::AppHost(Options options, AppFactory factory) : m_options(std::move(options)), m_factory(std::move(factory)) {}
 
 AppHost::~AppHost() {
+    m_loop.reset();
     m_app.reset();
     m_engine.reset();
     m_extras.reset();
@@ -93,7 +95,11 @@ bool AppHost::start() {
 
     m_headless =
         m_options.mode == RunModeChoice::Headless || (m_options.mode == RunModeChoice::Auto && !displayAvailable());
-    if (!m_headless) {
+    if (m_givenWindow) {
+        m_headless = false;
+        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, size));
+        m_extras->window = std::move(m_givenWindow);
+    } else if (!m_headless) {
         m_extras = buildWindowPlatform(m_options.assetsDir, size);
         if (!m_extras) {
             if (m_options.mode == RunModeChoice::Window) {
@@ -120,7 +126,17 @@ bool AppHost::start() {
     if (!m_app)
         return false;
     m_app->initGLContextAttrs();
+    if (!m_headless) {
+        if (!m_clock)
+            m_clock = std::make_shared<wick::SteadyClock>();
+        m_loop = std::make_unique<FrameLoop>(*m_extras->window, *m_clock, static_cast<FrameClient&>(*this));
+    }
     return m_app->applicationDidFinishLaunching();
+}
+
+void AppHost::useWindow(std::unique_ptr<HostWindow> window, std::shared_ptr<const wick::Clock> clock) {
+    m_givenWindow = std::move(window);
+    m_clock = std::move(clock);
 }
 
 void AppHost::loadSettings() {
@@ -142,36 +158,44 @@ void AppHost::stepFrame(double dt) {
     m_engine->frame(static_cast<float>(dt));
 }
 
-void AppHost::pumpWindow() {
-    if (!m_extras || !m_extras->window)
+void AppHost::drawIfChanged() {
+    auto& d = m_engine->director();
+    if (!d.isAnimating() || !d.needsRedraw())
         return;
+    m_engine->render();
+    d.frameDrawn();
+    ++m_framesDrawn;
+}
+
+double AppHost::frameInterval() const { return m_engine->director().getAnimationInterval(); }
+
+void AppHost::handleEvent(const wick::PlatformEvent& e) {
     auto& d = m_engine->director();
     auto& dispatcher = m_engine->eventDispatcher();
-    // One at a time, in the order they arrived.
-    for (const wick::PlatformEvent& e : m_extras->window->pump()) {
-        using K = wick::PlatformEvent::Kind;
-        switch (e.kind) {
-        case K::Touch: d.handleTouch(e.touch); break;
-        case K::KeyPressed: d.handleKeyPressed(e.key); break;
-        case K::KeyReleased: d.handleKeyReleased(e.key); break;
-        case K::KeyRepeated: dispatcher.dispatchKeyRepeated(e.key); break;
-        case K::Text: dispatcher.dispatchText(e.text); break;
-        case K::Composition: dispatcher.dispatchComposition(e.text); break;
-        case K::Paste:
-            // Pasted text goes through the same path as typed text, so the field's limits apply.
-            if (m_engine->textInput().hasClipboardText())
-                dispatcher.dispatchText(m_engine->textInput().clipboardText());
-            break;
-        case K::Background: background(); break;
-        case K::Foreground: foreground(); break;
-        case K::Quit: m_quitRequested = true; break;
-        }
+    using K = wick::PlatformEvent::Kind;
+    switch (e.kind) {
+    case K::Touch: d.handleTouch(e.touch); break;
+    case K::Wheel: d.handleWheel(e.touch.location, e.wheel); break;
+    case K::KeyPressed: d.handleKeyPressed(e.key); break;
+    case K::KeyReleased: d.handleKeyReleased(e.key); break;
+    case K::KeyRepeated: dispatcher.dispatchKeyRepeated(e.key); break;
+    case K::Text: dispatcher.dispatchText(e.text); break;
+    case K::Composition: dispatcher.dispatchComposition(e.text); break;
+    case K::Paste:
+        // Pasted text goes through the same path as typed text, so the field's limits apply.
+        if (m_engine->textInput().hasClipboardText())
+            dispatcher.dispatchText(m_engine->textInput().clipboardText());
+        break;
+    case K::Background: background(); break;
+    case K::Foreground: foreground(); break;
+    case K::Exposed: d.requestRedraw(); break;
+    case K::Quit: m_quitRequested = true; break;
     }
 }
 
 void AppHost::advance(double seconds) {
-    const double interval = std::max(0.001, m_engine->director().getAnimationInterval());
     if (m_headless) {
+        const double interval = std::max(0.001, m_engine->director().getAnimationInterval());
         if (seconds <= 0.0) {
             stepFrame(0.0);
             return;
@@ -184,21 +208,7 @@ void AppHost::advance(double seconds) {
         }
         return;
     }
-    using clock = std::chrono::steady_clock;
-    const auto until = clock::now() + std::chrono::duration<double>(seconds);
-    auto last = clock::now();
-    do {
-        pumpWindow();
-        const auto now = clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        stepFrame(dt);
-        if (m_engine->director().isAnimating())
-            m_engine->render();
-        const auto next = now + std::chrono::duration<double>(interval);
-        if (next > clock::now())
-            std::this_thread::sleep_until(std::min(next, until));
-    } while (clock::now() < until && !hasEnded() && !m_quitRequested);
+    m_loop->runFor(seconds);
 }
 
 wick::Vec2 AppHost::toPoint(float xPercent, float yPercent) const {
@@ -280,8 +290,8 @@ bool AppHost::saveScreenshot(const std::string& path) {
 bool AppHost::hasEnded() const { return m_engine && m_engine->director().isEndRequested(); }
 
 int AppHost::runInteractive() {
-    while (!hasEnded() && !m_quitRequested)
-        advance(m_engine->director().getAnimationInterval());
+    if (m_loop)
+        m_loop->runFor(std::numeric_limits<double>::infinity());
     return 0;
 }
 

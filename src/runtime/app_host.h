@@ -10,21 +10,23 @@
 #include "engine/input/touch.h"
 #include "engine/render/image.h"
 #include "runtime/command_line.h"
+#include "runtime/frame_loop.h"
 
 namespace runtime {
 
 struct BuiltPlatform;
+class HostWindow;
 
 // Runs the app in one of the two modes: a window with the real clock, or headless with a virtual
 // clock that moves only when advance() is called. Scripts, tests and main() drive it the way a
 // person would: touches at window-percent positions, keys, typed text, waits, screenshots and
 // dumps. One host (and so one Engine) at a time. Main thread only.
-class AppHost {
+class AppHost : private FrameClient {
 public:
     using AppFactory = std::function<std::unique_ptr<wick::Application>()>;
 
     AppHost(Options options, AppFactory factory);
-    ~AppHost();
+    ~AppHost() override;
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;
 
@@ -33,12 +35,18 @@ public:
         m_customize = std::move(customize);
     }
 
+    // Before start(): runs the window loop against `window` and `clock` instead of a real window
+    // and the system clock, with the headless services (offscreen drawing, simulated audio). For
+    // tests of the loop itself: its pacing, its clock and what it draws.
+    void useWindow(std::unique_ptr<HostWindow> window, std::shared_ptr<const wick::Clock> clock);
+
     // Builds the engine and launches the app. False when the app refused to start.
     [[nodiscard]] bool start();
     bool isHeadless() const { return m_headless; }
 
     // Runs frames for `seconds` (virtual time headless, real time in a window). 0 runs one frame
-    // of no time, which still applies pending scene changes and delivers finished loads.
+    // (of no time headless), which still applies pending scene changes and delivers finished
+    // loads.
     void advance(double seconds);
     // One touch at a time, at (x %, y %) of the window, y from the bottom.
     void touchDown(float xPercent, float yPercent);
@@ -69,6 +77,8 @@ public:
     // Window mode: runs the interactive loop until the window closes or the app ends; returns
     // the exit code.
     int runInteractive();
+    // Window mode: the frames drawn and presented so far (only frames whose screen changed).
+    unsigned long framesDrawn() const { return m_framesDrawn; }
 
     wick::Engine& engine() { return *m_engine; }
     wick::Application& app() { return *m_app; }
@@ -76,8 +86,13 @@ public:
     wick::Vec2 toPoint(float xPercent, float yPercent) const;
 
 private:
-    void stepFrame(double dt);
-    void pumpWindow();
+    // The window loop's client.
+    void handleEvent(const wick::PlatformEvent& event) override;
+    void stepFrame(double dt) override;
+    void drawIfChanged() override;
+    double frameInterval() const override;
+    bool shouldStop() const override { return hasEnded() || m_quitRequested; }
+
     void loadSettings();
 
     Options m_options;
@@ -88,6 +103,10 @@ private:
     std::unique_ptr<wick::Application> m_app;
     bool m_quitRequested = false;
     std::function<void(wick::Engine::Platform&)> m_customize;
+    std::unique_ptr<HostWindow> m_givenWindow;
+    std::shared_ptr<const wick::Clock> m_clock;
+    std::unique_ptr<FrameLoop> m_loop; // window mode only
+    unsigned long m_framesDrawn = 0;
 };
 
 // Runs a script file against the host; returns the program's exit code (0 at the end or when the

@@ -17,7 +17,7 @@ namespace {
 class SdlHostWindow final : public HostWindow {
 public:
     explicit SdlHostWindow(std::unique_ptr<wick::SdlWindow> w) : m_window(std::move(w)) {}
-    std::vector<wick::PlatformEvent> pump() override { return m_window->pollEvents(); }
+    std::vector<wick::PlatformEvent> waitEvents(double seconds) override { return m_window->waitEvents(seconds); }
 
 private:
     std::unique_ptr<wick::SdlWindow> m_window;

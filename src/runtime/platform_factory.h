@@ -14,8 +14,9 @@ namespace runtime {
 class HostWindow {
 public:
     virtual ~HostWindow() = default;
-    // Every event waiting now, in the order it arrived; does not block.
-    virtual std::vector<wick::PlatformEvent> pump() = 0;
+    // Waits until an event arrives or `seconds` pass (0: does not wait), then returns every event
+    // waiting, in the order it arrived; possibly none.
+    virtual std::vector<wick::PlatformEvent> waitEvents(double seconds) = 0;
 };
 
 // The services chosen for one run mode, plus what only the host needs: the hook that moves

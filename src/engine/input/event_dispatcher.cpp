@@ -75,6 +75,17 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(No
     return out;
 }
 
+void EventDispatcher::dispatchWheel(Node* root, Vec2 location, Vec2 notches) {
+    for (const auto& l : orderedListeners(root)) {
+        auto* wheel = dynamic_cast<EventListenerWheel*>(l.get());
+        if (!wheel || !wheel->isEnabled() || wheel->m_removed || !wheel->onWheel)
+            continue;
+        auto callback = wheel->onWheel; // the listener may go while it runs
+        if (callback(location, notches))
+            return;
+    }
+}
+
 void EventDispatcher::dispatchTouch(Node* root, const TouchInput& input, float windowHeight) {
     using Phase = TouchInput::Phase;
     if (input.phase == Phase::Began) {

@@ -25,6 +25,8 @@ public:
 
     // Delivers one touch event to the scene rooted at `root`.
     void dispatchTouch(Node* root, const TouchInput& input, float windowHeight);
+    // Delivers a wheel scroll at `location` (window coordinates) to the scene rooted at `root`.
+    void dispatchWheel(Node* root, Vec2 location, Vec2 notches);
     // Cancels the touch in progress (scene change, window lost focus).
     void cancelActiveTouch(float windowHeight);
     // Key events. While a text field has focus, Backspace and Enter go to it and are not keys.

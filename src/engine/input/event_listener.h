@@ -49,6 +49,16 @@ private:
     bool m_claimed = false;
 };
 
+// The mouse wheel (or a touchpad's two-finger scroll) over the listener's node. `onWheel` gets
+// the pointer's place in window coordinates and the scroll in notches (x to the right, y away from
+// the user; a touchpad gives fractions) and returns whether it used the scroll; the first listener
+// front to back that uses it ends the dispatch.
+class EventListenerWheel final : public EventListener {
+public:
+    static std::shared_ptr<EventListenerWheel> create() { return std::make_shared<EventListenerWheel>(); }
+    std::function<bool(Vec2 location, Vec2 notches)> onWheel;
+};
+
 // Keys, delivered on release (and on press for those that want it).
 class EventListenerKeyboard final : public EventListener {
 public:

@@ -13,6 +13,7 @@ namespace wick {
 struct PlatformEvent {
     enum class Kind {
         Touch,       // `touch`
+        Wheel,       // `wheel` notches (x right, y away from the user) at `touch.location`
         KeyPressed,  // `key`
         KeyReleased, // `key`
         KeyRepeated, // `key` held down, repeating
@@ -21,10 +22,12 @@ struct PlatformEvent {
         Paste,       // the user asked to paste the clipboard
         Background,  // minimised or hidden
         Foreground,  // restored
+        Exposed,     // the window's pixels were lost (uncovered, resized): draw again
         Quit,
     };
     Kind kind = Kind::Quit;
     TouchInput touch{TouchInput::Phase::Began, {}};
+    Vec2 wheel;
     KeyCode key = KeyCode::None;
     std::string text;
 };

@@ -57,6 +57,13 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     markDirty();
 }
 
+void Label::setTextColor(const Color4B& color) {
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    markLookChanged();
+}
+
 void Label::rasterize() const {
     if (!m_dirty)
         return;

@@ -36,7 +36,7 @@ public:
     void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, m_vAlign); }
     void setVerticalAlignment(TextVAlignment v) { setAlignment(m_hAlign, v); }
     // The colour of the glyphs (white by default); multiplied by the node's tint.
-    void setTextColor(const Color4B& color) { m_textColor = color; }
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return m_textColor; }
 
     const Size& getContentSize() const override;
@@ -49,7 +49,10 @@ public:
     unsigned rasterCount() const { return m_rasterCount; }
 
 private:
-    void markDirty() { m_dirty = true; }
+    void markDirty() {
+        m_dirty = true;
+        markLookChanged();
+    }
     void rasterize() const;
     // What makes two labels' pixels the same: font, size, box, alignment and text.
     std::string rasterKey() const;

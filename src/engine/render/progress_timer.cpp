@@ -16,7 +16,33 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(std::shared_ptr<Sprite> spr
     return p;
 }
 
-void ProgressTimer::setPercentage(float pct) { m_percentage = std::clamp(pct, 0.f, 100.f); }
+void ProgressTimer::setPercentage(float pct) {
+    const float p = std::clamp(pct, 0.f, 100.f);
+    if (p == m_percentage)
+        return;
+    m_percentage = p;
+    markLookChanged();
+}
+
+void ProgressTimer::setType(Type t) {
+    m_type = t;
+    markLookChanged();
+}
+
+void ProgressTimer::setMidpoint(Vec2 m) {
+    m_midpoint = m;
+    markLookChanged();
+}
+
+void ProgressTimer::setBarChangeRate(Vec2 r) {
+    m_rate = r;
+    markLookChanged();
+}
+
+void ProgressTimer::setReverseDirection(bool r) {
+    m_reverse = r;
+    markLookChanged();
+}
 
 Rect ProgressTimer::barRect() const {
     const Size cs = m_contentSize;

@@ -19,13 +19,13 @@ public:
     static std::shared_ptr<ProgressTimer> create(std::shared_ptr<Sprite> sprite);
     ProgressTimer();
 
-    void setType(Type t) { m_type = t; }
+    void setType(Type t);
     Type getType() const { return m_type; }
-    void setMidpoint(Vec2 m) { m_midpoint = m; }
+    void setMidpoint(Vec2 m);
     Vec2 getMidpoint() const { return m_midpoint; }
-    void setBarChangeRate(Vec2 r) { m_rate = r; }
+    void setBarChangeRate(Vec2 r);
     Vec2 getBarChangeRate() const { return m_rate; }
-    void setReverseDirection(bool r) { m_reverse = r; }
+    void setReverseDirection(bool r);
     bool isReverseDirection() const { return m_reverse; }
     // 0 .. 100.
     void setPercentage(float p);

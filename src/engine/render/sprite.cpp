@@ -35,6 +35,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
                        : Rect();
     if (!m_scale9)
         setContentSize(m_rect.size);
+    markLookChanged();
 }
 
 void Sprite::setTexture(const std::string& file) {
@@ -48,6 +49,7 @@ void Sprite::setTextureRect(const Rect& rect) {
     m_rect = rect;
     if (!m_scale9)
         setContentSize(rect.size);
+    markLookChanged();
 }
 
 void Sprite::setScale9Enabled(bool enabled) {
@@ -56,9 +58,23 @@ void Sprite::setScale9Enabled(bool enabled) {
     m_scale9 = enabled;
     if (!enabled)
         setContentSize(m_rect.size);
+    markLookChanged();
 }
 
-void Sprite::setCapInsets(const Rect& insets) { m_capInsets = insets; }
+void Sprite::setCapInsets(const Rect& insets) {
+    m_capInsets = insets;
+    markLookChanged();
+}
+
+void Sprite::setFlippedX(bool f) {
+    m_flipX = f;
+    markLookChanged();
+}
+
+void Sprite::setFlippedY(bool f) {
+    m_flipY = f;
+    markLookChanged();
+}
 
 void Sprite::setPreferredSize(const Size& size) {
     if (m_scale9)

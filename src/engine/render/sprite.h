@@ -38,8 +38,8 @@ public:
     // The drawn size when nine-slice is on.
     void setPreferredSize(const Size& size);
 
-    void setFlippedX(bool f) { m_flipX = f; }
-    void setFlippedY(bool f) { m_flipY = f; }
+    void setFlippedX(bool f);
+    void setFlippedY(bool f);
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
     const char* kind() const override { return "Sprite"; }

@@ -17,6 +17,7 @@ void Director::setOpenGLView(std::unique_ptr<View> view) { m_view = std::move(vi
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene)
         return;
+    m_redrawRequested = true;
     m_running = std::move(scene);
     m_running->onEnter();
     m_running->onEnterTransitionDidFinish();
@@ -62,6 +63,7 @@ void Director::setNextScene() {
     if (auto* running = dynamic_cast<TransitionScene*>(m_running.get()))
         running->finish();
     std::shared_ptr<Scene> old = std::move(m_running);
+    m_redrawRequested = true;
     Engine::current().eventDispatcher().cancelActiveTouch(m_winSize.height);
     auto* incomingTransition = dynamic_cast<TransitionScene*>(next.get());
     if (old) {
@@ -87,6 +89,7 @@ void Director::finishTransition(std::shared_ptr<Scene> incoming) {
     // Called by the transition when its time is up: the incoming scene runs on its own. A change
     // asked for earlier in this frame stays pending and replaces it at the frame's end.
     std::shared_ptr<Scene> transition = std::move(m_running);
+    m_redrawRequested = true;
     m_running = std::move(incoming);
     if (m_running)
         m_running->onEnterTransitionDidFinish();
@@ -98,6 +101,20 @@ void Director::drawScene(Renderer& renderer) {
         m_running->visit(renderer, AffineTransform::identity(), 1.f);
 }
 
+bool Director::needsRedraw() const {
+    if (m_redrawRequested)
+        return true;
+    if (!m_running)
+        return false;
+    return m_running->isTransition() || m_running->hasLookChanged();
+}
+
+void Director::frameDrawn() {
+    m_redrawRequested = false;
+    if (m_running)
+        m_running->clearLookChanged();
+}
+
 void Director::handleTouch(const TouchInput& input) {
     if (!m_animating || !m_running)
         return;
@@ -106,6 +123,12 @@ void Director::handleTouch(const TouchInput& input) {
         return;
     }
     Engine::current().eventDispatcher().dispatchTouch(m_running.get(), input, m_winSize.height);
+}
+
+void Director::handleWheel(Vec2 location, Vec2 notches) {
+    if (!m_animating || !m_running || isInTransition())
+        return;
+    Engine::current().eventDispatcher().dispatchWheel(m_running.get(), location, notches);
 }
 
 void Director::handleKeyPressed(KeyCode code) {

@@ -45,7 +45,10 @@ public:
     double getAnimationInterval() const { return m_interval; }
     // Background / foreground: while stopped, frames do nothing (no timers, actions, drawing).
     void stopAnimation() { m_animating = false; }
-    void startAnimation() { m_animating = true; }
+    void startAnimation() {
+        m_animating = true;
+        m_redrawRequested = true;
+    }
     bool isAnimating() const { return m_animating; }
     void setDisplayStats(bool on) { m_displayStats = on; }
 
@@ -55,8 +58,17 @@ public:
     // Draws the current scene (or transition) into the renderer's current target.
     void drawScene(Renderer& renderer);
 
+    // Whether the screen differs from the last frame drawn: a node of the shown scene changed its
+    // look (Node::markLookChanged), a transition runs, the scene changed, or a redraw was asked
+    // for. A window host draws only such frames; frameDrawn() says one was drawn.
+    [[nodiscard]] bool needsRedraw() const;
+    void frameDrawn();
+    // The window's pixels were lost (uncovered, resized): the next frame is drawn whatever changed.
+    void requestRedraw() { m_redrawRequested = true; }
+
     // Input from the host; ignored while a transition runs or when animation is stopped.
     void handleTouch(const TouchInput& input);
+    void handleWheel(Vec2 location, Vec2 notches);
     void handleKeyPressed(KeyCode code);
     void handleKeyReleased(KeyCode code);
 
@@ -79,6 +91,7 @@ private:
     double m_interval = 1.0 / 60.0;
     bool m_animating = true;
     bool m_endRequested = false;
+    bool m_redrawRequested = true;
     bool m_displayStats = false;
     double m_totalTime = 0.0;
     unsigned long m_frames = 0;

@@ -29,29 +29,74 @@ Node::~Node() {
 std::shared_ptr<Node> Node::create() { return makeNode<Node>(); }
 
 void Node::setPosition(Vec2 p) {
+    if (p == m_position)
+        return;
     m_position = p;
     markTransformDirty();
+    markLookChanged();
 }
 
 void Node::setAnchorPoint(Vec2 a) {
+    if (a == m_anchor)
+        return;
     m_anchor = a;
     markTransformDirty();
+    markLookChanged();
 }
 
 void Node::setContentSize(const Size& s) {
+    if (s == m_contentSize)
+        return;
     m_contentSize = s;
     markTransformDirty();
+    markLookChanged();
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == m_scaleX && sy == m_scaleY)
+        return;
     m_scaleX = sx;
     m_scaleY = sy;
     markTransformDirty();
+    markLookChanged();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == m_rotation)
+        return;
     m_rotation = degrees;
     markTransformDirty();
+    markLookChanged();
+}
+
+void Node::setVisible(bool v) {
+    if (v == m_visible)
+        return;
+    m_visible = v;
+    markLookChanged();
+}
+
+void Node::setOpacity(uint8_t o) {
+    if (o == m_opacity)
+        return;
+    m_opacity = o;
+    markLookChanged();
+}
+
+void Node::setColor(const Color3B& c) {
+    if (c == m_color)
+        return;
+    m_color = c;
+    markLookChanged();
+}
+
+void Node::markLookChanged() {
+    if (!m_running)
+        return;
+    Node* root = this;
+    while (root->m_parent)
+        root = root->m_parent;
+    root->m_lookChanged = true;
 }
 
 void Node::addChild(std::shared_ptr<Node> child) {
@@ -79,10 +124,12 @@ void Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
+    markLookChanged();
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
     std::shared_ptr<Node> child = m_children[index];
+    markLookChanged();
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -136,9 +183,12 @@ Node* Node::getChildByName(std::string_view name) const {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == m_localZ)
+        return;
     m_localZ = z;
     if (m_parent)
         m_parent->m_childrenSorted = false;
+    markLookChanged();
 }
 
 void Node::sortChildrenIfNeeded() {

@@ -63,13 +63,13 @@ public:
     int getTag() const { return m_tag; }
     void setName(std::string name) { m_name = std::move(name); }
     const std::string& getName() const { return m_name; }
-    void setVisible(bool v) { m_visible = v; }
+    void setVisible(bool v);
     bool isVisible() const { return m_visible; }
     // Opacity multiplies down the tree: a child is drawn with its own opacity times its parent's.
-    void setOpacity(uint8_t o) { m_opacity = o; }
+    void setOpacity(uint8_t o);
     uint8_t getOpacity() const { return m_opacity; }
     // Tint: multiplies the node's own pixels (not the children's).
-    virtual void setColor(const Color3B& c) { m_color = c; }
+    virtual void setColor(const Color3B& c);
     const Color3B& getColor() const { return m_color; }
 
     // --- tree
@@ -149,6 +149,16 @@ public:
     // The scene this node is in, or null.
     Scene* getScene() const;
 
+    // --- redrawing
+    // Tells the tree this node is shown in that the screen must be drawn again. Every setter of a
+    // look (placement, visibility, colour, children, and the nodes' own texture, text or bar) calls
+    // it when the value changes; a node that draws state of its own calls it when that state
+    // changes. Nothing happens for a node outside a running scene: adding it marks the change.
+    void markLookChanged();
+    // On the root of a tree: whether a node in it changed its look since the last clearLookChanged().
+    bool hasLookChanged() const { return m_lookChanged; }
+    void clearLookChanged() { m_lookChanged = false; }
+
 protected:
     void sortChildrenIfNeeded();
     void markTransformDirty() { m_transformDirty = true; }
@@ -174,6 +184,7 @@ protected:
     mutable AffineTransform m_toParent;
 
 private:
+    bool m_lookChanged = false; // meaningful on a tree's root
     void detachChild(size_t index, bool cleanup);
     static unsigned s_arrivalCounter;
 };

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <chrono>
+
 namespace wick {
 
-// Seconds since an arbitrary start. The window uses the system's monotonic clock; headless runs
-// use a virtual clock that moves only when the caller advances it.
+// Seconds since an arbitrary start. The window's frame loop reads the system's monotonic clock;
+// tests of that loop give it a virtual clock that moves only when they advance it.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
+};
+
+// The system's monotonic clock: never jumps with the wall clock.
+class SteadyClock final : public Clock {
+public:
+    double now() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 };
 
 class VirtualClock final : public Clock {

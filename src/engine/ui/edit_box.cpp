@@ -110,7 +110,7 @@ void EditBox::onTapped() {
     Engine::current().eventDispatcher().setTextInputFocus(this, getWorldBoundingBox());
     m_focused = true;
     setCaretVisible(true);
-    schedule([this](float) { m_caretOn = !m_caretOn; }, kBlink, kBlinkKey);
+    schedule([this](float) { setCaretVisible(!m_caretOn); }, kBlink, kBlinkKey);
     refresh();
     if (m_delegate)
         m_delegate->editBoxEditingDidBegin(this);
@@ -144,7 +144,10 @@ void EditBox::onExit() {
     Widget::onExit();
 }
 
-void EditBox::setCaretVisible(bool on) { m_caretOn = on; }
+void EditBox::setCaretVisible(bool on) {
+    m_caretOn = on;
+    markLookChanged(); // the caret is drawn by the box itself
+}
 
 // --- input
 
@@ -244,6 +247,7 @@ void EditBox::changed() {
 void EditBox::refresh() {
     if (!m_label)
         return;
+    markLookChanged(); // the caret and the composition underline move with the text
     const Size box = getContentSize();
     m_background->setPreferredSize(box);
     const bool placeholder = m_text.empty() && m_composition.empty();

@@ -187,15 +187,45 @@ void ScrollView::bindCatcher() {
     l->onTouchEnded = [this](Touch* t) { scrollTouchEnded(t, false); };
     l->onTouchCancelled = [this](Touch* t) { scrollTouchEnded(t, true); };
     m_catcherListener = l;
-    Engine::current().eventDispatcher().addListenerWithSceneGraphPriority(std::move(l), m_catcher.get());
+    auto& dispatcher = Engine::current().eventDispatcher();
+    dispatcher.addListenerWithSceneGraphPriority(std::move(l), m_catcher.get());
+    // On the view itself, not the catcher: a view inside this one is drawn after this node, so
+    // it hears the wheel first.
+    auto wheel = EventListenerWheel::create();
+    wheel->onWheel = [this](Vec2 location, Vec2 notches) { return scrollByWheel(location, notches); };
+    m_wheelListener = wheel;
+    dispatcher.addListenerWithSceneGraphPriority(std::move(wheel), this);
 }
 
 void ScrollView::unbindCatcher() {
     if (!m_catcherListener)
         return;
-    if (Engine::exists())
+    if (Engine::exists()) {
         Engine::current().eventDispatcher().removeListener(m_catcherListener.get());
+        Engine::current().eventDispatcher().removeListener(m_wheelListener.get());
+    }
     m_catcherListener.reset();
+    m_wheelListener.reset();
+}
+
+bool ScrollView::scrollByWheel(Vec2 location, Vec2 notches) {
+    if (m_dragging || !insideView(location))
+        return false;
+    ensureLayout();
+    Vec2 n = notches;
+    if (m_direction == Direction::Horizontal && n.x == 0.f)
+        n = Vec2(-n.y, 0.f); // wheel down scrolls on, to the right
+    const Size view = getViewSize();
+    // Wheel down (negative y) shows what lies below: the container moves up. Wheel right shows
+    // what lies to the right: the container moves left.
+    Vec2 step(allowsX() ? -n.x * view.width / 8.f : 0.f, allowsY() ? -n.y * view.height / 8.f : 0.f);
+    if (step == Vec2())
+        return false;
+    stopAutoScroll();
+    const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
+    const Vec2 off = getContentOffset();
+    setOffsetInternal(Vec2(clampf(off.x + step.x, lo.x, hi.x), clampf(off.y + step.y, lo.y, hi.y)), true);
+    return true;
 }
 
 Vec2 ScrollView::toLocalDelta(Vec2 worldDelta) const {
@@ -388,8 +418,10 @@ void ScrollView::update(float dt) {
     }
     if (m_barOpacity > 0.f && !m_dragging && !m_autoScrolling) {
         m_barIdle += dt;
-        if (m_barIdle > kBarHoldTime)
+        if (m_barIdle > kBarHoldTime) {
             m_barOpacity = std::max(0.f, 1.f - (m_barIdle - kBarHoldTime) / kBarFadeTime);
+            markLookChanged(); // the bars are drawn by the view itself
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 namespace wick {
 
 class EventListenerTouchOneByOne;
+class EventListenerWheel;
 class Renderer;
 
 // A view onto a larger container that the user drags. The view is the scroll view's content box
@@ -28,6 +29,10 @@ class Renderer;
 // when the finger has moved more than 10 design px the scroll view drags and the widget's press is
 // taken over (Canceled). With swallowing on (the default) touches inside the view do not reach
 // what lies behind the scroll view; widgets inside it still get them.
+//
+// The mouse wheel over the view scrolls it by an eighth of the view per notch, within the scroll
+// range; a vertical wheel scrolls a view that moves only sideways. A view inside another hears
+// the wheel first.
 //
 // Scroll events (user motion only): Scrolling whenever the offset moves; ScrollTo<Edge> when the
 // content reaches an edge of the range; Bounce<Edge> when content pulled past that edge starts to
@@ -155,6 +160,8 @@ private:
     void reportEdges(Vec2 before, Vec2 after);
     void bindCatcher();
     void unbindCatcher();
+    // A wheel scroll at `location`: moves the content within its range (no bounce, no inertia).
+    bool scrollByWheel(Vec2 location, Vec2 notches);
     void drawScrollBars(Renderer& renderer, const AffineTransform& toWorld, float opacity);
     bool insideView(Vec2 worldPoint) const;
     Vec2 velocityAtRelease(Vec2 releasePoint) const;
@@ -173,6 +180,7 @@ private:
     std::shared_ptr<Node> m_catcher; // drawn last, so its listener hears before the children
     std::shared_ptr<EventListenerTouchOneByOne> m_catcherListener;
     std::shared_ptr<EventListenerTouchOneByOne> m_backstopListener;
+    std::shared_ptr<EventListenerWheel> m_wheelListener;
     bool m_following = false;
     bool m_dragging = false;
     bool m_tapSoFar = false;

@@ -61,6 +61,19 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
             return std::nullopt;
         st.mouseDown = false;
         return touchEvent(Phase::Ended, float(ev.button.x), float(ev.button.y), size);
+    case SDL_MOUSEWHEEL: {
+        // A touchpad's two-finger scroll arrives here too, in fractions of a notch.
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID)
+            return std::nullopt;
+        const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        const Vec2 notches(ev.wheel.preciseX * flip, ev.wheel.preciseY * flip);
+        if (notches == Vec2())
+            return std::nullopt;
+        PlatformEvent e = touchEvent(Phase::Moved, float(ev.wheel.mouseX), float(ev.wheel.mouseY), size);
+        e.kind = PlatformEvent::Kind::Wheel;
+        e.wheel = notches;
+        return e;
+    }
     case SDL_FINGERDOWN:
         if (st.finger >= 0 || st.mouseDown)
             return std::nullopt; // one touch at a time
@@ -108,6 +121,8 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
         case SDL_WINDOWEVENT_HIDDEN: return simple(PlatformEvent::Kind::Background);
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: return simple(PlatformEvent::Kind::Foreground);
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return simple(PlatformEvent::Kind::Exposed);
         default: return std::nullopt;
         }
     default: return std::nullopt;
@@ -156,12 +171,18 @@ SdlWindow::~SdlWindow() {
     }
 }
 
-std::vector<PlatformEvent> SdlWindow::pollEvents() {
+std::vector<PlatformEvent> SdlWindow::waitEvents(double seconds) {
     std::vector<PlatformEvent> out;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
+    // Whole milliseconds, rounded up: waking early would only spin until the frame is due.
+    const int ms = seconds > 0.0 ? static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000.0)) : 0;
+    if (ms > 0 ? SDL_WaitEventTimeout(&ev, ms) == 1 : SDL_PollEvent(&ev) == 1) {
         if (auto e = translateEvent(ev, m_size, m_pointer))
             out.push_back(std::move(*e));
+        while (SDL_PollEvent(&ev))
+            if (auto e = translateEvent(ev, m_size, m_pointer))
+                out.push_back(std::move(*e));
+    }
     return out;
 }
 

@@ -41,8 +41,9 @@ public:
     // Hands the renderer to the Engine's platform; the window must outlive it.
     [[nodiscard]] std::unique_ptr<SdlRenderer> takeRenderer() { return std::move(m_renderer); }
 
-    // Every event waiting now, translated; does not block.
-    [[nodiscard]] std::vector<PlatformEvent> pollEvents();
+    // Waits until an event arrives or `seconds` pass (0: not at all), then returns every event
+    // waiting, translated, in the order they arrived; possibly none.
+    [[nodiscard]] std::vector<PlatformEvent> waitEvents(double seconds);
 
     Size size() const { return m_size; }
     SDL_Window* sdlWindow() const { return m_window; }
