@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, then runs the whole suite: unit, scene, integration
 # and end-to-end tests, the content checks, and the same tests again under AddressSanitizer +
-# UndefinedBehaviorSanitizer (the `asan` preset).
+# UndefinedBehaviorSanitizer (the `asan` preset, which leaves out the window and content tests).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -19,4 +19,4 @@ echo
 echo "== Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$JOBS"
-ctest --preset asan -j"$JOBS" -LE "e2e|content"
+ctest --preset asan -j"$JOBS"

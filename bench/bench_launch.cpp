@@ -35,8 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// A writable folder that already holds the working database copy, so the copy thread ends at once
-// and does not run into the next iteration.
+// A writable folder that already holds the working database copy, so the copy thread only compares
+// it with the asset and does not copy into the next iteration.
 const std::string& writableDir() {
     static const std::string dir = [] {
         fs::path p = fs::temp_directory_path() / ("fablewick-bench-launch-" + std::to_string(::getpid()));
@@ -130,6 +130,29 @@ void runLaunch(benchmark::State& state, wick::RunMode mode) {
 void BM_LaunchToMenuHeadless(benchmark::State& state) { runLaunch(state, wick::RunMode::Headless); }
 void BM_LaunchToMenuMainThread(benchmark::State& state) { runLaunch(state, wick::RunMode::Window); }
 
+// The copy thread at every start after the first: it compares the working copy with the packaged
+// database before the first query may run, against copying it as the first start does (read,
+// write, flush, rename). "ratio" is check / copy.
+void BM_DatabaseCheckAgainstCopy(benchmark::State& state) {
+    auto files = std::make_shared<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS}, writableDir());
+    double check = 0, copy = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        LoadingSence::preDBThread(files); // the copy in place equals the asset: compared only
+        const double c = msSince(t0);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(LoadingSence::copyFileToWritablePath(*files, LoadingSence::kDatabaseName));
+        copy += msSince(t1);
+        check += c;
+        state.SetIterationTime(c / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["check_ms"] = check / n;
+    state.counters["copy_ms"] = copy / n;
+    state.counters["ratio"] = check / copy;
+}
+
+BENCHMARK(BM_DatabaseCheckAgainstCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LaunchToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LaunchToMenuMainThread)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,12 +1,12 @@
 // The program: parses the command line, then runs the app in a window or headless, with an
 // optional tour script. Exit codes: 0 normal end, 1 could not start, 2 bad command line or script.
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <utility>
 
 #include "app/app_delegate.h"
 #include "runtime/app_host.h"
 #include "runtime/command_line.h"
+#include "runtime/script_file.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,14 +22,12 @@ int main(int argc, char** argv) {
     std::string script;
     const bool hasScript = !parsed.options.scriptPath.empty();
     if (hasScript) {
-        std::ifstream in(parsed.options.scriptPath, std::ios::binary);
-        if (!in) {
-            std::cerr << "fablewick: cannot read script " << parsed.options.scriptPath << "\n";
+        auto file = runtime::readScriptFile(parsed.options.scriptPath);
+        if (!file.error.empty()) {
+            std::cerr << "fablewick: " << file.error << "\n";
             return 2;
         }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        script = ss.str();
+        script = std::move(file.text);
     }
     runtime::AppHost host(parsed.options, [] { return std::make_unique<AppDelegate>(); });
     if (!host.start()) {

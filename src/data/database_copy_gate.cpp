@@ -3,12 +3,14 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace {
 struct GateState {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::string, int> writers; // path -> copies under way
+    std::set<std::string> unusable;
 };
 
 GateState& state() {
@@ -44,4 +46,19 @@ bool DatabaseCopyGate::isWriting(const std::string& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     return s.writers.find(path) != s.writers.end();
+}
+
+void DatabaseCopyGate::setUsable(const std::string& path, bool usable) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (usable)
+        s.unusable.erase(path);
+    else
+        s.unusable.insert(path);
+}
+
+bool DatabaseCopyGate::isUsable(const std::string& path) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.unusable.contains(path);
 }

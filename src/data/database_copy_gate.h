@@ -3,9 +3,11 @@
 #include <chrono>
 #include <string>
 
-// Tells the first open of the resource database that its working copy is still being written,
-// so the open waits for it instead of finding no file. The copy thread holds a Writing for the
-// whole copy; any thread may wait. Process-wide; safe from any thread.
+// Tells the opens of the resource database about its working copy: while the copy thread holds a
+// Writing the copy is still being checked or written, so the first open waits for it instead of
+// finding no file; afterwards the thread may have marked the file unusable (not the packaged
+// database, and it could not be replaced), so opens read the packaged database instead.
+// Process-wide; safe from any thread.
 class DatabaseCopyGate {
 public:
     // Marks `path` as being written while it lives.
@@ -24,4 +26,8 @@ public:
     // finished in time), false when the limit was reached with the copy still under way.
     static bool waitUntilWritten(const std::string& path, std::chrono::milliseconds limit);
     static bool isWriting(const std::string& path);
+
+    // Marks the file at `path` as usable or not. Every path is usable until marked otherwise.
+    static void setUsable(const std::string& path, bool usable);
+    static bool isUsable(const std::string& path);
 };

@@ -47,11 +47,26 @@ std::string ResourcesDbSqliteManager::workingCopyPath() {
     return wick::Engine::current().files().writablePath() + kDatabaseName;
 }
 
+std::string ResourcesDbSqliteManager::pathToOpen() const {
+    const std::string working = m_path.empty() ? workingCopyPath() : m_path;
+    if (!DatabaseCopyGate::waitUntilWritten(working, kCopyWaitLimit))
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "the working copy is still being written; opening anyway");
+    if (!m_path.empty())
+        return m_path;
+    const auto& files = wick::Engine::current().files();
+    if (files.isFileExist(working) && DatabaseCopyGate::isUsable(working))
+        return working;
+    // No copy could be made or a damaged one could not be replaced: the packaged file serves.
+    std::string packaged = files.fullPathForFilename(kDatabaseName);
+    if (packaged.empty())
+        return working; // nothing better: the open fails and the scene shows no rows
+    wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "no usable working copy; reading the packaged database");
+    return packaged;
+}
+
 bool ResourcesDbSqliteManager::openSqliteDatebase() {
     closeDataBase();
-    const std::string path = m_path.empty() ? workingCopyPath() : m_path;
-    if (!DatabaseCopyGate::waitUntilWritten(path, kCopyWaitLimit))
-        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "the working copy is still being written; opening anyway");
+    const std::string path = pathToOpen();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -12,7 +12,9 @@ struct sqlite3;
 //
 // The working copy is opened read-only and never created: a missing file fails the open instead of
 // leaving an empty database under the working name. While the loading scene's copy of that file
-// is still being written, the open waits for it (a few seconds at most).
+// is still being checked or written, the open waits for it (a few seconds at most). When there is
+// no working copy afterwards, or the copy thread marked it unusable (damaged or outdated, and the
+// writable folder could not take a new copy), the packaged database is opened read-only instead.
 //
 // Every query that carries text (from the user, the dictionary or a row) uses the bound form, so
 // the text never becomes part of the statement. Failures are silent: a failed open returns false,
@@ -48,6 +50,8 @@ public:
     static std::string workingCopyPath();
 
 private:
+    std::string pathToOpen() const;
+
     std::string m_path; // empty: the working copy, resolved at open
     sqlite3* m_db = nullptr;
 };

@@ -105,9 +105,9 @@ bool Game100SearchSence::init() {
     for (float y : {0.622f, 0.118f})
         addGridSprite("game100_search_line.png", 0.496f, y, 0.65f, 0.8f)->setColor(wick::Color3B::black());
 
-    const int mode = store.getIntegerForKey(keys::kDictSelectedNo, keys::kDictSelectedNoDefault);
-    if (mode >= 1 && mode <= static_cast<int>(m_modeButtons.size()))
-        m_modeGroup->setSelectedButton(mode - 1); // from code: no event
+    const int mode =
+        idiom_query::storedMode(store.getIntegerForKey(keys::kDictSelectedNo, keys::kDictSelectedNoDefault));
+    m_modeGroup->setSelectedButton(mode - 1); // from code: no event
     const std::string word =
         store.getStringForKey(keys::kDictInputWord, GameUtil::text(keys::kDictInputWordDefaultTextKey));
     m_searchBox->setText(word);

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <climits>
 
+#include "common/persisted_keys.h"
 #include "data/resources_db_sqlite_manager.h"
 
 namespace idiom_query {
+
+int storedMode(int value) { return value >= Contains && value <= EndsWith ? value : keys::kDictSelectedNoDefault; }
 
 std::optional<std::string> likePattern(int mode, const std::string& word) {
     switch (mode) {

@@ -15,6 +15,10 @@ namespace idiom_query {
 // Match modes as stored under "game100_userSelectedNo".
 enum Mode : int { Contains = 1, StartsWith = 2, EndsWith = 3 };
 
+// The match mode as stored: 1-3 as they are; any other value (only a damaged store holds one)
+// reads as the default mode, starts with, so the buttons and the list show the same mode.
+int storedMode(int value);
+
 // The LIKE pattern of `mode` for `word`: "%word%", "word%" or "%word". The word is not escaped,
 // so "%" and "_" typed by the user keep their LIKE meaning. No pattern for any other mode.
 std::optional<std::string> likePattern(int mode, const std::string& word);

@@ -5,6 +5,7 @@
 
 #include "common/game_util.h"
 #include "data/database_copy_gate.h"
+#include "engine/base/log.h"
 #include "engine/engine.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
@@ -136,9 +137,23 @@ void LoadingSence::startDatabaseCopy() {
 }
 
 void LoadingSence::preDBThread(std::shared_ptr<wick::FileUtils> files) {
-    if (isFileExistInWritablePath(*files, kDatabaseName))
-        return;
-    (void)copyFileToWritablePath(*files, kDatabaseName);
+    const std::string working = files->writablePath() + kDatabaseName;
+    if (isFileExistInWritablePath(*files, kDatabaseName)) {
+        // Kept only while it is the packaged database byte for byte: a damaged copy or one left
+        // by an older version of the app would otherwise be read for ever. No packaged file to
+        // compare with: the copy is all there is.
+        const std::string packaged = files->fullPathForFilename(kDatabaseName);
+        const auto same = packaged.empty() ? std::nullopt : files->haveSameContent(working, packaged);
+        if (same.value_or(true)) {
+            DatabaseCopyGate::setUsable(working, true);
+            return;
+        }
+        wick::logInfo("Loading", "the working copy of the database is damaged or outdated; copying it again");
+    }
+    const bool copied = copyFileToWritablePath(*files, kDatabaseName);
+    if (!copied)
+        wick::logWarn("Loading", "cannot copy the database into the writable folder; the packaged one is read");
+    DatabaseCopyGate::setUsable(working, copied);
 }
 
 bool LoadingSence::isFileExistInWritablePath(const wick::FileUtils& files, const char* name) {

@@ -16,7 +16,7 @@ class Texture;
 // cache decodes the 59 images later screens take by name, off the main thread. Each finished image
 // (a failed one too) advances the percentage; after the last one the main menu replaces this scene
 // without a transition and a detached thread copies the resource database into the writable
-// folder when no copy is there. No touch or key listener.
+// folder when no copy of it is there (preDBThread). No touch or key listener.
 class LoadingSence : public SenceLayer {
 public:
     // Entries of the feature hub.
@@ -36,8 +36,11 @@ public:
     // loaded / total * 100 in single precision, truncated: 1, 3, 5, 6, 8, ... 100 for 59.
     static int percentFor(int loaded, int total);
 
-    // Body of the copy thread: copies the database unless a working copy exists. Uses only
-    // `files` (its own instance, so it may outlive the engine).
+    // Body of the copy thread: copies the database when the working copy is missing, or when it
+    // differs from the packaged database (damaged, or left by another version); a working copy
+    // equal to it is left alone. When no copy can be made the working copy is marked unusable
+    // (DatabaseCopyGate), so that the queries read the packaged database. Uses only `files` (its
+    // own instance, so it may outlive the engine).
     static void preDBThread(std::shared_ptr<wick::FileUtils> files);
     // True when a file `name` exists directly in the writable folder.
     static bool isFileExistInWritablePath(const wick::FileUtils& files, const char* name);

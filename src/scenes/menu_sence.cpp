@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "common/date_utils.h"
 #include "common/game_util.h"
@@ -180,7 +181,8 @@ void MenuSence::buildConsentDialogs() {
 void MenuSence::accordAppUseTimeShowYszc() {
     auto& store = wick::Engine::current().userDefault();
     const int n = store.getIntegerForKey(keys::kAppUseTime, keys::kAppUseTimeDefault);
-    store.setIntegerForKey(keys::kAppUseTime, n + 1);
+    // A damaged store may hold any int: the count stops at the greatest instead of overflowing.
+    store.setIntegerForKey(keys::kAppUseTime, n < std::numeric_limits<int>::max() ? n + 1 : n);
     if (n == 0)
         showFirstStartYszcAndYhxy();
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "data/database_copy_gate.h"
 #include "dictionary/game100_search_sence.h"
 #include "engine/render/label.h"
+#include "engine/render/texture_cache.h"
+#include "engine/services/file_utils.h"
 #include "support/app_harness.h"
 #include "support/linked_assets.h"
 
@@ -36,4 +40,20 @@ TEST(BadAssets, CorruptTextsAndNoDatabaseLeaveTheAppRunningAndHonest) {
     h.back();
     h.advance(1.5);
     EXPECT_EQ(h.sceneClass(), "GateSence");
+}
+
+// A preloaded image cut in half: it still counts towards the loading, the menu comes and the
+// exit button shows nothing. The failed decode leaves SDL's per-thread error text on the texture
+// worker, which must be freed when the worker ends (the sanitizer build reports it otherwise).
+TEST(BadAssets, ACorruptPreloadedImageStillLetsTheMenuComeAndLeaksNothing) {
+    testing_support::LinkedAssets assets({}, {"btn_exit.png"});
+    AppHarness::Config cfg;
+    cfg.assetsDir = assets.dir();
+    AppHarness h(cfg);
+    ASSERT_TRUE(h.launch());
+    h.advance(0.5);
+    EXPECT_EQ(h.sceneClass(), "MenuSence");
+    EXPECT_EQ(h.engine().textureCache().getTextureForKey("btn_exit.png"), nullptr);
+    EXPECT_NE(h.engine().textureCache().getTextureForKey("btn_start1.png"), nullptr);
+    DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3", std::chrono::seconds(20));
 }

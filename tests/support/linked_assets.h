@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -11,8 +12,8 @@
 namespace testing_support {
 
 // The built assets, linked file by file into a temporary folder of their own, with some files
-// left out and some replaced by a truncated property list, to see how the app copes. Removed at
-// the end.
+// left out and some replaced by the first half of their bytes (a truncated property list, image,
+// database), to see how the app copes. Removed at the end.
 class LinkedAssets {
 public:
     LinkedAssets(const std::set<std::string>& missing, const std::set<std::string>& corrupt = {}) {
@@ -28,9 +29,11 @@ public:
             const std::string name = entry.path().filename().string();
             if (missing.count(name))
                 continue;
-            if (corrupt.count(name))
-                std::ofstream(m_dir + name, std::ios::binary) << "<?xml version=\"1.0\"?><plist><dict><key>x";
-            else
+            if (corrupt.count(name)) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+                std::ofstream(m_dir + name, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+            } else
                 fs::create_symlink(fs::absolute(entry.path()), m_dir + name);
         }
     }

@@ -14,6 +14,9 @@ class ImageDecoder {
 public:
     virtual ~ImageDecoder() = default;
     [[nodiscard]] virtual std::optional<Image> decode(std::span<const uint8_t> fileBytes) = 0;
+    // Called on a thread that has decoded, just before it ends (the texture worker), so that a
+    // decoder whose library keeps state per thread can free it there. Does nothing by default.
+    virtual void threadEnding() {}
 };
 
 } // namespace wick

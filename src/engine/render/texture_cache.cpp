@@ -81,7 +81,7 @@ void TextureCache::workerLoop() {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stop || !m_todo.empty(); });
             if (m_stop)
-                return;
+                break;
             req = m_todo.front();
             m_todo.pop_front();
         }
@@ -93,6 +93,7 @@ void TextureCache::workerLoop() {
         }
         m_finished.notify_all();
     }
+    m_decoder.threadEnding();
 }
 
 size_t TextureCache::deliverCompleted(bool waitForQueued) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -161,6 +162,40 @@ void removeStaleTempFiles(const std::string& path) {
     ::closedir(dir);
 }
 
+// Opens `path` for reading when it is a regular file; -1 otherwise (a missing file is not logged).
+// O_NONBLOCK keeps a FIFO under the name from blocking the open; it changes nothing for a file.
+int openRegularFile(const std::string& path, struct stat& info) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            logWarn(kLog, "cannot open " + path + ": " + errnoText(errno));
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        logWarn(kLog, "not a readable file: " + path);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads until `out` is full or the file ends; the count read, or -1 on a read error.
+ssize_t readUpTo(int fd, std::span<uint8_t> out) {
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 bool syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -224,18 +259,10 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) const {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            logWarn(kLog, "cannot open " + path + ": " + errnoText(errno));
-        return std::nullopt;
-    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        logWarn(kLog, "not a readable file: " + path);
-        ::close(fd);
+    const int fd = openRegularFile(path, info);
+    if (fd < 0)
         return std::nullopt;
-    }
     std::vector<uint8_t> bytes;
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
@@ -311,6 +338,37 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uin
         return false;
     }
     return true;
+}
+
+std::optional<bool> FileUtils::haveSameContent(const std::string& a, const std::string& b) const {
+    struct stat infoA {
+    }, infoB{};
+    const int fdA = openRegularFile(a, infoA);
+    if (fdA < 0)
+        return std::nullopt;
+    const int fdB = openRegularFile(b, infoB);
+    if (fdB < 0) {
+        ::close(fdA);
+        return std::nullopt;
+    }
+    std::optional<bool> same = infoA.st_size == infoB.st_size;
+    constexpr size_t kChunk = 64 * 1024;
+    std::vector<uint8_t> chunkA(*same ? kChunk : 0), chunkB(chunkA.size());
+    while (same.value_or(false)) {
+        const ssize_t nA = readUpTo(fdA, chunkA);
+        const ssize_t nB = readUpTo(fdB, chunkB);
+        if (nA < 0 || nB < 0) {
+            logWarn(kLog, "cannot read " + (nA < 0 ? a : b) + ": " + errnoText(errno));
+            same.reset();
+        } else if (nA != nB || std::memcmp(chunkA.data(), chunkB.data(), static_cast<size_t>(nA)) != 0) {
+            same = false;
+        } else if (nA == 0) {
+            break;
+        }
+    }
+    ::close(fdA);
+    ::close(fdB);
+    return same;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const { return !path.empty() && isRegularFile(path); }

@@ -40,9 +40,15 @@ public:
     // content and a name must not reach outside them.
     [[nodiscard]] std::string fullPathForFilename(std::string_view name) const;
 
-    // The whole file, or nothing when it cannot be opened or read (a missing file is not logged, other
-    // failures are). An empty file gives an empty vector.
+    // The whole file, or nothing when it cannot be opened or read or is not a regular file (a folder,
+    // a device, a FIFO: none of them is waited on). A missing file is not logged, other failures are.
+    // An empty file gives an empty vector.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readFile(const std::string& path) const;
+
+    // Whether the files at `a` and `b` hold the same bytes: their sizes are compared first, then
+    // their content, read a chunk at a time (neither is held whole). Empty when either is not a
+    // regular file that can be read; a read error is logged.
+    [[nodiscard]] std::optional<bool> haveSameContent(const std::string& a, const std::string& b) const;
 
     // Creates or truncates the file and writes every byte. The parent folder must exist. On false the
     // file may hold part of the data; use writeFileAtomically where that matters.

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include "data/database_copy_gate.h"
 #include "data/resources_db_sqlite_manager.h"
@@ -87,7 +90,12 @@ std::string startOnce(const std::string& writable) {
     return std::string(opened ? "opened" : "not opened") + (rows ? " with rows" : " without rows");
 }
 
-TEST(LoadingSenceTest, DatabaseIsCopiedWhenMissingOnlyAndNeverLeftHalfWritten) {
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(LoadingSenceTest, DatabaseIsCopiedWhenMissingOrNotThePackagedOneAndNeverLeftHalfWritten) {
     wick::test::TempFolder writable;
     const std::string working = writable.file("fablewick.db3");
     const std::string asset = readAll(AppHarness::builtAssetsDir() + "fablewick.db3");
@@ -97,10 +105,29 @@ TEST(LoadingSenceTest, DatabaseIsCopiedWhenMissingOnlyAndNeverLeftHalfWritten) {
     EXPECT_EQ(startOnce(writable.path()), "opened with rows");
     EXPECT_TRUE(readAll(working) == asset);
 
-    // Second start with a working copy in place: nothing is copied over it.
-    writeAll(working, "kept as it is");
-    startOnce(writable.path());
-    EXPECT_EQ(readAll(working), "kept as it is");
+    // Second start with the same database in place: nothing is written over it.
+    const ino_t first = inodeOf(working);
+    EXPECT_EQ(startOnce(writable.path()), "opened with rows");
+    EXPECT_EQ(inodeOf(working), first) << "an atomic copy would have put a new file under the name";
+
+    // A working copy that is not the packaged database is copied again: damaged, or left by
+    // another version of the app, also one of the very same size.
+    std::string otherVersion = asset;
+    otherVersion[otherVersion.size() / 2] ^= 0x5a;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } stale[] = {
+        {"cut short", asset.substr(0, asset.size() / 2)},
+        {"empty", ""},
+        {"not a database", "kept as it is"},
+        {"same size, other bytes", otherVersion},
+    };
+    for (const auto& c : stale) {
+        writeAll(working, c.bytes);
+        EXPECT_EQ(startOnce(writable.path()), "opened with rows") << c.what;
+        EXPECT_TRUE(readAll(working) == asset) << c.what;
+    }
 
     // The working copy deleted between two starts: copied again.
     fs::remove(working);
@@ -117,6 +144,29 @@ TEST(LoadingSenceTest, DatabaseIsCopiedWhenMissingOnlyAndNeverLeftHalfWritten) {
     EXPECT_FALSE(fs::exists(leftover));
     for (const auto& entry : fs::directory_iterator(writable.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST(LoadingSenceTest, AWritableFolderThatTakesNoCopyLeavesThePackagedDatabaseReadable) {
+    wick::test::TempFolder writable;
+    const std::string working = writable.file("fablewick.db3");
+    // A folder where the copy is first written stands in for a full or read-only disk (the tests
+    // may run as root, whom file permissions do not stop).
+    fs::create_directories(wick::FileUtils::tempPathFor(working));
+    const struct {
+        const char* what;
+        std::optional<std::string> workingCopy;
+    } cases[] = {
+        {"no working copy", std::nullopt},
+        {"a damaged working copy", std::string("database disk image is malformed")},
+    };
+    for (const auto& c : cases) {
+        if (c.workingCopy)
+            writeAll(working, *c.workingCopy);
+        else
+            fs::remove(working);
+        EXPECT_EQ(startOnce(writable.path()), "opened with rows") << c.what;
+        EXPECT_EQ(fs::exists(working), c.workingCopy.has_value()) << c.what;
+    }
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 #include "engine/services/configuration.h"
 #include "engine/services/url_opener.h"
+#include "engine/services/user_default.h"
 #include "shell_fixtures.h"
 #include "unit/engine/services/temp_folder.h"
 
@@ -59,6 +61,19 @@ TEST(MenuSenceTest, FirstStartWritesTheUserIdOnceAndOpensTheConsentDialogWithThe
     EXPECT_EQ(h.intKey("appUseTime_new", -1), 2);
     EXPECT_FALSE(menu->isFirstDialogShown());
     EXPECT_FALSE(shown(h, "yszc_btn_ok.png"));
+}
+
+TEST(MenuSenceTest, ACounterAtTheGreatestIntStaysThereAndOpensNoDialog) {
+    AppHarness h;
+    ASSERT_TRUE(h.launch());
+    // Only a damaged store holds this; the next build would overflow int.
+    h.engine().userDefault().setIntegerForKey("appUseTime_new", std::numeric_limits<int>::max());
+    h.advance(0.05);
+    app_shell_test::waitForDatabaseCopy(h);
+    MenuSence* menu = layerAs<MenuSence>(h);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(h.intKey("appUseTime_new", -1), std::numeric_limits<int>::max());
+    EXPECT_FALSE(menu->isFirstDialogShown());
 }
 
 TEST(MenuSenceTest, CancelThenExitReportsFalseResetsTheCounterAndEndsAFifthOfASecondLater) {

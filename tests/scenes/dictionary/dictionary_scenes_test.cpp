@@ -7,6 +7,7 @@
 #include "dictionary/game100_detail_sence.h"
 #include "dictionary/game100_search_sence.h"
 #include "engine/render/label.h"
+#include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "support/app_harness.h"
@@ -72,6 +73,20 @@ TEST(DictionarySearch, FirstStartStartsWithTheDefaultWordAndCountsTheList) {
     for (int p = 2; p <= static_cast<int>(s->rowCount()); ++p)
         ASSERT_LE(s->rowAt(p - 1)->get("name"), s->rowAt(p)->get("name"));
     EXPECT_TRUE(h.music().empty()) << "the dictionary plays no music";
+}
+
+TEST(DictionarySearch, AStoredModeOutsideOneToThreeShowsAndSearchesStartsWith) {
+    AppHarness h;
+    ASSERT_TRUE(openSearch(h));
+    h.engine().userDefault().setIntegerForKey("game100_userSelectedNo", 7); // only a damaged store
+    h.engine().userDefault().setStringForKey("game100_userInputWord", "一");
+    h.engine().director().replaceScene(Game100SearchSence::createScene());
+    h.advance(0.05);
+    auto* s = layerOf<Game100SearchSence>(h);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->modeGroup()->getSelectedButtonIndex(), 1);
+    EXPECT_EQ(static_cast<int>(s->rowCount()), countInDatabase("一%"));
+    EXPECT_GT(s->rowCount(), 0u);
 }
 
 TEST(DictionarySearch, ModeButtonsOnlyClickAndTheSearchButtonStoresAndResets) {

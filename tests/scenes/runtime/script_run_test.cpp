@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -18,7 +20,9 @@
 #include "runtime/command_line.h"
 #include "runtime/json_writer.h"
 #include "runtime/script.h"
+#include "runtime/script_file.h"
 #include "support/app_harness.h"
+#include "unit/engine/services/temp_folder.h"
 
 using namespace wick;
 using testing_support::AppHarness;
@@ -142,6 +146,42 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
         const auto r = runtime::parseScript(b.script);
         EXPECT_EQ(r.errorLine, b.line) << b.script;
         EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+TEST(ScriptFile, OnlyARegularFileWithinTheBoundIsRead) {
+    wick::test::TempFolder folder;
+    const std::string fifo = folder.file("script.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string atBound(runtime::kMaxScriptBytes, '#');
+    std::ofstream(folder.file("tour.txt"), std::ios::binary) << "wait 1\nquit\n";
+    std::ofstream(folder.file("empty.txt"), std::ios::binary) << "";
+    std::ofstream(folder.file("at_bound.txt"), std::ios::binary) << atBound;
+    std::ofstream(folder.file("beyond.txt"), std::ios::binary) << atBound << "\n";
+
+    const struct {
+        std::string path;
+        std::string text;  // when read
+        std::string error; // a part of the message when refused
+    } cases[] = {
+        {folder.file("tour.txt"), "wait 1\nquit\n", ""},
+        {folder.file("empty.txt"), "", ""},
+        {folder.file("at_bound.txt"), atBound, ""},
+        {folder.file("beyond.txt"), "", "is larger than 1048576 bytes"},
+        {folder.path(), "", "is a folder, not a file"},
+        {"/dev/zero", "", "is not a regular file"},
+        {fifo, "", "is not a regular file"}, // and not waited on
+        {folder.file("missing.txt"), "", "cannot open: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runtime::readScriptFile(c.path);
+        if (c.error.empty()) {
+            EXPECT_EQ(r.error, "") << c.path;
+            EXPECT_TRUE(r.text == c.text) << c.path;
+        } else {
+            EXPECT_EQ(r.error, "script " + c.path + ": " + c.error);
+            EXPECT_TRUE(r.text.empty()) << c.path;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -68,6 +69,14 @@ TEST_F(IdiomFixture, NoDatabaseGivesNoRows) {
     ResourcesDbSqliteManager db(m_path + ".missing");
     EXPECT_TRUE(idiom_query::search(db, 1, "一").empty());
     EXPECT_FALSE(std::filesystem::exists(m_path + ".missing")) << "a failed open creates no file";
+}
+
+TEST(IdiomQuery, AStoredModeOutsideOneToThreeReadsAsStartsWith) {
+    const struct {
+        int stored, mode;
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 2}, {4, 2}, {-1, 2}, {INT_MAX, 2}, {INT_MIN, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(idiom_query::storedMode(c.stored), c.mode) << "stored " << c.stored;
 }
 
 TEST(IdiomQuery, IdsAreReadLikeTheListReadsThem) {

@@ -71,12 +71,12 @@ function copyAtomic(from, to) {
   fs.renameSync(tmp, to);
 }
 
-// The list of every file the screens load. It lives with the product docs
-// beside the repository; FABLEWICK_MANIFEST points elsewhere.
+// The list of every file the screens load, kept with the content sources;
+// FABLEWICK_MANIFEST points elsewhere (the compiler's tests use a small one).
 function manifestPath() {
-  const candidates = [process.env.FABLEWICK_MANIFEST, path.join(REPO, '..', 'shared', 'asset-manifest.txt')].filter(Boolean);
-  for (const c of candidates) if (fs.existsSync(c)) return c;
-  throw new Error(`asset manifest not found (looked at ${candidates.join(', ')}); set FABLEWICK_MANIFEST`);
+  const file = process.env.FABLEWICK_MANIFEST || path.join(REPO, 'content', 'asset-manifest.txt');
+  if (!fs.existsSync(file)) throw new Error(`asset manifest not found (looked at ${file})`);
+  return file;
 }
 
 function readManifest(file = manifestPath()) {

@@ -37,4 +37,6 @@ std::optional<Image> SdlImageDecoder::decode(std::span<const uint8_t> bytes) {
     return img;
 }
 
+void SdlImageDecoder::threadEnding() { SDL_TLSCleanup(); }
+
 } // namespace wick

@@ -11,6 +11,9 @@ public:
     SdlImageDecoder();
     ~SdlImageDecoder() override;
     std::optional<Image> decode(std::span<const uint8_t> fileBytes) override;
+    // SDL keeps an error text per thread (set by a failed decode) and frees it by itself only on
+    // threads it started; a worker of ours frees it here.
+    void threadEnding() override;
 };
 
 } // namespace wick

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,45 @@ TEST_F(FileUtilsTest, ReadsWritesAndRemovesFiles) {
     EXPECT_FALSE(files.readFile(files.writablePath()).has_value());
     EXPECT_FALSE(files.writeFile(m_root.file("no/such/folder/f"), data));
     EXPECT_FALSE(files.writeFileAtomically(m_root.file("no/such/folder/f"), data));
+}
+
+TEST_F(FileUtilsTest, ReadsNoFolderDeviceOrFifoAndNeverWaitsOnOne) {
+    FileUtils files({}, m_root.file("writable"));
+    const std::string fifo = files.writablePath() + "store.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), files.writablePath()})
+        EXPECT_FALSE(files.readFile(path).has_value()) << path;
+}
+
+TEST_F(FileUtilsTest, ComparesContentBySizeThenBytes) {
+    FileUtils files({}, m_root.file("writable"));
+    const auto big = pattern(300 * 1024, 7); // several chunks
+    auto lastByte = big;
+    lastByte.back() ^= 1;
+    auto firstByte = big;
+    firstByte.front() ^= 1;
+    const std::string a = files.writablePath() + "a.bin";
+    const std::string b = files.writablePath() + "b.bin";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> left, right;
+        std::optional<bool> expected;
+    } cases[] = {
+        {"equal", big, big, true},
+        {"both empty", {}, {}, true},
+        {"the last byte differs", big, lastByte, false},
+        {"the first byte differs", big, firstByte, false},
+        {"one is cut short", big, std::vector<uint8_t>(big.begin(), big.end() - 1), false},
+        {"one is empty", big, {}, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(files.writeFile(a, c.left));
+        ASSERT_TRUE(files.writeFile(b, c.right));
+        EXPECT_EQ(files.haveSameContent(a, b), c.expected) << c.what;
+        EXPECT_EQ(files.haveSameContent(b, a), c.expected) << c.what << ", the other way round";
+    }
+    EXPECT_EQ(files.haveSameContent(a, m_root.file("missing")), std::nullopt);
+    EXPECT_EQ(files.haveSameContent(files.writablePath(), a), std::nullopt) << "a folder is not a file";
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
