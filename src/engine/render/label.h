@@ -49,8 +49,11 @@ public:
     unsigned rasterCount() const { return m_rasterCount; }
 
 private:
+    // The text's size decides the box, and the box (through the anchor) the placement: both are
+    // worked out again before the next frame is drawn.
     void markDirty() {
         m_dirty = true;
+        markTransformDirty();
         markLookChanged();
     }
     void rasterize() const;

@@ -131,9 +131,46 @@ TEST(SdlWindowEvents, KeysTextAndWindowState) {
     EXPECT_EQ(wick::translateEvent(win, kWindow, st)->kind, Kind::Background);
     win.window.event = SDL_WINDOWEVENT_RESTORED;
     EXPECT_EQ(wick::translateEvent(win, kWindow, st)->kind, Kind::Foreground);
+    win.window.event = SDL_WINDOWEVENT_EXPOSED;
+    EXPECT_EQ(wick::translateEvent(win, kWindow, st)->kind, Kind::Exposed) << "lost pixels are drawn again";
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(wick::translateEvent(quit, kWindow, st)->kind, Kind::Quit);
 }
 
 } // namespace
+
+TEST(SdlWindowEvents, TheWheelIsNotchesAtThePointerWithYUp) {
+    struct Case {
+        float x, y;
+        Uint32 direction;
+        Uint32 which;
+        bool expected;
+        wick::Vec2 notches;
+    };
+    const Case cases[] = {
+        {0.f, -1.f, SDL_MOUSEWHEEL_NORMAL, 0, true, {0.f, -1.f}},
+        {0.f, -0.25f, SDL_MOUSEWHEEL_NORMAL, 0, true, {0.f, -0.25f}}, // a touchpad's fraction
+        {1.f, 2.f, SDL_MOUSEWHEEL_FLIPPED, 0, true, {-1.f, -2.f}},    // "natural" scrolling undone
+        {0.f, 1.f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, false, {}},
+        {0.f, 0.f, SDL_MOUSEWHEEL_NORMAL, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = c.x;
+        e.wheel.preciseY = c.y;
+        e.wheel.direction = c.direction;
+        e.wheel.which = c.which;
+        e.wheel.mouseX = 100;
+        e.wheel.mouseY = 700;
+        wick::PointerState st;
+        auto out = wick::translateEvent(e, kWindow, st);
+        ASSERT_EQ(out.has_value(), c.expected) << c.x << " " << c.y;
+        if (!out)
+            continue;
+        EXPECT_EQ(out->kind, Kind::Wheel);
+        EXPECT_EQ(out->wheel, c.notches);
+        EXPECT_EQ(out->touch.location, wick::Vec2(100, 100));
+    }
+}

@@ -106,3 +106,50 @@ TEST_F(ScrollViewTest, ScrollsBothWaysByDefaultAndOnlyUserMotionRaisesEvents) {
 
 } // namespace
 } // namespace wick
+
+namespace wick {
+namespace {
+
+TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointerWithinItsRange) {
+    ScrollView& pane = addPane(); // 64 high: a notch moves the content by 8
+    const Vec2 inside(200.f, 400.f), outside(200.f, 600.f);
+    Director& d = ui.engine().director();
+
+    d.handleWheel(inside, {0.f, -1.f}); // towards the user: read further down
+    EXPECT_FLOAT_EQ(pane.getContentOffset().y, -1136.f + 8.f);
+    d.handleWheel(inside, {0.f, 0.5f}); // half a notch back, as a touchpad sends
+    EXPECT_FLOAT_EQ(pane.getContentOffset().y, -1136.f + 4.f);
+    d.handleWheel(outside, {0.f, -1.f});
+    EXPECT_FLOAT_EQ(pane.getContentOffset().y, -1136.f + 4.f) << "the wheel away from the view moves nothing";
+    d.handleWheel(inside, {0.f, 50.f});
+    EXPECT_FLOAT_EQ(pane.getContentOffset().y, -1136.f) << "no further than the top";
+    d.handleWheel(inside, {0.f, -1000.f});
+    EXPECT_FLOAT_EQ(pane.getContentOffset().y, 0.f) << "no further than the bottom";
+    ui.run(1.f);
+    EXPECT_FLOAT_EQ(pane.getContentOffset().y, 0.f) << "a wheel scroll neither bounces nor flings";
+}
+
+TEST_F(ScrollViewTest, AVerticalWheelScrollsASidewaysViewAndTheInnerViewHearsFirst) {
+    auto strip = ScrollView::create({200.f, 100.f}, nullptr);
+    strip->setDirection(ScrollView::Direction::Horizontal);
+    strip->setInnerContainerSize({1000.f, 100.f});
+    strip->setPosition(100.f, 100.f);
+    ScrollView& s = *strip;
+    ui.layer().addChild(strip);
+    auto innerNode = ScrollView::create({100.f, 50.f}, nullptr);
+    innerNode->setDirection(ScrollView::Direction::Vertical);
+    innerNode->setInnerContainerSize({100.f, 500.f});
+    innerNode->setPosition(0.f, 0.f);
+    ScrollView& inner = *innerNode;
+    s.getContainer()->addChild(innerNode);
+    const Vec2 innerBefore = inner.getContentOffset();
+
+    ui.engine().director().handleWheel({250.f, 175.f}, {0.f, -1.f}); // over the strip only
+    EXPECT_FLOAT_EQ(s.getContentOffset().x, -25.f) << "wheel down moves on to the right";
+    ui.engine().director().handleWheel({150.f, 125.f}, {0.f, -1.f}); // over the inner view too
+    EXPECT_FLOAT_EQ(s.getContentOffset().x, -25.f);
+    EXPECT_FLOAT_EQ(inner.getContentOffset().y, innerBefore.y + 6.25f);
+}
+
+} // namespace
+} // namespace wick
