@@ -18,7 +18,7 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_text_engine.h"
 #include "engine/engine.h"
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
 #include "engine/scene/scene.h"
 
 namespace {

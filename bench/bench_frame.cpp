@@ -12,9 +12,10 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_text_engine.h"
 #include "engine/engine.h"
-#include "engine/render/label.h"
-#include "engine/render/sprite.h"
-#include "engine/scene/actions.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "engine/scene/instant_actions.h"
+#include "engine/scene/interval_actions.h"
 #include "engine/scene/scene.h"
 
 namespace {

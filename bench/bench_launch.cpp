@@ -26,8 +26,8 @@
 #include "engine/render/image_decoder.h"
 #include "engine/scene/scene.h"
 #include "engine/services/file_utils.h"
-#include "scenes/loading_sence.h"
-#include "scenes/menu_sence.h"
+#include "shell/loading_sence.h"
+#include "shell/menu_sence.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -49,9 +49,9 @@ const std::string& writableDir() {
 }
 
 std::unique_ptr<wick::Engine> makeEngine(wick::RunMode mode) {
-    wick::HeadlessPlatform hp = wick::createHeadlessPlatform(FABLEWICK_BUILT_ASSETS, wick::Size(480, 800));
-    hp.platform.files =
-        std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS}, writableDir());
+    auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS}, writableDir());
+    wick::HeadlessPlatform hp = wick::createHeadlessPlatform(FABLEWICK_BUILT_ASSETS, *files, wick::Size(480, 800));
+    hp.platform.files = std::move(files);
     return std::make_unique<wick::Engine>(std::move(hp.platform), wick::Size(480, 800), mode);
 }
 

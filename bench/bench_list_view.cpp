@@ -13,7 +13,7 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_text_engine.h"
 #include "engine/engine.h"
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
 #include "engine/scene/scene.h"
 #include "engine/services/file_utils.h"
 #include "engine/ui/button.h"

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/services/configuration.h"
-#include "scenes/loading_sence.h"
+#include "shell/loading_sence.h"
 
 void AppDelegate::initGLContextAttrs() {
     wick::GLContextAttrs attrs;

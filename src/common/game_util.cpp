@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/render/animation.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/animation.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
-#include "engine/scene/actions.h"
+#include "engine/scene/instant_actions.h"
+#include "engine/scene/interval_actions.h"
 #include "engine/services/configuration.h"
 #include "engine/services/simple_audio_engine.h"
 

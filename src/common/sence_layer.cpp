@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/event_listener.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 
 std::shared_ptr<wick::Scene> SenceLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
     auto scene = wick::Scene::create();

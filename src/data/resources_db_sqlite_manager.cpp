@@ -6,7 +6,6 @@
 
 #include "data/database_copy_gate.h"
 #include "engine/base/log.h"
-#include "engine/engine.h"
 #include "engine/services/file_utils.h"
 
 namespace {
@@ -37,23 +36,23 @@ int collectRow(void* out, int columns, char** values, char** names) {
 }
 } // namespace
 
-ResourcesDbSqliteManager::ResourcesDbSqliteManager() = default;
+ResourcesDbSqliteManager::ResourcesDbSqliteManager(const wick::FileUtils& files) : m_files(&files) {}
 
 ResourcesDbSqliteManager::ResourcesDbSqliteManager(std::string path) : m_path(std::move(path)) {}
 
 ResourcesDbSqliteManager::~ResourcesDbSqliteManager() { closeDataBase(); }
 
-std::string ResourcesDbSqliteManager::workingCopyPath() {
-    return wick::Engine::current().files().writablePath() + kDatabaseName;
+std::string ResourcesDbSqliteManager::workingCopyPath(const wick::FileUtils& files) {
+    return files.writablePath() + kDatabaseName;
 }
 
 std::string ResourcesDbSqliteManager::pathToOpen() const {
-    const std::string working = m_path.empty() ? workingCopyPath() : m_path;
+    const std::string working = m_files ? workingCopyPath(*m_files) : m_path;
     if (!DatabaseCopyGate::waitUntilWritten(working, kCopyWaitLimit))
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "the working copy is still being written; opening anyway");
-    if (!m_path.empty())
+    if (!m_files)
         return m_path;
-    const auto& files = wick::Engine::current().files();
+    const auto& files = *m_files;
     if (files.isFileExist(working) && DatabaseCopyGate::isUsable(working))
         return working;
     // No copy could be made or a damaged one could not be replaced: the packaged file serves.

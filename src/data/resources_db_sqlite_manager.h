@@ -7,6 +7,10 @@
 
 struct sqlite3;
 
+namespace wick {
+class FileUtils;
+}
+
 // Read access to the resource database "fablewick.db3" (idioms and stories). A scene owns one
 // manager and, within one handler, opens, queries and closes: no connection outlives the handler.
 //
@@ -25,8 +29,9 @@ class ResourcesDbSqliteManager {
 public:
     static constexpr const char* kDatabaseName = "fablewick.db3";
 
-    // The working copy in the engine's writable folder.
-    ResourcesDbSqliteManager();
+    // The working copy in the writable folder of `files`, else the packaged database it finds;
+    // `files` must outlive the manager.
+    explicit ResourcesDbSqliteManager(const wick::FileUtils& files);
     // A database file at `path` (tests, tools).
     explicit ResourcesDbSqliteManager(std::string path);
     ~ResourcesDbSqliteManager();
@@ -47,11 +52,12 @@ public:
     bool isOpen() const { return m_db != nullptr; }
 
     // Where the working copy lives: the writable folder followed by kDatabaseName.
-    static std::string workingCopyPath();
+    static std::string workingCopyPath(const wick::FileUtils& files);
 
 private:
     std::string pathToOpen() const;
 
-    std::string m_path; // empty: the working copy, resolved at open
+    const wick::FileUtils* m_files = nullptr; // set: the working copy, resolved at open
+    std::string m_path;                       // otherwise: this file
     sqlite3* m_db = nullptr;
 };

@@ -6,8 +6,8 @@
 #include "dictionary/idiom_query.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
-#include "engine/render/label.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
 #include "engine/scene/transition.h"
 #include "engine/ui/scroll_view.h"
 
@@ -74,7 +74,7 @@ bool Game100DetailSence::init() {
 }
 
 void Game100DetailSence::loadIdiom() {
-    m_db = std::make_unique<ResourcesDbSqliteManager>();
+    m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
     if (!m_db->openSqliteDatebase())
         return;
     // The id is an integer, so joining it to the statement cannot change what the statement does.

@@ -9,13 +9,13 @@
 #include "dictionary/idiom_query.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
-#include "engine/render/label.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/transition.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
-#include "scenes/gate_sence.h"
+#include "shell/gate_sence.h"
 
 using wick::Vec2;
 
@@ -49,7 +49,7 @@ bool Game100SearchSence::init() {
         return false;
     GameUtil::stopSceneMusic();
     auto& store = wick::Engine::current().userDefault();
-    m_db = std::make_unique<ResourcesDbSqliteManager>();
+    m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
     const float sx = m_w / 480.f, sy = m_h / 800.f;
 
     addGridSprite("game100_search_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);

@@ -3,10 +3,18 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "engine/backends/null/absent_android_bridge.h"
+#include "engine/backends/null/null_image_decoder.h"
+#include "engine/backends/null/null_renderer.h"
+#include "engine/backends/null/null_text_engine.h"
+#include "engine/backends/null/null_text_input.h"
+#include "engine/backends/null/offline_http_client.h"
+#include "engine/backends/null/recording_url_opener.h"
+#include "engine/backends/null/silent_audio_engine.h"
+#include "engine/backends/null/silent_simple_audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/input/text_input.h"
 #include "engine/render/image_decoder.h"
-#include "engine/render/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_engine.h"
 #include "engine/render/text_raster_cache.h"
@@ -15,20 +23,12 @@
 #include "engine/services/configuration.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
-#include "engine/services/silent_audio.h"
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
 
 namespace wick {
 
 Engine* Engine::s_current = nullptr;
-
-namespace {
-class NoImageDecoder final : public ImageDecoder {
-public:
-    std::optional<Image> decode(std::span<const uint8_t>) override { return std::nullopt; }
-};
-} // namespace
 
 Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode), m_platform(std::move(platform)) {
     // Programming mistakes that would corrupt every scene: stop at once, in every build type.
@@ -39,18 +39,21 @@ Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode),
     }
     s_current = this;
     auto& p = m_platform;
+    if (!p.mainQueue)
+        p.mainQueue = std::make_shared<MainThreadQueue>();
+    m_queue = p.mainQueue;
     if (!p.renderer)
         p.renderer = std::make_unique<NullRenderer>(windowSize);
     if (!p.textEngine)
         p.textEngine = std::make_unique<NullTextEngine>();
     if (!p.imageDecoder)
-        p.imageDecoder = std::make_unique<NoImageDecoder>();
+        p.imageDecoder = std::make_unique<NullImageDecoder>();
     if (!p.simpleAudio)
         p.simpleAudio = std::make_unique<SilentSimpleAudioEngine>();
     if (!p.audio)
         p.audio = std::make_unique<SilentAudioEngine>();
     if (!p.http)
-        p.http = std::make_unique<OfflineHttpClient>();
+        p.http = std::make_unique<OfflineHttpClient>(*m_queue);
     if (!p.urlOpener)
         p.urlOpener = std::make_unique<RecordingUrlOpener>();
     if (!p.androidBridge)
@@ -59,22 +62,19 @@ Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode),
         p.textInput = std::make_unique<NullTextInputService>();
     if (!p.userDefault)
         p.userDefault = UserDefault::open(p.files->writablePath() + "UserDefault.sqlite");
-    m_scheduler = std::make_unique<Scheduler>();
-    m_actions = std::make_unique<ActionManager>();
-    m_dispatcher = std::make_unique<EventDispatcher>(*p.textInput);
     m_configuration = std::make_unique<Configuration>();
     m_settings = std::make_unique<Configuration>();
     m_textures = std::make_unique<TextureCache>(*p.files, *p.imageDecoder, *p.renderer);
     m_textRasters = std::make_unique<TextRasterCache>();
-    m_director = std::make_unique<Director>(windowSize);
+    m_director = std::make_unique<Director>(windowSize, *p.textInput);
 }
 
 Engine::~Engine() {
     // Scenes first (their nodes unregister from the scheduler, actions and dispatcher), then the
     // texture worker, then the services the scenes used.
     m_director->purge();
-    m_queue.drain();
-    m_actions->removeAll();
+    m_queue->drain();
+    m_director->actionManager().removeAll();
     m_textRasters.reset();
     m_textures.reset();
     m_director.reset();
@@ -97,7 +97,7 @@ void Engine::frame(float dt) {
     if (!m_director->isAnimating())
         return;
     m_textures->deliverCompleted(m_mode == RunMode::Headless);
-    m_queue.drain();
+    m_queue->drain();
     m_director->step(dt);
 }
 

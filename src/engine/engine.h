@@ -4,9 +4,9 @@
 
 #include "engine/base/geometry.h"
 #include "engine/base/main_thread_queue.h"
-#include "engine/input/event_dispatcher.h"
 #include "engine/scene/action_manager.h"
 #include "engine/scene/director.h"
+#include "engine/scene/event_dispatcher.h"
 #include "engine/scene/scheduler.h"
 // The service interfaces are complete here so that hosts can build and drop a Platform.
 #include "engine/input/text_input.h"
@@ -50,6 +50,9 @@ public:
         std::unique_ptr<TextInputService> textInput;    // default: none
         std::unique_ptr<FileUtils> files;               // required
         std::unique_ptr<UserDefault> userDefault;       // default: opened in the writable folder
+        // Where other threads hand work to the main thread; services that post to it (audio ends,
+        // HTTP answers) are given the same queue. Default: a new one.
+        std::shared_ptr<MainThreadQueue> mainQueue;
     };
 
     Engine(Platform platform, Size windowSize, RunMode mode);
@@ -62,10 +65,10 @@ public:
 
     RunMode runMode() const { return m_mode; }
     Director& director() { return *m_director; }
-    Scheduler& scheduler() { return *m_scheduler; }
-    ActionManager& actionManager() { return *m_actions; }
-    EventDispatcher& eventDispatcher() { return *m_dispatcher; }
-    MainThreadQueue& mainQueue() { return m_queue; }
+    Scheduler& scheduler() { return m_director->scheduler(); }
+    ActionManager& actionManager() { return m_director->actionManager(); }
+    EventDispatcher& eventDispatcher() { return m_director->eventDispatcher(); }
+    MainThreadQueue& mainQueue() { return *m_queue; }
     TextureCache& textureCache() { return *m_textures; }
     TextRasterCache& textRasters() { return *m_textRasters; }
     // The text dictionary ("strings.plist").
@@ -97,10 +100,7 @@ private:
     static Engine* s_current;
     RunMode m_mode;
     Platform m_platform;
-    MainThreadQueue m_queue;
-    std::unique_ptr<Scheduler> m_scheduler;
-    std::unique_ptr<ActionManager> m_actions;
-    std::unique_ptr<EventDispatcher> m_dispatcher;
+    std::shared_ptr<MainThreadQueue> m_queue;
     std::unique_ptr<Configuration> m_configuration;
     std::unique_ptr<Configuration> m_settings;
     std::unique_ptr<TextureCache> m_textures;

@@ -13,9 +13,9 @@
 #include <typeinfo>
 
 #include "engine/base/log.h"
-#include "engine/input/event_dispatcher.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scene/event_dispatcher.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition.h"
 #include "engine/services/audio_engine.h"
@@ -93,14 +93,16 @@ bool AppHost::start() {
     }
     const wick::Size size = m_options.windowSize;
 
+    auto files =
+        std::make_unique<wick::FileUtils>(std::vector<std::string>{m_options.assetsDir}, m_options.writableDir);
     m_headless =
         m_options.mode == RunModeChoice::Headless || (m_options.mode == RunModeChoice::Auto && !displayAvailable());
     if (m_givenWindow) {
         m_headless = false;
-        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, size));
+        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, std::move(files), size));
         m_extras->window = std::move(m_givenWindow);
     } else if (!m_headless) {
-        m_extras = buildWindowPlatform(m_options.assetsDir, size);
+        m_extras = buildWindowPlatform(m_options.assetsDir, files, size);
         if (!m_extras) {
             if (m_options.mode == RunModeChoice::Window) {
                 wick::logError("Host", "cannot open a window");
@@ -111,11 +113,9 @@ bool AppHost::start() {
         }
     }
     if (m_headless)
-        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, size));
+        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, std::move(files), size));
 
     auto& platform = m_extras->platform;
-    platform.files =
-        std::make_unique<wick::FileUtils>(std::vector<std::string>{m_options.assetsDir}, m_options.writableDir);
     if (m_customize)
         m_customize(platform);
     m_engine = std::make_unique<wick::Engine>(std::move(platform), size,

@@ -4,12 +4,10 @@
 
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/headless/simulated_audio_engine.h"
+#include "engine/backends/posix/posix_url_opener.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_window.h"
-#ifdef FABLEWICK_HAVE_DESKTOP
-#include "engine/backends/desktop/posix_url_opener.h"
-#endif
 
 namespace runtime {
 namespace {
@@ -31,8 +29,10 @@ bool displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, wick::Size size) {
-    wick::HeadlessPlatform hp = wick::createHeadlessPlatform(assetsDir, size);
+BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, std::unique_ptr<wick::FileUtils> files,
+                                    wick::Size size) {
+    wick::HeadlessPlatform hp = wick::createHeadlessPlatform(assetsDir, *files, size);
+    hp.platform.files = std::move(files);
     BuiltPlatform out;
     out.platform = std::move(hp.platform);
     if (wick::SimulatedAudioEngine* audio = hp.audio)
@@ -41,16 +41,16 @@ BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, wick::Size siz
     return out;
 }
 
-std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir, wick::Size size) {
-    wick::SdlPlatform sp = wick::createSdlPlatform(assetsDir, size);
+std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
+                                                   std::unique_ptr<wick::FileUtils>& files, wick::Size size) {
+    wick::SdlPlatform sp = wick::createSdlPlatform(assetsDir, *files, size);
     if (!sp.window)
-        return nullptr;
+        return nullptr; // `files` stays with the caller
+    sp.platform.files = std::move(files);
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(sp.platform);
-#ifdef FABLEWICK_HAVE_DESKTOP
     // In a window the policy pages open in the desktop's browser; headless runs only record them.
     out->platform.urlOpener = std::make_unique<wick::PosixUrlOpener>();
-#endif
     out->window = std::make_unique<SdlHostWindow>(std::move(sp.window));
     out->savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;

@@ -29,9 +29,13 @@ struct BuiltPlatform {
 };
 
 // Headless: offscreen software drawing, real fonts and image decoding, simulated audio.
-BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, wick::Size size);
+// Both builders take the file utilities the services find their assets with; the platform owns
+// them afterwards.
+BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, std::unique_ptr<wick::FileUtils> files,
+                                    wick::Size size);
 // A real window; null when no window can be opened (no display).
-std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir, wick::Size size);
+std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
+                                                   std::unique_ptr<wick::FileUtils>& files, wick::Size size);
 // True when a display is there to open a window on.
 bool displayAvailable();
 

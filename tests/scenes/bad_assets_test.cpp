@@ -5,7 +5,7 @@
 
 #include "data/database_copy_gate.h"
 #include "dictionary/game100_search_sence.h"
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/file_utils.h"
 #include "support/app_harness.h"

@@ -33,12 +33,4 @@ public:
     virtual std::string clipboardText() const = 0;
 };
 
-class NullTextInputService final : public TextInputService {
-public:
-    void startTextInput(const Rect&) override {}
-    void stopTextInput() override {}
-    bool hasClipboardText() const override { return false; }
-    std::string clipboardText() const override { return {}; }
-};
-
 } // namespace wick

@@ -1,16 +1,38 @@
 #include "engine/scene/director.h"
 
-#include "engine/application.h"
-#include "engine/engine.h"
+#include <cassert>
+#include <cstdlib>
+
+#include "engine/base/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition.h"
 
 namespace wick {
 
-Director::Director(Size winSize) : m_winSize(winSize) {}
+Director* Director::s_current = nullptr;
 
-Director::~Director() = default;
+Director::Director(Size winSize, TextInputService& textInput) : m_winSize(winSize), m_dispatcher(textInput) {
+    // A second director would split the tree's timers and input between two owners.
+    if (s_current) {
+        logError("Director", "only one director may exist at a time");
+        std::abort();
+    }
+    s_current = this;
+}
+
+Director::~Director() {
+    // Scenes still held go with the members; their nodes then find no director and leave alone
+    // the services, which are going too.
+    s_current = nullptr;
+}
+
+Director& Director::current() {
+    assert(s_current && "Director: no director is running");
+    return *s_current;
+}
+
+bool Director::exists() { return s_current != nullptr; }
 
 void Director::setOpenGLView(std::unique_ptr<View> view) { m_view = std::move(view); }
 
@@ -46,9 +68,8 @@ bool Director::isInTransition() const {
 void Director::step(float dt) {
     if (!m_animating)
         return;
-    Engine& e = Engine::current();
-    e.scheduler().update(dt);
-    e.actionManager().update(dt);
+    m_scheduler.update(dt);
+    m_actions.update(dt);
     m_totalTime += dt;
     ++m_frames;
     if (m_next)
@@ -64,7 +85,7 @@ void Director::setNextScene() {
         running->finish();
     std::shared_ptr<Scene> old = std::move(m_running);
     m_redrawRequested = true;
-    Engine::current().eventDispatcher().cancelActiveTouch(m_winSize.height);
+    m_dispatcher.cancelActiveTouch(m_winSize.height);
     auto* incomingTransition = dynamic_cast<TransitionScene*>(next.get());
     if (old) {
         old->onExitTransitionDidStart();
@@ -119,28 +140,28 @@ void Director::handleTouch(const TouchInput& input) {
     if (!m_animating || !m_running)
         return;
     if (isInTransition()) {
-        Engine::current().eventDispatcher().cancelActiveTouch(m_winSize.height);
+        m_dispatcher.cancelActiveTouch(m_winSize.height);
         return;
     }
-    Engine::current().eventDispatcher().dispatchTouch(m_running.get(), input, m_winSize.height);
+    m_dispatcher.dispatchTouch(m_running.get(), input, m_winSize.height);
 }
 
 void Director::handleWheel(Vec2 location, Vec2 notches) {
     if (!m_animating || !m_running || isInTransition())
         return;
-    Engine::current().eventDispatcher().dispatchWheel(m_running.get(), location, notches);
+    m_dispatcher.dispatchWheel(m_running.get(), location, notches);
 }
 
 void Director::handleKeyPressed(KeyCode code) {
     if (!m_animating || !m_running || isInTransition())
         return;
-    Engine::current().eventDispatcher().dispatchKeyPressed(m_running.get(), code);
+    m_dispatcher.dispatchKeyPressed(m_running.get(), code);
 }
 
 void Director::handleKeyReleased(KeyCode code) {
     if (!m_animating || !m_running || isInTransition())
         return;
-    Engine::current().eventDispatcher().dispatchKeyReleased(m_running.get(), code);
+    m_dispatcher.dispatchKeyReleased(m_running.get(), code);
 }
 
 void Director::purge() {

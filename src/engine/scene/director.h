@@ -6,21 +6,41 @@
 #include "engine/base/geometry.h"
 #include "engine/input/key_code.h"
 #include "engine/input/touch.h"
+#include "engine/scene/action_manager.h"
+#include "engine/scene/event_dispatcher.h"
+#include "engine/scene/scheduler.h"
+#include "engine/scene/view.h"
 
 namespace wick {
 
 class Renderer;
 class Scene;
-class View;
+class TextInputService;
 class TransitionScene;
 
 // Runs the screens: one scene at a time (or a transition between two), the frame step (timers,
-// actions, scene changes) and drawing. Scene changes asked for during a frame happen at the end
-// of that frame, so a handler never runs on a scene that was freed under it. Main thread only.
+// actions, scene changes), input routing and drawing. Scene changes asked for during a frame happen
+// at the end of that frame, so a handler never runs on a scene that was freed under it.
+//
+// The director owns the scene tree's own services (timers, actions, input routing), which nodes
+// reach through Director::current(): one director exists at a time, made by the Engine. Main
+// thread only.
 class Director {
 public:
-    explicit Director(Size winSize);
+    // `textInput` is the keyboard text service that focused text fields start and stop; it must
+    // outlive the director.
+    Director(Size winSize, TextInputService& textInput);
     ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // The one director; exists() says whether there is one (nodes may outlive it at shutdown).
+    static Director& current();
+    static bool exists();
+
+    Scheduler& scheduler() { return m_scheduler; }
+    ActionManager& actionManager() { return m_actions; }
+    EventDispatcher& eventDispatcher() { return m_dispatcher; }
 
     Size getWinSize() const { return m_winSize; }
     // The drawing surface, or null before the app (or the host) has made one.
@@ -84,7 +104,11 @@ private:
     void setNextScene();
     void finishTransition(std::shared_ptr<Scene> incoming);
 
+    static Director* s_current;
     Size m_winSize;
+    Scheduler m_scheduler;
+    ActionManager m_actions;
+    EventDispatcher m_dispatcher;
     std::unique_ptr<View> m_view;
     std::shared_ptr<Scene> m_running;
     std::shared_ptr<Scene> m_next;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/engine.h"
 #include "engine/scene/action.h"
+#include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 
 namespace wick {
@@ -18,8 +18,8 @@ Node::~Node() {
     for (auto& c : m_children)
         c->m_parent = nullptr;
     m_children.clear();
-    if (Engine::exists()) {
-        Engine& e = Engine::current();
+    if (Director::exists()) {
+        Director& e = Director::current();
         e.actionManager().removeAllActionsFromTarget(this);
         e.scheduler().unscheduleAll(this);
         e.eventDispatcher().removeListenersForTarget(this);
@@ -238,30 +238,30 @@ Rect Node::getWorldBoundingBox() const {
 Action* Node::runAction(std::shared_ptr<Action> action) {
     assert(action && "Node: runAction with a null action");
     Action* raw = action.get();
-    Engine::current().actionManager().addAction(std::move(action), this);
+    Director::current().actionManager().addAction(std::move(action), this);
     return raw;
 }
 
-void Node::stopAllActions() { Engine::current().actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Engine::current().actionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Engine::current().actionManager().removeActionByTag(tag, this); }
+void Node::stopAllActions() { Director::current().actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Director::current().actionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { Director::current().actionManager().removeActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {
-    return Engine::current().actionManager().numberOfRunningActions(this);
+    return Director::current().actionManager().numberOfRunningActions(this);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Engine::current().scheduler().schedule(this, std::move(callback), interval, Scheduler::kRepeatForever, 0.f, key);
+    Director::current().scheduler().schedule(this, std::move(callback), interval, Scheduler::kRepeatForever, 0.f, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    Engine::current().scheduler().schedule(this, std::move(callback), delay, 0, 0.f, key);
+    Director::current().scheduler().schedule(this, std::move(callback), delay, 0, 0.f, key);
 }
 
-void Node::unschedule(const std::string& key) { Engine::current().scheduler().unschedule(this, key); }
-void Node::unscheduleAllCallbacks() { Engine::current().scheduler().unscheduleAll(this); }
+void Node::unschedule(const std::string& key) { Director::current().scheduler().unschedule(this, key); }
+void Node::unscheduleAllCallbacks() { Director::current().scheduler().unscheduleAll(this); }
 
 void Node::scheduleUpdate() {
-    Engine::current().scheduler().schedule(
+    Director::current().scheduler().schedule(
         this, [this](float dt) { update(dt); }, 0.f, Scheduler::kRepeatForever, 0.f, "__update");
 }
 
@@ -290,7 +290,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    Engine& e = Engine::current();
+    Director& e = Director::current();
     e.actionManager().removeAllActionsFromTarget(this);
     e.scheduler().unscheduleAll(this);
     e.eventDispatcher().removeListenersForTarget(this);

@@ -1,6 +1,6 @@
 #include "engine/scene/scene.h"
 
-#include "engine/engine.h"
+#include "engine/scene/director.h"
 
 namespace wick {
 
@@ -8,7 +8,7 @@ std::shared_ptr<Scene> Scene::create() { return makeNode<Scene>(); }
 
 bool Scene::init() {
     setAnchorPoint({0.f, 0.f});
-    setContentSize(Engine::exists() ? Engine::current().director().getWinSize() : Size());
+    setContentSize(Director::exists() ? Director::current().getWinSize() : Size());
     return true;
 }
 
@@ -16,7 +16,7 @@ std::shared_ptr<Layer> Layer::create() { return makeNode<Layer>(); }
 
 bool Layer::init() {
     setAnchorPoint({0.f, 0.f});
-    setContentSize(Engine::exists() ? Engine::current().director().getWinSize() : Size());
+    setContentSize(Director::exists() ? Director::current().getWinSize() : Size());
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/director.h"
 
 namespace wick {
 
@@ -61,7 +61,7 @@ void TransitionScene::finish() {
     std::shared_ptr<Scene> out = std::move(m_out);
     onExit();
     cleanup();
-    Engine::current().director().finishTransition(m_in);
+    Director::current().finishTransition(m_in);
     // The outgoing scene is released here; the transition when the director lets go of `self`.
 }
 

@@ -49,11 +49,4 @@ private:
     std::vector<SentRequest> m_sent;
 };
 
-// Used where no network client is built in: records the request and completes it as failed, on
-// the main thread at the next frame.
-class OfflineHttpClient final : public HttpClient {
-public:
-    void send(HttpRequest request) override;
-};
-
 } // namespace wick

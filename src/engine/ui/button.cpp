@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/engine.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 
 namespace wick {

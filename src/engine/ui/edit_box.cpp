@@ -4,9 +4,9 @@
 
 #include "engine/base/utf8.h"
 #include "engine/engine.h"
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite.h"
 #include "engine/render/text_engine.h"
 #include "engine/render/text_layout.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 
 namespace wick {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/input/touch.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 
 namespace wick {
 

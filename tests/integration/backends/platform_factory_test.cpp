@@ -11,7 +11,7 @@
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/base/log.h"
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
 #include "engine/render/text_engine.h"
 #include "engine/scene/scene.h"
 #include "engine/services/audio_engine.h"
@@ -40,7 +40,8 @@ TEST(PlatformFactory, WithoutVideoOrSoundTheWindowPlatformFallsBackOnce) {
     ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
-    wick::SdlPlatform sp = wick::createSdlPlatform("/nonexistent-assets", {120, 200});
+    wick::FileUtils files({"/nonexistent-assets"}, testing::TempDir());
+    wick::SdlPlatform sp = wick::createSdlPlatform("/nonexistent-assets", files, {120, 200});
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("SDL_AUDIODRIVER");
     EXPECT_FALSE(sp.window);
@@ -63,7 +64,8 @@ TEST(PlatformFactory, WithoutADisplayNoInvisibleWindowIsOpened) {
         ::unsetenv(name);
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    wick::SdlPlatform sp = wick::createSdlPlatform("/nonexistent-assets", {120, 200});
+    wick::FileUtils files({"/nonexistent-assets"}, testing::TempDir());
+    wick::SdlPlatform sp = wick::createSdlPlatform("/nonexistent-assets", files, {120, 200});
     ::unsetenv("SDL_AUDIODRIVER");
     for (const auto& [name, value] : saved)
         ::setenv(name, value.c_str(), 1);
@@ -77,9 +79,10 @@ TEST(PlatformFactory, HeadlessDrawsTextAndFollowsTheVirtualClock) {
     fs::copy_file(fs::path(__FILE__).parent_path() / "../../fixtures/backends/tone_2s_info.mp3",
                   dir / "chengyu/tone.mp3");
     {
-        wick::HeadlessPlatform hp = wick::createHeadlessPlatform(dir.string(), {160, 90});
+        auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir.string()}, dir.string());
+        wick::HeadlessPlatform hp = wick::createHeadlessPlatform(dir.string(), *files, {160, 90});
         ASSERT_TRUE(hp.renderer && hp.audio);
-        hp.platform.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir.string()}, dir.string());
+        hp.platform.files = std::move(files);
         wick::Engine engine(std::move(hp.platform), {160, 90}, wick::RunMode::Headless);
 
         auto scene = wick::Scene::create();

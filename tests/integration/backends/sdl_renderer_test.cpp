@@ -10,7 +10,7 @@
 
 #include "engine/backends/sdl/sdl_image_decoder.h"
 #include "engine/engine.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 #include "engine/services/file_utils.h"
 
 namespace wick {

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "data/database_copy_gate.h"
-#include "engine/backends/desktop/jni_android_bridge.h"
+#include "engine/backends/jni/jni_android_bridge.h"
 #include "engine/engine.h"
 #include "engine/services/file_utils.h"
 #include "integration/jni/test_jvm.h"
-#include "scenes/menu_sence.h"
+#include "shell/menu_sence.h"
 #include "support/app_harness.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/backends/desktop/jni_android_bridge.h"
+#include "engine/backends/jni/jni_android_bridge.h"
+#include "engine/backends/null/absent_android_bridge.h"
 #include "engine/base/log.h"
 #include "integration/jni/test_jvm.h"
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 #include "engine/scene/transition.h"
-#include "scenes/loading_sence.h"
-#include "scenes/menu_sence.h"
+#include "shell/loading_sence.h"
+#include "shell/menu_sence.h"
 #include "shell_fixtures.h"
 #include "unit/engine/services/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/gate_sence.h"
+#include "shell/gate_sence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scenes/loading_sence.h"
+#include "shell/loading_sence.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "data/database_copy_gate.h"
 #include "data/resources_db_sqlite_manager.h"
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
 #include "engine/scene/transition.h"
 #include "engine/services/file_utils.h"
 #include "shell_fixtures.h"
@@ -81,7 +81,7 @@ std::string startOnce(const std::string& writable) {
     h.advance(0.05);
     const std::string working = h.engine().files().writablePath() + LoadingSence::kDatabaseName;
     // The first open waits for a copy under way instead of finding no database.
-    ResourcesDbSqliteManager db;
+    ResourcesDbSqliteManager db(h.engine().files());
     const bool opened = db.openSqliteDatebase();
     const bool rows = opened && !db.searchData("select ID from cy limit 1").empty();
     db.closeDataBase();

@@ -1,4 +1,4 @@
-#include "scenes/menu_sence.h"
+#include "shell/menu_sence.h"
 
 #include <gtest/gtest.h>
 

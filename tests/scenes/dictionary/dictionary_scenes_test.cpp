@@ -6,7 +6,7 @@
 
 #include "dictionary/game100_detail_sence.h"
 #include "dictionary/game100_search_sence.h"
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/game_util.h"
-#include "scenes/gate_sence.h"
-#include "scenes/loading_sence.h"
+#include "shell/gate_sence.h"
+#include "shell/loading_sence.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/backends/headless/simulated_audio_engine.h"
 #include "engine/backends/headless/simulated_simple_audio.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/backends/sdl/sdl_image_decoder.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -12,7 +13,7 @@
 
 namespace wick {
 
-HeadlessPlatform createHeadlessPlatform(const std::string& assetsDir, Size windowSize) {
+HeadlessPlatform createHeadlessPlatform(const std::string& assetsDir, const FileUtils& files, Size windowSize) {
     HeadlessPlatform out;
     auto& p = out.platform;
     auto renderer = SdlRenderer::createOffscreen(static_cast<int>(std::lround(windowSize.width)),
@@ -25,8 +26,8 @@ HeadlessPlatform createHeadlessPlatform(const std::string& assetsDir, Size windo
     }
     p.textEngine = createTextEngine(assetsDir);
     p.imageDecoder = std::make_unique<SdlImageDecoder>();
-    p.simpleAudio = std::make_unique<SimulatedSimpleAudio>();
-    auto audio = std::make_unique<SimulatedAudioEngine>();
+    p.simpleAudio = std::make_unique<SimulatedSimpleAudio>(filesAssetResolver(files));
+    auto audio = std::make_unique<SimulatedAudioEngine>(filesAssetResolver(files));
     out.audio = audio.get();
     p.audio = std::move(audio);
     return out;

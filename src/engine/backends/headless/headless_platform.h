@@ -20,6 +20,9 @@ struct HeadlessPlatform {
     SimulatedAudioEngine* audio = nullptr;
 };
 
-[[nodiscard]] HeadlessPlatform createHeadlessPlatform(const std::string& assetsDir, Size windowSize);
+// Sounds are found through `files`, which must outlive the platform (the host moves it into the
+// platform afterwards).
+[[nodiscard]] HeadlessPlatform createHeadlessPlatform(const std::string& assetsDir, const FileUtils& files,
+                                                      Size windowSize);
 
 } // namespace wick

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/services/audio_engine.h"
 
 namespace wick {
@@ -16,7 +16,7 @@ namespace wick {
 // not an MP3 is refused (play2d returns kInvalidId). Main thread only.
 class SimulatedAudioEngine final : public AudioEngine {
 public:
-    explicit SimulatedAudioEngine(AssetResolver resolve = engineAssetResolver());
+    explicit SimulatedAudioEngine(AssetResolver resolve);
 
     // Moves every playing play by `seconds` (>= 0) and delivers the ends that were reached.
     void advance(double seconds);

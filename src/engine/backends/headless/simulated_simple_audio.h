@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/services/simple_audio_engine.h"
 
 namespace wick {
@@ -10,7 +10,7 @@ namespace wick {
 // fail to play it. Main thread only.
 class SimulatedSimpleAudio final : public SimpleAudioEngine {
 public:
-    explicit SimulatedSimpleAudio(AssetResolver resolve = engineAssetResolver());
+    explicit SimulatedSimpleAudio(AssetResolver resolve);
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;

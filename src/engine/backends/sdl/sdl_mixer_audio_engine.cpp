@@ -9,7 +9,6 @@
 #include "engine/backends/sdl/mixer_device.h"
 #include "engine/base/log.h"
 #include "engine/base/main_thread_queue.h"
-#include "engine/engine.h"
 
 namespace wick {
 
@@ -44,7 +43,7 @@ void SdlMixerAudioEngine::channelFinished(int channel) {
     ChannelState& cs = m_channels[static_cast<size_t>(channel)];
     if (cs.ignoreFinish.load())
         return;
-    MainThreadQueue* q = m_queue.load();
+    MainThreadQueue* q = m_queue;
     if (!q)
         return;
     const uint64_t gen = cs.generation.load();
@@ -102,7 +101,7 @@ void SdlMixerAudioEngine::workerLoop() {
         lock.lock();
         --m_decoding;
         m_results.push_back(std::move(job));
-        if (MainThreadQueue* q = m_queue.load()) {
+        if (MainThreadQueue* q = m_queue) {
             std::weak_ptr<int> alive = m_alive;
             q->post([this, alive] {
                 if (alive.lock())
@@ -188,7 +187,7 @@ bool SdlMixerAudioEngine::startAt(Play& p, int64_t offset) {
             const int channel = p.channel;
             const uint64_t gen = p.generation;
             std::weak_ptr<int> alive = m_alive;
-            if (MainThreadQueue* q = m_queue.load())
+            if (MainThreadQueue* q = m_queue)
                 q->post([this, alive, channel, gen] {
                     if (alive.lock())
                         deliverEnd(channel, gen);
@@ -235,8 +234,6 @@ void SdlMixerAudioEngine::halt(Play& p) {
 }
 
 int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume) {
-    if (!m_queue.load() && Engine::exists())
-        m_queue.store(&Engine::current().mainQueue());
     const int channel = freeChannel();
     if (channel < 0) {
         logOnce(LogLevel::Warn, "Audio", "every recording channel is busy");
@@ -261,7 +258,7 @@ int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume
     if (decoded) {
         return begin(id, std::move(decoded)) ? id : kInvalidId;
     }
-    if (!m_queue.load()) {
+    if (!m_queue) {
         // Nobody would hand a worker's result back: decode here.
         Mix_Chunk* c = decodeFile(file);
         if (!c) {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/services/audio_engine.h"
 
 struct Mix_Chunk;
@@ -38,10 +38,9 @@ class MixerDevice;
 // frame). Main thread only, apart from the audio-thread hooks.
 class SdlMixerAudioEngine final : public AudioEngine {
 public:
-    // `queue` receives the ends and decoded sounds; null means the running Engine's queue (looked
-    // up at play2d; with neither, play2d decodes on the spot).
-    SdlMixerAudioEngine(std::shared_ptr<MixerDevice> device, AssetResolver resolve = engineAssetResolver(),
-                        MainThreadQueue* queue = nullptr);
+    // `queue` receives the ends and decoded sounds and must outlive the engine; with none (tests),
+    // play2d decodes on the spot and no end is reported.
+    SdlMixerAudioEngine(std::shared_ptr<MixerDevice> device, AssetResolver resolve, MainThreadQueue* queue);
     ~SdlMixerAudioEngine() override;
     SdlMixerAudioEngine(const SdlMixerAudioEngine&) = delete;
     SdlMixerAudioEngine& operator=(const SdlMixerAudioEngine&) = delete;
@@ -112,7 +111,7 @@ private:
 
     std::shared_ptr<MixerDevice> m_device;
     AssetResolver m_resolve;
-    std::atomic<MainThreadQueue*> m_queue;
+    MainThreadQueue* const m_queue; // fixed before the audio thread can read it
     std::array<ChannelState, 4> m_channels;
     std::map<int, Play> m_plays;
     std::vector<std::pair<std::string, std::shared_ptr<Mix_Chunk>>> m_decodedCache; // newest last

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/services/simple_audio_engine.h"
 
 struct Mix_Chunk;
@@ -21,7 +21,7 @@ class MixerDevice;
 // 1.0 is not supported and plays unchanged. Main thread only.
 class SdlMixerSimpleAudio final : public SimpleAudioEngine {
 public:
-    explicit SdlMixerSimpleAudio(std::shared_ptr<MixerDevice> device, AssetResolver resolve = engineAssetResolver());
+    SdlMixerSimpleAudio(std::shared_ptr<MixerDevice> device, AssetResolver resolve);
     ~SdlMixerSimpleAudio() override;
     SdlMixerSimpleAudio(const SdlMixerSimpleAudio&) = delete;
     SdlMixerSimpleAudio& operator=(const SdlMixerSimpleAudio&) = delete;

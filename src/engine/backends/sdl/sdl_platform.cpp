@@ -1,5 +1,9 @@
 #include "engine/backends/sdl/sdl_platform.h"
 
+#include "engine/backends/null/null_text_engine.h"
+#include "engine/backends/null/silent_audio_engine.h"
+#include "engine/backends/null/silent_simple_audio_engine.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/backends/sdl/mixer_device.h"
 #include "engine/backends/sdl/sdl_image_decoder.h"
 #include "engine/backends/sdl/sdl_mixer_audio_engine.h"
@@ -9,7 +13,6 @@
 #include "engine/input/text_input.h"
 #include "engine/render/text_engine.h"
 #include "engine/services/audio_engine.h"
-#include "engine/services/silent_audio.h"
 
 namespace wick {
 
@@ -26,9 +29,11 @@ std::unique_ptr<TextEngine> createTextEngine(const std::string& assetsDir) {
     return engine;
 }
 
-SdlPlatform createSdlPlatform(const std::string& assetsDir, Size windowSize, RendererKind kind) {
+SdlPlatform createSdlPlatform(const std::string& assetsDir, const FileUtils& files, Size windowSize,
+                              RendererKind kind) {
     SdlPlatform out;
     auto& p = out.platform;
+    p.mainQueue = std::make_shared<MainThreadQueue>();
     out.window = SdlWindow::create(windowSize, kind);
     if (out.window) {
         p.renderer = out.window->takeRenderer();
@@ -41,8 +46,8 @@ SdlPlatform createSdlPlatform(const std::string& assetsDir, Size windowSize, Ren
     p.textEngine = createTextEngine(assetsDir);
     p.imageDecoder = std::make_unique<SdlImageDecoder>();
     if (auto device = MixerDevice::open()) {
-        p.simpleAudio = std::make_unique<SdlMixerSimpleAudio>(device);
-        p.audio = std::make_unique<SdlMixerAudioEngine>(device);
+        p.simpleAudio = std::make_unique<SdlMixerSimpleAudio>(device, filesAssetResolver(files));
+        p.audio = std::make_unique<SdlMixerAudioEngine>(device, filesAssetResolver(files), p.mainQueue.get());
     } else {
         p.simpleAudio = std::make_unique<SilentSimpleAudioEngine>();
         p.audio = std::make_unique<SilentAudioEngine>();

@@ -22,7 +22,9 @@ struct SdlPlatform {
 // fontconfig), the SDL_image decoder, mixer audio and SDL text input. Each service that cannot
 // start is replaced by its silent or null form after one log line: no audio device, no font, no
 // video driver never stop the program.
-[[nodiscard]] SdlPlatform createSdlPlatform(const std::string& assetsDir, Size windowSize,
+// Sounds are found through `files`, which must outlive the platform (the host moves it into the
+// platform afterwards). The platform's main-thread queue is made here, for the mixer's ends.
+[[nodiscard]] SdlPlatform createSdlPlatform(const std::string& assetsDir, const FileUtils& files, Size windowSize,
                                             RendererKind kind = RendererKind::Accelerated);
 
 // The text engine both run modes use; a NullTextEngine (logged once) when no font opens.

@@ -1,4 +1,4 @@
-#include "engine/backends/desktop/posix_url_opener.h"
+#include "engine/backends/posix/posix_url_opener.h"
 
 #include <gtest/gtest.h>
 

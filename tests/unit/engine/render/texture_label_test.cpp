@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/label.h"
-#include "engine/render/progress_timer.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/progress_timer.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_raster_cache.h"
 #include "engine/render/texture_cache.h"

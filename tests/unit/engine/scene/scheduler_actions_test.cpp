@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "engine/render/animation.h"
-#include "engine/render/sprite.h"
-#include "engine/scene/actions.h"
+#include "engine/nodes/animation.h"
+#include "engine/nodes/sprite.h"
+#include "engine/scene/instant_actions.h"
+#include "engine/scene/interval_actions.h"
 #include "support/engine_fixture.h"
 
 using namespace wick;

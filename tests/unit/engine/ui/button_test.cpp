@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/event_listener.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 #include "engine/ui/layout.h"
 #include "support/ui_test_engine.h"
 

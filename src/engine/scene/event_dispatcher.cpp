@@ -1,4 +1,4 @@
-#include "engine/input/event_dispatcher.h"
+#include "engine/scene/event_dispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "engine/backends/desktop/jni_android_bridge.h"
+#include "engine/backends/jni/jni_android_bridge.h"
 
 #include "engine/base/log.h"
 

@@ -1,17 +1,17 @@
-#include "scenes/gate_sence.h"
+#include "shell/gate_sence.h"
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "dictionary/game100_search_sence.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 #include "engine/scene/transition.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
-#include "scenes/loading_sence.h"
-#include "scenes/menu_sence.h"
+#include "shell/loading_sence.h"
+#include "shell/menu_sence.h"
 
 int GateSence::itemNo = 1;
 bool GateSence::changeBgMusic = true;

@@ -1,4 +1,4 @@
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 
 #include <algorithm>
 #include <cmath>

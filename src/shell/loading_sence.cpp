@@ -1,4 +1,4 @@
-#include "scenes/loading_sence.h"
+#include "shell/loading_sence.h"
 
 #include <system_error>
 #include <thread>
@@ -7,11 +7,11 @@
 #include "data/database_copy_gate.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
-#include "engine/render/label.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/file_utils.h"
-#include "scenes/menu_sence.h"
+#include "shell/menu_sence.h"
 
 int LoadingSence::objNum = 3;
 

@@ -1,10 +1,10 @@
-#include "engine/render/animation.h"
+#include "engine/nodes/animation.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 
 namespace wick {

@@ -1,4 +1,4 @@
-#include "engine/render/null_renderer.h"
+#include "engine/backends/null/null_renderer.h"
 
 namespace wick {
 namespace {

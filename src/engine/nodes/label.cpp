@@ -1,4 +1,4 @@
-#include "engine/render/label.h"
+#include "engine/nodes/label.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
+#include "engine/scene/event_dispatcher.h"
 #include "support/engine_fixture.h"
 
 using namespace wick;

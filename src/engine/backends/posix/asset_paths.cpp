@@ -1,17 +1,16 @@
-#include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/posix/asset_paths.h"
 
 #include <sys/stat.h>
 
-#include "engine/engine.h"
 #include "engine/services/file_utils.h"
 
 namespace wick {
 
-AssetResolver engineAssetResolver() {
-    return [](const std::string& name) -> std::string {
-        if (name.empty() || !Engine::exists())
+AssetResolver filesAssetResolver(const FileUtils& files) {
+    return [&files](const std::string& name) -> std::string {
+        if (name.empty())
             return {};
-        return Engine::current().files().fullPathForFilename(name);
+        return files.fullPathForFilename(name);
     };
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/progress_timer.h"
+#include "engine/nodes/progress_timer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scenes/menu_sence.h"
+#include "shell/menu_sence.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,15 +10,16 @@
 #include "engine/base/log.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
-#include "engine/render/label.h"
-#include "engine/render/sprite.h"
-#include "engine/scene/actions.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "engine/scene/instant_actions.h"
+#include "engine/scene/interval_actions.h"
 #include "engine/scene/transition.h"
 #include "engine/services/android_bridge.h"
 #include "engine/services/configuration.h"
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
-#include "scenes/gate_sence.h"
+#include "shell/gate_sence.h"
 
 namespace {
 constexpr int kDialogZ = 5;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/sprite.h"
+#include "engine/nodes/sprite.h"
 #include "engine/scene/action.h"
 
 namespace wick {

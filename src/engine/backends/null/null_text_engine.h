@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+#include "engine/render/text_engine.h"
+
+namespace wick {
+
+// A text engine with no fonts: every text measures 0 and draws nothing.
+class NullTextEngine final : public TextEngine {
+public:
+    bool available() const override { return false; }
+    int lineHeight(const FontSpec& font) override { return static_cast<int>(font.size * 1.2f); }
+    int measure(const FontSpec&, std::string_view) override { return 0; }
+    Image renderLine(const FontSpec&, std::string_view) override { return {}; }
+};
+
+} // namespace wick

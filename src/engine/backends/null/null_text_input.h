@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include "engine/input/text_input.h"
+
+namespace wick {
+
+// No keyboard text and no clipboard: hosts without a window, and tests.
+class NullTextInputService final : public TextInputService {
+public:
+    void startTextInput(const Rect&) override {}
+    void stopTextInput() override {}
+    bool hasClipboardText() const override { return false; }
+    std::string clipboardText() const override { return {}; }
+};
+
+} // namespace wick
