@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/backends/curl/curl_http_client.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/headless/simulated_audio_engine.h"
 #include "engine/backends/sdl/sdl_platform.h"
@@ -23,6 +24,12 @@ private:
     std::unique_ptr<wick::SdlWindow> m_window;
 };
 
+std::unique_ptr<wick::HttpClient> httpClientFor(const std::string& serverBase) {
+    if (serverBase.empty())
+        return nullptr;
+    return std::make_unique<wick::CurlHttpClient>();
+}
+
 } // namespace
 
 bool displayAvailable() {
@@ -31,22 +38,25 @@ bool displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, wick::Size size) {
+BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, wick::Size size, const std::string& serverBase) {
     wick::HeadlessPlatform hp = wick::createHeadlessPlatform(assetsDir, size);
     BuiltPlatform out;
     out.platform = std::move(hp.platform);
+    out.platform.http = httpClientFor(serverBase);
     if (wick::SimulatedAudioEngine* audio = hp.audio)
         out.advanceAudio = [audio](double dt) { audio->advance(dt); };
     out.savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;
 }
 
-std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir, wick::Size size) {
+std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir, wick::Size size,
+                                                   const std::string& serverBase) {
     wick::SdlPlatform sp = wick::createSdlPlatform(assetsDir, size);
     if (!sp.window)
         return nullptr;
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(sp.platform);
+    out->platform.http = httpClientFor(serverBase);
 #ifdef FABLEWICK_HAVE_DESKTOP
     // In a window the policy pages open in the desktop's browser; headless runs only record them.
     out->platform.urlOpener = std::make_unique<wick::PosixUrlOpener>();
