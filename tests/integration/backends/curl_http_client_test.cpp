@@ -18,6 +18,7 @@ using wick::CurlHttpClient;
 using wick::HttpRequest;
 using wick::HttpResponse;
 
+// A self-signed certificate and key for 127.0.0.1, made for the TLS test alone: nothing trusts it.
 const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_path() / "../../fixtures/http";
 
 // The main thread's side: drains the queue until `done` holds or `limit` has passed, as frames
@@ -77,7 +78,8 @@ TEST(CurlHttpClient, PostsTheBodyBytesAsFormDataAndAnswersOnTheMainThreadQueue) 
               (F{{"packge", "com.brenmoor.fablewick"}, {"comment", longText + "&=+%\n成"}, {"userid", "u1"}}));
 
     EXPECT_FALSE(answer) << "the answer waits for the main thread";
-    ASSERT_TRUE(drainUntil(queue, [&] { return answer.has_value(); }, 10s));
+    ASSERT_TRUE(drainUntil(
+        queue, [&] { return answer.has_value(); }, 10s));
     EXPECT_TRUE(answer->succeeded);
     EXPECT_EQ(answer->statusCode, 200);
     EXPECT_EQ(answer->body, "ok");
@@ -86,7 +88,8 @@ TEST(CurlHttpClient, PostsTheBodyBytesAsFormDataAndAnswersOnTheMainThreadQueue) 
 
 // Every way a transfer can fail ends in one failed answer on the queue, never in a hang.
 TEST(CurlHttpClient, FailuresAreAnsweredAsFailedAndNothingElseIsSpoken) {
-    LocalHttpServer untrusted((kFixtures / "untrusted_local.crt").string(), (kFixtures / "untrusted_local.key").string());
+    LocalHttpServer untrusted((kFixtures / "untrusted_local.crt").string(),
+                              (kFixtures / "untrusted_local.key").string());
     ASSERT_GT(untrusted.port(), 0);
     testing_support::SilentServer silent;
     ASSERT_GT(silent.port(), 0);
@@ -113,7 +116,9 @@ TEST(CurlHttpClient, FailuresAreAnsweredAsFailedAndNothingElseIsSpoken) {
         HttpRequest r = post(c.url, "a=1", answer);
         r.headers = c.headers;
         client.send(std::move(r));
-        ASSERT_TRUE(drainUntil(queue, [&] { return answer.has_value(); }, 10s)) << c.what;
+        ASSERT_TRUE(drainUntil(
+            queue, [&] { return answer.has_value(); }, 10s))
+            << c.what;
         EXPECT_FALSE(answer->succeeded) << c.what;
         EXPECT_FALSE(answer->error.empty()) << c.what;
         EXPECT_TRUE(answer->body.empty()) << c.what;
@@ -122,9 +127,10 @@ TEST(CurlHttpClient, FailuresAreAnsweredAsFailedAndNothingElseIsSpoken) {
     EXPECT_TRUE(plain.received().empty()) << "no request with an injected header is sent";
 }
 
-// The program must end promptly however the server behaves: abandoned transfers are not waited
-// for and their callbacks never run.
-TEST(CurlHttpClient, DestroyingItWithTransfersInFlightDoesNotWaitForTheServer) {
+// The program must end promptly however the server behaves: transfers that outlast the short
+// grace are abandoned and their callbacks never run; one that a live server answers within it
+// still arrives, so a form sent just before the end is not lost.
+TEST(CurlHttpClient, EndingItWaitsOnlyTheShortGraceForTransfersInFlight) {
     testing_support::SilentServer silent;
     LocalHttpServer slow;
     slow.holdAnswers();
@@ -147,7 +153,15 @@ TEST(CurlHttpClient, DestroyingItWithTransfersInFlightDoesNotWaitForTheServer) {
     const auto start = std::chrono::steady_clock::now();
     client.reset();
     const auto shutdown = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(shutdown, 2s) << "far below the transfers' own 60 s limit";
+    EXPECT_LT(shutdown, o.shutdownGrace + 1s) << "far below the transfers' own 60 s limit";
     queue.drain();
     EXPECT_FALSE(called);
+
+    LocalHttpServer live;
+    client.emplace(o, queue);
+    std::optional<HttpResponse> answer;
+    client->send(post(live.base() + "/app/addComment.php", "packge=p&comment=bye&userid=u", answer));
+    client.reset(); // at once
+    ASSERT_EQ(live.received().size(), 1u);
+    EXPECT_EQ(live.received()[0].body, "packge=p&comment=bye&userid=u");
 }

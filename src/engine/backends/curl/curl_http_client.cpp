@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -68,6 +69,7 @@ struct CurlHttpClient::Impl {
     MainThreadQueue* fixedQueue = nullptr;
     CURLM* multi = nullptr;
     std::mutex mutex;
+    std::condition_variable settled;                // notified when inFlight drops
     std::deque<std::unique_ptr<Transfer>> incoming; // guarded by mutex
     bool stopping = false;                          // guarded by mutex
     // The worker's own; the destructor takes them over once the worker has ended.
@@ -159,7 +161,9 @@ void CurlHttpClient::Impl::finish(std::unique_ptr<Transfer> t, CURLcode result) 
     }
     response.body = std::move(t->received);
     postCompletion(*t->queue, std::move(t->request.onComplete), std::move(response));
+    std::lock_guard lock(mutex);
     --inFlight;
+    settled.notify_all();
 }
 
 void CurlHttpClient::Impl::run() {
@@ -220,7 +224,8 @@ CurlHttpClient::CurlHttpClient(Options options, MainThreadQueue& queue) : CurlHt
 
 CurlHttpClient::~CurlHttpClient() {
     {
-        std::lock_guard lock(m_impl->mutex);
+        std::unique_lock lock(m_impl->mutex);
+        m_impl->settled.wait_for(lock, m_impl->options.shutdownGrace, [this] { return m_impl->inFlight == 0; });
         m_impl->stopping = true;
     }
     if (m_impl->worker.joinable()) {
@@ -262,9 +267,9 @@ void CurlHttpClient::send(HttpRequest request) {
             return;
         }
     }
-    ++m_impl->inFlight;
     {
         std::lock_guard lock(m_impl->mutex);
+        ++m_impl->inFlight;
         m_impl->incoming.push_back(std::move(t));
     }
     curl_multi_wakeup(m_impl->multi);

@@ -24,10 +24,12 @@ class MainThreadQueue;
 // Timeouts: a transfer fails when the connection is not made within Options::connectTimeout or
 // the whole exchange has not ended within Options::totalTimeout.
 //
-// Shutdown: the destructor wakes the worker and joins it; transfers still in flight are abandoned
-// (their onComplete never runs) and the destructor returns within a few milliseconds whatever the
-// server does, so a dead server never holds up the end of the program. Completions already posted
-// but not yet run stay in the queue; they run if it is drained, or are dropped with it.
+// Shutdown: the destructor gives transfers still in flight up to Options::shutdownGrace to end, so
+// that a form sent just before the program ends still reaches a live server, then wakes the worker
+// and joins it. What is still in flight then is abandoned (its onComplete never runs): the
+// destructor returns within the grace and a few milliseconds whatever the server does, so a dead
+// server never holds up the end of the program. Completions already posted but not yet run stay
+// in the queue; they run if it is drained, or are dropped with it.
 //
 // Threading: construction, send() and destruction on the main thread. onComplete runs on the
 // main thread; it is destroyed there too.
@@ -37,6 +39,7 @@ public:
         std::chrono::milliseconds connectTimeout{5000};
         std::chrono::milliseconds totalTimeout{20000};
         size_t maxResponseBytes = 1u << 20;
+        std::chrono::milliseconds shutdownGrace{1000};
     };
 
     // Completions go to the queue of the engine running when each request is sent.
