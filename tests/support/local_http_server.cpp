@@ -61,12 +61,15 @@ struct LocalHttpServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::vector<Received> received;
+    std::function<void(const Received&)> onRequest;
     bool holding = false;
 
     void start() {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             Received r{req.method, req.path, req.body, req.get_header_value("Content-Type"), decodeFields(req.body)};
             std::unique_lock lock(mutex);
+            if (onRequest)
+                onRequest(r);
             received.push_back(std::move(r));
             changed.notify_all();
             changed.wait(lock, [this] { return !holding; });
@@ -104,6 +107,11 @@ int LocalHttpServer::port() const { return m_impl->port; }
 
 std::string LocalHttpServer::base() const {
     return std::string(m_impl->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_impl->port);
+}
+
+void LocalHttpServer::setOnRequest(std::function<void(const Received&)> onRequest) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->onRequest = std::move(onRequest);
 }
 
 void LocalHttpServer::holdAnswers() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] int port() const;
     // "http://127.0.0.1:PORT" (or https).
     [[nodiscard]] std::string base() const;
+
+    // Called with each request as it arrives, on one of the server's threads, one call at a time.
+    // Set before the first request.
+    void setOnRequest(std::function<void(const Received&)> onRequest);
 
     // Until releaseAnswers(), every request is kept at once but answered only then.
     void holdAnswers();
