@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,9 @@ std::unique_ptr<runtime::AppHost> startApp() {
     return host;
 }
 
-void frames(benchmark::State& state, const std::function<void(runtime::AppHost&)>& reach) {
+// `eachFrame`, when given, is what the user does before each frame.
+void frames(benchmark::State& state, const std::function<void(runtime::AppHost&)>& reach,
+            const std::function<void(runtime::AppHost&)>& eachFrame = {}) {
     auto host = startApp();
     if (!host) {
         state.SkipWithError("the app did not start (build the content first)");
@@ -38,6 +41,8 @@ void frames(benchmark::State& state, const std::function<void(runtime::AppHost&)
     reach(*host);
     wick::Engine& e = host->engine();
     for (auto _ : state) {
+        if (eachFrame)
+            eachFrame(*host);
         host->advance(kInterval);
         e.render();
     }
@@ -58,8 +63,40 @@ void BM_Menu(benchmark::State& state) {
     });
 }
 
+// The feedback form holding 400 characters (about 25 lines, scrolled), with the caret blinking;
+// and the same form while the user types: one character added or deleted every frame, so the
+// wrapped text is laid out and rasterised again each frame.
+void reachFeedbackWithLongText(runtime::AppHost& h) {
+    h.advance(0.1);
+    h.tap(68, 22); // agree
+    h.advance(3.0);
+    h.tap(91, 52); // feedback
+    h.advance(1.5);
+    h.tap(50, 55); // the text box
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += i % 20 == 19 ? "，" : "字";
+    h.type(text);
+    h.advance(0.1);
+}
+
+void BM_FeedbackForm(benchmark::State& state) { frames(state, reachFeedbackWithLongText); }
+
+void BM_FeedbackFormTyping(benchmark::State& state) {
+    bool add = true;
+    frames(state, reachFeedbackWithLongText, [&add](runtime::AppHost& h) {
+        if (add)
+            h.type("成");
+        else
+            h.erase(1);
+        add = !add;
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_MenuWithConsent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Menu)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FeedbackForm)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FeedbackFormTyping)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_MAIN();

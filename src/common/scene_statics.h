@@ -15,7 +15,5 @@ inline int game629PlaySetId = 1;
 inline int game55GateCurentPageNo = 1;
 // Level played by the puzzle scene.
 inline int gameSence55Id = 1;
-// The app's package id, sent with every form.
-inline std::string commentPackge = "com.brenmoor.fablewick";
 
 } // namespace scene_statics

@@ -92,17 +92,21 @@ bool AppHost::start() {
         return false;
     }
     const wick::Size size = m_options.windowSize;
-
+    // The settings come first: the server base decides which HTTP client the platform gets.
     auto files =
         std::make_unique<wick::FileUtils>(std::vector<std::string>{m_options.assetsDir}, m_options.writableDir);
+    wick::Configuration settings = loadSettings(*files);
+    const std::string serverBase = settings.valueForKey("server_base");
+
     m_headless =
         m_options.mode == RunModeChoice::Headless || (m_options.mode == RunModeChoice::Auto && !displayAvailable());
     if (m_givenWindow) {
         m_headless = false;
-        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, std::move(files), size));
+        m_extras = std::make_unique<BuiltPlatform>(
+            buildHeadlessPlatform(m_options.assetsDir, std::move(files), size, serverBase));
         m_extras->window = std::move(m_givenWindow);
     } else if (!m_headless) {
-        m_extras = buildWindowPlatform(m_options.assetsDir, files, size);
+        m_extras = buildWindowPlatform(m_options.assetsDir, files, size, serverBase);
         if (!m_extras) {
             if (m_options.mode == RunModeChoice::Window) {
                 wick::logError("Host", "cannot open a window");
@@ -113,14 +117,15 @@ bool AppHost::start() {
         }
     }
     if (m_headless)
-        m_extras = std::make_unique<BuiltPlatform>(buildHeadlessPlatform(m_options.assetsDir, std::move(files), size));
+        m_extras = std::make_unique<BuiltPlatform>(
+            buildHeadlessPlatform(m_options.assetsDir, std::move(files), size, serverBase));
 
     auto& platform = m_extras->platform;
     if (m_customize)
         m_customize(platform);
     m_engine = std::make_unique<wick::Engine>(std::move(platform), size,
                                               m_headless ? wick::RunMode::Headless : wick::RunMode::Window);
-    loadSettings();
+    m_engine->settings() = std::move(settings);
 
     m_app = m_factory();
     if (!m_app)
@@ -139,9 +144,9 @@ void AppHost::useWindow(std::unique_ptr<HostWindow> window, std::shared_ptr<cons
     m_clock = std::move(clock);
 }
 
-void AppHost::loadSettings() {
-    auto& settings = m_engine->settings();
-    (void)settings.loadFromFile(m_engine->files(), "settings.plist");
+wick::Configuration AppHost::loadSettings(const wick::FileUtils& files) const {
+    wick::Configuration settings;
+    (void)settings.loadFromFile(files, "settings.plist");
     if (const char* v = std::getenv("FABLEWICK_SERVER_BASE"); v && *v)
         settings.setValue("server_base", v);
     if (const char* v = std::getenv("FABLEWICK_POLICY_BASE"); v && *v)
@@ -150,6 +155,7 @@ void AppHost::loadSettings() {
         settings.setValue("server_base", m_options.serverBase);
     if (!m_options.policyBase.empty())
         settings.setValue("policy_base", m_options.policyBase);
+    return settings;
 }
 
 void AppHost::stepFrame(double dt) {

@@ -93,7 +93,9 @@ private:
     double frameInterval() const override;
     bool shouldStop() const override { return hasEnded() || m_quitRequested; }
 
-    void loadSettings();
+    // The settings file of the assets, then FABLEWICK_SERVER_BASE / FABLEWICK_POLICY_BASE, then
+    // the command line, each overriding the one before.
+    wick::Configuration loadSettings(const wick::FileUtils& files) const;
 
     Options m_options;
     AppFactory m_factory;

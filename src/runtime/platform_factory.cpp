@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/backends/curl/curl_http_client.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/headless/simulated_audio_engine.h"
 #include "engine/backends/posix/posix_url_opener.h"
@@ -21,6 +22,15 @@ private:
     std::unique_ptr<wick::SdlWindow> m_window;
 };
 
+// libcurl when a feedback server is set; otherwise the engine's offline client, which records only.
+std::unique_ptr<wick::HttpClient> httpClientFor(const std::string& serverBase, wick::Engine::Platform& platform) {
+    if (serverBase.empty())
+        return nullptr;
+    if (!platform.mainQueue)
+        platform.mainQueue = std::make_shared<wick::MainThreadQueue>();
+    return std::make_unique<wick::CurlHttpClient>(*platform.mainQueue);
+}
+
 } // namespace
 
 bool displayAvailable() {
@@ -30,11 +40,12 @@ bool displayAvailable() {
 }
 
 BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, std::unique_ptr<wick::FileUtils> files,
-                                    wick::Size size) {
+                                    wick::Size size, const std::string& serverBase) {
     wick::HeadlessPlatform hp = wick::createHeadlessPlatform(assetsDir, *files, size);
     hp.platform.files = std::move(files);
     BuiltPlatform out;
     out.platform = std::move(hp.platform);
+    out.platform.http = httpClientFor(serverBase, out.platform);
     if (wick::SimulatedAudioEngine* audio = hp.audio)
         out.advanceAudio = [audio](double dt) { audio->advance(dt); };
     out.savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
@@ -42,13 +53,15 @@ BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, std::unique_pt
 }
 
 std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
-                                                   std::unique_ptr<wick::FileUtils>& files, wick::Size size) {
+                                                   std::unique_ptr<wick::FileUtils>& files, wick::Size size,
+                                                   const std::string& serverBase) {
     wick::SdlPlatform sp = wick::createSdlPlatform(assetsDir, *files, size);
     if (!sp.window)
         return nullptr; // `files` stays with the caller
     sp.platform.files = std::move(files);
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(sp.platform);
+    out->platform.http = httpClientFor(serverBase, out->platform);
     // In a window the policy pages open in the desktop's browser; headless runs only record them.
     out->platform.urlOpener = std::make_unique<wick::PosixUrlOpener>();
     out->window = std::make_unique<SdlHostWindow>(std::move(sp.window));

@@ -28,14 +28,17 @@ struct BuiltPlatform {
     std::unique_ptr<HostWindow> window; // window mode only
 };
 
+// Both modes speak HTTP through libcurl when `serverBase` (the feedback server's address) is set;
+// without one they keep the engine's offline client, which only records.
 // Headless: offscreen software drawing, real fonts and image decoding, simulated audio.
 // Both builders take the file utilities the services find their assets with; the platform owns
 // them afterwards.
 BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, std::unique_ptr<wick::FileUtils> files,
-                                    wick::Size size);
+                                    wick::Size size, const std::string& serverBase);
 // A real window; null when no window can be opened (no display).
 std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
-                                                   std::unique_ptr<wick::FileUtils>& files, wick::Size size);
+                                                   std::unique_ptr<wick::FileUtils>& files, wick::Size size,
+                                                   const std::string& serverBase);
 // True when a display is there to open a window on.
 bool displayAvailable();
 

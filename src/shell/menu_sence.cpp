@@ -19,6 +19,9 @@
 #include "engine/services/configuration.h"
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
+#include "forms/account_update_sence.h"
+#include "forms/comment_sence.h"
+#include "forms/del_account_sence.h"
 #include "shell/gate_sence.h"
 
 namespace {
@@ -286,13 +289,16 @@ void MenuSence::touchMainScreen(wick::Vec2 p) {
         showFirstStartYszcAndYhxy();
     } else if (hits(m_feedbackButton, p, true)) {
         GameUtil::playClick();
-        // FIXME: the feedback form replaces the scene here (fade, 1.0 s) once that form exists.
+        director.replaceScene(
+            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, CommentSence::createScene()));
     } else if (hits(m_delAccountButton, p, true)) {
         GameUtil::playClickIfSoundOpen();
-        // FIXME: the account-deletion form replaces the scene here (fade, 1.0 s) once it exists.
+        director.replaceScene(
+            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, DelAccountSence::createScene()));
     } else if (hits(m_updateAccountButton, p, true)) {
         GameUtil::playClickIfSoundOpen();
-        // FIXME: the account-update form replaces the scene here (fade, 1.0 s) once it exists.
+        director.replaceScene(
+            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, AccountUpdateSence::createScene()));
     } else if (hits(m_startButton, p, false)) {
         GameUtil::playClick();
         const int item =

@@ -26,13 +26,8 @@ for cmd in Xvfb xdotool convert; do
   command -v "$cmd" >/dev/null || { echo "e2e: $cmd is missing"; exit 1; }
 done
 
-# A free display number: Xvfb writes its number to the pipe once it is ready (-displayfd).
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 480x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-read -r -t 20 DISPLAY_NUMBER <&3 || { echo "e2e: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-export DISPLAY=":$DISPLAY_NUMBER"
-export SDL_AUDIODRIVER=dummy
+source "$SRC/tests/e2e/xvfb.sh"
+start_xvfb
 
 # Stands in for the desktop's page opener: writes its arguments, opens nothing.
 mkdir -p "$WORK/bin"

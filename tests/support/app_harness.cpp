@@ -63,6 +63,7 @@ AppHarness::AppHarness(Config config) {
     o.assetsDir = m_assets;
     o.writableDir = m_writable;
     o.windowSize = config.size;
+    o.serverBase = config.serverBase;
     o.mode = runtime::RunModeChoice::Headless;
     m_host = std::make_unique<runtime::AppHost>(o, m_factory);
     if (config.customizePlatform)

@@ -20,6 +20,9 @@ public:
         std::string assetsDir;   // empty: the content build's output (build/assets)
         std::string writableDir; // empty: a new temporary folder, removed at the end
         wick::Size size{480.f, 800.f};
+        // The feedback server. By default a port on this machine where nothing listens, so that no
+        // scene test reaches beyond it; empty keeps the assets' settings.
+        std::string serverBase = "http://127.0.0.1:1";
         // The app to launch; empty: the real AppDelegate.
         runtime::AppHost::AppFactory factory;
         // Replaces platform services before launch (e.g. a JNI bridge to a test JVM).

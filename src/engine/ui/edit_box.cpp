@@ -1,6 +1,7 @@
 #include "engine/ui/edit_box.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/utf8.h"
 #include "engine/engine.h"
@@ -9,11 +10,11 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_engine.h"
 #include "engine/render/text_layout.h"
+#include "engine/ui/layout.h"
 
 namespace wick {
 
 namespace {
-constexpr float kPadding = 8.f; // box units between the background's edge and the text
 constexpr float kCaretWidth = 2.f;
 constexpr float kBlink = 0.5f; // seconds the caret stays on, then off
 constexpr Color3B kDimmed{170, 170, 170};
@@ -34,8 +35,10 @@ bool EditBox::init() {
     addChild(m_background, -1);
     m_label = Label::createWithSystemFont("", m_fontName, m_fontSize);
     m_compositionLabel = Label::createWithSystemFont("", m_fontName, m_fontSize);
-    addChild(m_label);
-    addChild(m_compositionLabel);
+    m_textArea = Layout::create();
+    addChild(m_textArea);
+    m_textArea->addChild(m_label);
+    m_textArea->addChild(m_compositionLabel);
     setTouchEnabled(true);
     return true;
 }
@@ -97,6 +100,10 @@ void EditBox::setPlaceholderFontColor(const Color4B& color) {
 }
 void EditBox::setInputMode(InputMode mode) {
     m_mode = mode;
+    refresh();
+}
+void EditBox::setTextPadding(float boxUnits) {
+    m_padding = std::max(0.f, boxUnits);
     refresh();
 }
 
@@ -245,7 +252,7 @@ void EditBox::changed() {
 // --- looks
 
 void EditBox::refresh() {
-    if (!m_label)
+    if (!m_label || !m_textArea)
         return;
     markLookChanged(); // the caret and the composition underline move with the text
     const Size box = getContentSize();
@@ -265,9 +272,16 @@ void EditBox::refresh() {
     TextEngine& te = Engine::current().textEngine();
     const FontSpec font{m_fontName, m_fontSize};
     const float lineHeight = static_cast<float>(te.lineHeight(font));
-    const float avail = std::max(0.f, box.width - 2.f * kPadding);
+    const float avail = std::max(0.f, box.width - 2.f * m_padding);
     const float compWidth = static_cast<float>(te.measure(font, m_composition));
     m_caretHeight = lineHeight;
+
+    // Multi-line text scrolls: the lines beyond the padding are clipped away, off the frame. The
+    // labels sit in the text area, whose origin is `inset` above the box's.
+    const float inset = m_mode == InputMode::Any ? std::min(m_padding, box.height / 2.f) : 0.f;
+    m_textArea->setPosition(0.f, inset);
+    m_textArea->setContentSize(Size(box.width, box.height - 2.f * inset));
+    m_textArea->setClippingEnabled(m_mode == InputMode::Any);
 
     if (m_mode == InputMode::SingleLine) {
         m_label->setDimensions(0.f, 0.f);
@@ -276,7 +290,7 @@ void EditBox::refresh() {
         const float textWidth = m_text.empty() ? 0.f : static_cast<float>(te.measure(font, m_text));
         // Long text slides left so that its end (where typing happens) stays in the box.
         const float shift = std::max(0.f, textWidth + compWidth + kCaretWidth - avail);
-        const float x = kPadding - shift;
+        const float x = m_padding - shift;
         m_label->setPosition(x, box.height * 0.5f);
         m_compositionLabel->setPosition(x + textWidth, box.height * 0.5f);
         m_caretPos = Vec2(x + textWidth + compWidth, box.height * 0.5f - lineHeight * 0.5f);
@@ -296,13 +310,15 @@ void EditBox::refresh() {
             lastWidth = 0.f;
         }
     }
-    // Text taller than the box slides up so that the last line stays in view.
-    const float top = box.height - kPadding;
+    // Text taller than the box slides up by whole lines, so that the last line stays in view and
+    // the first line shown is never cut in half.
+    const float top = box.height - m_padding;
     const float caretBottom = top - static_cast<float>(lines) * lineHeight;
-    const float lift = std::max(0.f, kPadding - caretBottom);
-    m_label->setPosition(kPadding, top + lift);
-    m_compositionLabel->setPosition(kPadding + lastWidth, caretBottom + lift + lineHeight * 0.5f);
-    m_caretPos = Vec2(kPadding + lastWidth + compWidth, caretBottom + lift);
+    const float overflow = m_padding - caretBottom;
+    const float lift = overflow > 0.f && lineHeight > 0.f ? std::ceil(overflow / lineHeight) * lineHeight : 0.f;
+    m_label->setPosition(m_padding, top + lift - inset);
+    m_compositionLabel->setPosition(m_padding + lastWidth, caretBottom + lift + lineHeight * 0.5f - inset);
+    m_caretPos = Vec2(m_padding + lastWidth + compWidth, caretBottom + lift);
 }
 
 void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {

@@ -12,6 +12,7 @@ namespace wick {
 
 class EditBox;
 class Label;
+class Layout;
 class Sprite;
 
 // What an edit box tells the screen that owns it. Called on the main thread, for user input only
@@ -41,6 +42,9 @@ public:
 // that would pass it is cut at a character boundary, and input beyond it is refused. Malformed
 // UTF-8 is stored as U+FFFD. A single-line box drops line breaks from its input, and Return ends
 // editing after editBoxReturn; a multi-line box (InputMode::Any) takes Return as a line break.
+// A multi-line box wraps its text inside the padding; when the text is taller than the box it
+// scrolls up by whole lines so that the last line stays in view, and lines are drawn only inside
+// the padding, never over the frame of the background.
 // Text set from code is kept as given (the limit applies to input) and raises no event.
 // Losing focus (another box tapped, Return in a single-line box, disabling, leaving the scene)
 // raises no event. A disabled box takes no focus.
@@ -77,6 +81,10 @@ public:
     int getMaxLength() const { return m_maxLength; }
     void setInputMode(InputMode mode);
     InputMode getInputMode() const { return m_mode; }
+    // Space between the box's edge and its text, in box units (8 unless set); backgrounds with a
+    // wide frame need more.
+    void setTextPadding(float boxUnits);
+    float getTextPadding() const { return m_padding; }
     void setDelegate(EditBoxDelegate* delegate) { m_delegate = delegate; }
     EditBoxDelegate* getDelegate() const { return m_delegate; }
 
@@ -113,6 +121,7 @@ private:
     void setCaretVisible(bool on);
 
     std::shared_ptr<Sprite> m_background;
+    std::shared_ptr<Layout> m_textArea; // holds the two labels; clips them in a multi-line box
     std::shared_ptr<Label> m_label;
     std::shared_ptr<Label> m_compositionLabel;
     std::string m_text;
@@ -126,6 +135,7 @@ private:
     Color4B m_placeholderColor{166, 166, 166, 255};
     int m_maxLength = 0;
     InputMode m_mode = InputMode::Any;
+    float m_padding = 8.f;
     EditBoxDelegate* m_delegate = nullptr;
     bool m_focused = false;
     bool m_caretOn = false;

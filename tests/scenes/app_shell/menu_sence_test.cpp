@@ -203,12 +203,26 @@ TEST(MenuSenceTest, ButtonsOfTheMainScreen) {
     h.tapNode(h.findByImage("yszc_btn_ok.png"));
     h.takeEffects();
 
-    // The forms are not there yet: their buttons click and the menu stays.
-    for (const char* image : {"comment_showbtn.png", "del_account.png", "comment_update.png"})
-        h.tapNode(h.findByImage(image));
-    h.advance(1.2);
-    EXPECT_EQ(h.sceneClass(), "MenuSence");
-    EXPECT_EQ(h.takeEffects().size(), 3u);
+    // Each form button clicks and fades to its form for 1.0 s; the form's back key comes back.
+    struct Form {
+        const char* button;
+        const char* scene;
+    };
+    for (const Form& f : {Form{"comment_showbtn.png", "CommentSence"}, Form{"del_account.png", "DelAccountSence"},
+                          Form{"comment_update.png", "AccountUpdateSence"}}) {
+        h.tapNode(h.findByImage(f.button));
+        EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"}) << f.button;
+        h.advance(0.5);
+        EXPECT_TRUE(h.engine().director().isInTransition()) << f.button;
+        h.advance(0.6);
+        EXPECT_EQ(h.sceneClass(), f.scene);
+        h.back();
+        h.advance(1.1);
+        ASSERT_EQ(h.sceneClass(), "MenuSence");
+        h.takeEffects();
+    }
+    menu = layerAs<MenuSence>(h);
+    ASSERT_NE(menu, nullptr);
 
     h.tapNode(h.findByImage("yszc_showbtn1.png"));
     EXPECT_TRUE(menu->isFirstDialogShown());

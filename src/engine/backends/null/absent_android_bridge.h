@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/services/android_bridge.h"
 #include <memory>
 #include <string>
-#include "engine/services/android_bridge.h"
 
 namespace wick {
 

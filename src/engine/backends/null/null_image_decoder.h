@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/render/image_decoder.h"
 #include <cstdint>
 #include <optional>
 #include <span>
-#include "engine/render/image_decoder.h"
 
 namespace wick {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string_view>
 #include "engine/render/text_engine.h"
+#include <string_view>
 
 namespace wick {
 

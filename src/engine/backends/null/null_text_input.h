@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include "engine/input/text_input.h"
+#include <string>
 
 namespace wick {
 

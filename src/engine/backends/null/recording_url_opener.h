@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include "engine/services/url_opener.h"
+#include <string>
 
 namespace wick {
 

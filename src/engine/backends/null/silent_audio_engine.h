@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/services/audio_engine.h"
 #include <string>
 #include <vector>
-#include "engine/services/audio_engine.h"
 
 namespace wick {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/services/simple_audio_engine.h"
 #include <string>
 #include <vector>
-#include "engine/services/simple_audio_engine.h"
 
 namespace wick {
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/utf8.h"
+#include "engine/nodes/label.h"
+#include "engine/ui/layout.h"
+#include "support/engine_fixture.h"
 #include "support/ui_test_engine.h"
 
 namespace wick {
@@ -215,6 +218,42 @@ TEST(EditBoxPaste, PastesTheClipboardAsTypedText) {
         EXPECT_EQ(box->getText(), "画蛇添");
     }
     std::filesystem::remove_all(dir);
+}
+
+// Text taller than a multi-line box scrolls by whole lines, so the first line in view is never
+// cut in half, and lines are drawn only inside the padding, never over the background's frame.
+TEST(EditBoxScrolling, TallTextScrollsByWholeLinesAndStaysInsideThePadding) {
+    // Every character 10 px wide, lines 20 px high: 8 characters a line in 120 - 2 x 20.
+    UiTestEngine ui({480.f, 800.f}, [](Engine::Platform& p) {
+        p.textEngine = std::make_unique<testing_support::MonospaceTextEngine>(10);
+    });
+    auto b = EditBox::createWithTexture({120.f, 110.f}, ui.texture(120, 110));
+    b->setPosition(240.f, 400.f);
+    b->setInputMode(EditBox::InputMode::Any);
+    b->setTextPadding(20.f);
+    EditBox& box = *b;
+    ui.layer().addChild(b);
+    ui.tap(UiTestEngine::centreOf(box));
+    ui.engine().eventDispatcher().dispatchText(std::string(40, 'a')); // five lines; 70 px hold three and a half
+
+    Layout* area = nullptr;
+    for (const auto& c : box.getChildren())
+        if (auto* l = dynamic_cast<Layout*>(c.get()))
+            area = l;
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isClippingEnabled());
+    EXPECT_EQ(area->getBoundingBox(), Rect(0.f, 20.f, 120.f, 70.f));
+    ASSERT_FALSE(area->getChildren().empty());
+    auto* text = dynamic_cast<Label*>(area->getChildren().front().get());
+    ASSERT_NE(text, nullptr);
+    const float topInBox = text->getBoundingBox().maxY() + area->getPositionY();
+    EXPECT_FLOAT_EQ(topInBox, 90.f + 2 * 20.f) << "two whole lines scrolled away, the third starts at the top";
+    EXPECT_GE(text->getBoundingBox().minY() + area->getPositionY(), 20.f) << "the last line is in view";
+
+    // A single-line box keeps its text in the whole box, unclipped by the padding.
+    box.setInputMode(EditBox::InputMode::SingleLine);
+    EXPECT_FALSE(area->isClippingEnabled());
+    EXPECT_EQ(area->getBoundingBox(), Rect(0.f, 0.f, 120.f, 110.f));
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+#include "forms/form_sence.h"
+
+#include <utility>
+
+#include "common/game_util.h"
+#include "common/persisted_keys.h"
+#include "engine/base/log.h"
+#include "engine/engine.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "engine/scene/transition.h"
+#include "engine/services/http_client.h"
+#include "engine/ui/button.h"
+#include "engine/ui/edit_box.h"
+#include "engine/ui/layout.h"
+#include "forms/comment_sence.h"
+#include "forms/form_request.h"
+#include "shell/menu_sence.h"
+
+namespace {
+// The result dialog is laid out on the 480 x 800 grid in its own coordinates.
+constexpr float kDialogWidth = 480.f;
+constexpr float kDialogHeight = 800.f;
+} // namespace
+
+bool FormSence::initForm() {
+    if (!initSence())
+        return false;
+    GameUtil::stopSceneMusic();
+    m_userId = wick::Engine::current().userDefault().getStringForKey(keys::kUserId, keys::kUserIdDefault);
+    return true;
+}
+
+void FormSence::finishForm() {
+    initDialog();
+    registerInput();
+}
+
+void FormSence::initDialog() {
+    auto dialog = wick::Layout::create(wick::Size(kDialogWidth, kDialogHeight));
+    dialog->setAnchorPoint({0.5f, 0.5f});
+    dialog->setPosition(0.5f * m_w, 0.5f * m_h);
+    dialog->setScale(m_w / 480.f, m_h / 800.f);
+    dialog->setVisible(false);
+
+    auto shade = wick::Sprite::create("resultbg.png");
+    shade->setPosition(240.f, 400.f);
+    dialog->addChild(std::move(shade));
+    auto message = wick::Sprite::create(m_spec.dialogImage);
+    message->setPosition(240.f, 400.f);
+    message->setScale(0.9f);
+    dialog->addChild(std::move(message));
+    auto back = wick::Button::create("comment_btn_back.png");
+    back->setTag(kDialogBackTag);
+    back->setPosition(240.f, 320.f);
+    back->setScale(0.9f);
+    back->addTouchEventListener([this](wick::Widget* w, wick::Widget::TouchEventType t) { onButtonClicked(w, t); });
+    m_dialogBackButton = back.get();
+    dialog->addChild(std::move(back));
+
+    m_resultDialog = dialog.get();
+    addChild(std::move(dialog));
+}
+
+wick::Button* FormSence::addFormButton(const std::string& file, float x, float y, float scale, int tag) {
+    auto button = wick::Button::create(file);
+    button->setTag(tag);
+    button->setPosition(x * m_w, y * m_h);
+    button->setScale(m_w / 480.f * scale, m_h / 800.f * scale);
+    button->addTouchEventListener([this](wick::Widget* w, wick::Widget::TouchEventType t) { onButtonClicked(w, t); });
+    wick::Button* raw = button.get();
+    addChild(std::move(button));
+    if (tag == kSubmitTag)
+        m_submitButton = raw;
+    else if (tag == kLeaveTag)
+        m_leaveButton = raw;
+    return raw;
+}
+
+wick::Label* FormSence::addFormLabel(const std::string& text, float fontSize, float x, float y, wick::Vec2 anchor,
+                                     wick::Size box) {
+    auto label = wick::Label::createWithSystemFont(text, "Arial", fontSize, box, wick::TextHAlignment::Left,
+                                                   wick::TextVAlignment::Top);
+    label->setTextColor(wick::Color4B(0, 0, 0, 255));
+    label->setAnchorPoint(anchor);
+    label->setPosition(x * m_w, y * m_h);
+    label->setScale(m_w / 480.f * 0.5f, m_h / 800.f * 0.5f);
+    wick::Label* raw = label.get();
+    addChild(std::move(label));
+    return raw;
+}
+
+bool FormSence::isSent() const { return m_resultDialog && m_resultDialog->isVisible(); }
+
+void FormSence::playClick() const {
+    if (m_spec.clickNeedsSoundSwitch)
+        GameUtil::playClickIfSoundOpen();
+    else
+        GameUtil::playClick();
+}
+
+void FormSence::onButtonClicked(wick::Widget* sender, wick::Widget::TouchEventType type) {
+    if (type != wick::Widget::TouchEventType::Ended || !sender)
+        return;
+    switch (sender->getTag()) {
+    case kSubmitTag:
+        if (isSent())
+            return;
+        playClick();
+        commitRequest();
+        m_submitButton->setEnabled(false);
+        if (m_textBox)
+            m_textBox->setEnabled(false);
+        m_resultDialog->setVisible(true);
+        break;
+    case kLeaveTag:
+        if (isSent())
+            return;
+        playClick();
+        backToMenu();
+        break;
+    case kDialogBackTag:
+        if (!isSent())
+            return;
+        playClick();
+        backToMenu();
+        break;
+    default: break;
+    }
+}
+
+void FormSence::commitRequest() {
+    auto& engine = wick::Engine::current();
+    const std::string text = m_textBox ? m_textBox->getText() : std::string();
+    engine.userDefault().setStringForKey(keys::kUserComment, text);
+
+    const auto url = form_request::formUrl(engine.settings().valueForKey(kServerBaseSetting), m_spec.path);
+    if (!url) {
+        wick::logOnce(wick::LogLevel::Warn, "Forms",
+                      "the server base address is missing or unreadable; the form is not sent");
+        return;
+    }
+    wick::HttpRequest request;
+    request.method = wick::HttpRequest::Method::Post;
+    request.url = *url;
+    request.body = m_textBox ? form_request::commentBody(CommentSence::packge, text, m_userId)
+                             : form_request::accountBody(CommentSence::packge, m_userId);
+    request.onComplete = &FormSence::onHttpRequestCompleted;
+    engine.http().send(std::move(request));
+}
+
+void FormSence::onHttpRequestCompleted(const wick::HttpResponse&) {}
+
+void FormSence::keyback() {
+    playClick();
+    backToMenu();
+}
+
+void FormSence::backToMenu() {
+    wick::Engine::current().director().replaceScene(
+        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, MenuSence::createScene()));
+}

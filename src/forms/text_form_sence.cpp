@@ -1,0 +1,34 @@
+#include "forms/text_form_sence.h"
+
+#include "common/game_util.h"
+#include "engine/ui/button.h"
+
+void TextFormSence::editBoxEditingDidBegin(wick::EditBox* box) {
+    if (box)
+        box->setFontSize(kFontSize);
+}
+
+void TextFormSence::editBoxTextChanged(wick::EditBox*, const std::string& text) {
+    if (wick::Button* submit = submitButton())
+        submit->setEnabled(!text.empty());
+}
+
+void TextFormSence::editBoxReturn(wick::EditBox*) {}
+
+wick::EditBox* TextFormSence::addTextBox(float x, float y, float scale) {
+    auto box = wick::EditBox::create(wick::Size(528.f, 228.f), "comment_editbox_bg.png");
+    box->setPosition(x * m_w, y * m_h);
+    box->setScale(m_w / 480.f * scale, m_h / 800.f * scale);
+    box->setFont("Marker Felt", kFontSize);
+    box->setFontColor(wick::Color3B::black());
+    box->setPlaceHolder(GameUtil::text("please_input"));
+    box->setPlaceholderFont("Marker Felt", kFontSize);
+    box->setPlaceholderFontColor(wick::Color3B::gray());
+    box->setMaxLength(kMaxChars);
+    box->setInputMode(wick::EditBox::InputMode::Any);
+    box->setTextPadding(kTextPadding);
+    box->setDelegate(this);
+    m_textBox = box.get();
+    addChild(std::move(box));
+    return m_textBox;
+}
