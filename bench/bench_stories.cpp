@@ -32,7 +32,9 @@ namespace {
 const std::string kAssets = FABLEWICK_BUILT_ASSETS;
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Steps `statement` (with `bound` as its one text value when given) and reads every column of
 // every row as text, as the access class does.

@@ -93,7 +93,8 @@ void Game629DetailSence::loadStory() {
     if (!m_db->openSqliteDatebase())
         return;
     // The id is an integer, so joining it to the statement cannot change what the statement does.
-    const DbRows stories = m_db->searchData("select * from t_fablewick where id =" + GameUtil::changeIntToString(gushiId));
+    const DbRows stories =
+        m_db->searchData("select * from t_fablewick where id =" + GameUtil::changeIntToString(gushiId));
     if (!stories.empty()) {
         m_title = stories.front().get("d_title");
         m_recordingName = stories.front().get("d_file");

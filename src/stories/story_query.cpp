@@ -10,10 +10,11 @@ namespace story_query {
 DbRows search(ResourcesDbSqliteManager& db, const std::string& word) {
     if (!db.openSqliteDatebase())
         return {};
-    DbRows rows = word.empty()
-                      ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
-                      : db.searchData("select id, d_title, d_file from t_fablewick where d_title like ? order by d_title",
-                                      {"%" + word + "%"});
+    DbRows rows =
+        word.empty()
+            ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
+            : db.searchData("select id, d_title, d_file from t_fablewick where d_title like ? order by d_title",
+                            {"%" + word + "%"});
     db.closeDataBase();
     return rows;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include "engine/services/audio_engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/radio_button.h"
+#include "runtime/app_host.h"
 #include "scenes/gate_sence.h"
 #include "stories/game629_detail_sence.h"
 #include "stories/game629_play_set_sence.h"
@@ -34,8 +37,8 @@ struct Story {
 std::vector<Story> storiesInDatabase(const std::string& word) {
     std::vector<Story> out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2((AppHarness::builtAssetsDir() + "fablewick.db3").c_str(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2((AppHarness::builtAssetsDir() + "fablewick.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
         return out;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "select id, d_title, d_file from t_fablewick where d_title like ? order by d_title", -1, &st,
@@ -651,4 +654,29 @@ TEST(StorySettings, OkStoresTheModeCancelAndBackDoNotAndEachRestartsTheStory) {
     h.advance(plays(h).at(0).duration + 1.2);
     EXPECT_EQ(layerOf<Game629DetailSence>(h)->title(), story.title);
     EXPECT_EQ(plays(h).size(), 1u);
+}
+
+// --- the tour
+
+TEST(StoryTour, TheScriptedTourEndsOnTheNextStoryPlayingInCircleAll) {
+    const fs::path script = fs::path(__FILE__).parent_path() / "../../../scripts/tour_stories.txt";
+    std::ifstream in(script);
+    ASSERT_TRUE(in) << script;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string shots = (fs::temp_directory_path() / ("fablewick-tour-" + std::to_string(::getpid()))).string();
+    AppHarness h;
+    ASSERT_TRUE(h.launch());
+    ASSERT_EQ(runtime::runScript(h.host(), text, shots), 0);
+
+    const auto list = storiesInDatabase("一");
+    ASSERT_GE(list.size(), 7u);
+    EXPECT_EQ(h.sceneClass(), "Game629DetailSence");
+    EXPECT_EQ(h.stringKey("game629_userInputWord"), "一");
+    EXPECT_EQ(h.intKey("game629_user_selected_play_type", -1), 2);
+    EXPECT_EQ(h.intKey("game629_userSelectItemIndex", -1), 7) << "story 5, next to 6, and its end to 7";
+    ASSERT_EQ(plays(h).size(), 1u);
+    EXPECT_EQ(plays(h)[0].path, "chengyu/" + list[6].file + ".mp3");
+    for (const char* shot : {"01_story_list", "03_player", "06_settings", "08_next_story"})
+        EXPECT_TRUE(fs::exists(shots + "/" + shot + ".png")) << shot;
+    fs::remove_all(shots);
 }

@@ -78,9 +78,14 @@ TEST(StoryNeighbours, NextAndPreviousWrapAtBothEndsAndTakeNoRowOfAnEmptyList) {
         std::optional<int> next, previous;
     };
     const Case cases[] = {
-        {1, 5, 2, 5},  {3, 5, 4, 2},         {5, 5, 1, 4},
-        {1, 1, 1, 1},  {9, 5, 1, 5}, // stored for a longer list
-        {0, 5, 1, 5},  {1, 0, std::nullopt, std::nullopt}, {4, 0, std::nullopt, std::nullopt},
+        {1, 5, 2, 5},
+        {3, 5, 4, 2},
+        {5, 5, 1, 4},
+        {1, 1, 1, 1},
+        {9, 5, 1, 5}, // stored for a longer list
+        {0, 5, 1, 5},
+        {1, 0, std::nullopt, std::nullopt},
+        {4, 0, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(story_query::nextPosition(c.position, c.count), c.next) << c.position << " of " << c.count;
@@ -94,11 +99,9 @@ TEST(StoryTimeLabel, MinutesAndSecondsOfBothTimesWithHoursDropped) {
         const char* text;
     };
     const Case cases[] = {
-        {65.4f, 760.f, "01:05 / 12:40"},
-        {9.9f, 760.f, "00:09 / 12:40"},
+        {65.4f, 760.f, "01:05 / 12:40"},        {9.9f, 760.f, "00:09 / 12:40"},
         {0.f, 65 * 60 + 10.f, "00:00 / 05:10"}, // 1 h 5 min 10 s
-        {3599.99f, 3600.f, "59:59 / 00:00"},
-        {0.f, 0.f, "00:00 / 00:00"},
+        {3599.99f, 3600.f, "59:59 / 00:00"},    {0.f, 0.f, "00:00 / 00:00"},
         {0.f, -1.f, "00:00 / 00:00"}, // duration not known
         {NAN, 81.5f, "00:00 / 01:21"},
     };
