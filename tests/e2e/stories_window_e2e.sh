@@ -3,7 +3,7 @@
 # recordings on the SDL_mixer engine (the dummy audio driver: mixed in real time, heard nowhere).
 # A tour script opens the first story; its dumps must show the recording playing and advancing,
 # holding still while paused, and moved to half its length by a release on the slider's middle;
-# the time label must move with it, and the screenshot must be a real frame.
+# the slider's thumb and the time label must move with it, and the screenshot must be a real frame.
 set -euo pipefail
 BUILD=${1:?usage: stories_window_e2e.sh BUILD_DIR}
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
@@ -44,6 +44,7 @@ check() { # description, jq filter over the dumps (as $a, $b, ...), expected "tr
 d() { echo "--slurpfile $1 $WORK/shots/$2.json"; }
 # The one recording of a dump, and the player's time label.
 rec='.[0].audio.recordings[0]'
+thumb='[.[0].nodes | .. | objects | select(.kind? == "Slider") | .children[] | select(.image? == "game629_sliderThumb.png" and .visible) | .position[0]][0]'
 label='[.[0].nodes | .. | objects | select(.kind? == "Label") | .text? // "" | select(test("^[0-9]{2}:[0-9]{2} / "))][0]'
 
 # shellcheck disable=SC2046
@@ -55,6 +56,7 @@ label='[.[0].nodes | .. | objects | select(.kind? == "Label") | .text? // "" | s
     $(d a playing_1) $(d b playing_2)
   check "the time label moves" "(\$a | $label) != (\$b | $label) and (\$b | $label) != null" \
     $(d a playing_1) $(d b playing_2)
+  check "the slider's thumb moves" "(\$b | $thumb) > (\$a | $thumb)" $(d a playing_1) $(d b playing_2)
   check "pause holds the position" \
     "(\$a | $rec.state) == \"paused\" and ((\$b | $rec.position) - (\$a | $rec.position) | fabs) < 0.05" \
     $(d a paused_1) $(d b paused_2)

@@ -241,6 +241,7 @@ TEST(StoryList, PositionTwelveIsCentredAfterThePlayersBackAndThirteenAfterNextAl
         EXPECT_EQ(layerOf<Game629DetailSence>(first)->title(), all[11].title);
 
         first.tapNode(layerOf<Game629DetailSence>(first)->backImage());
+        EXPECT_TRUE(plays(first).empty()) << "back stops the recording at once; the list is silent";
         first.advance(1.1);
         list = layerOf<Game629SearchSence>(first);
         ASSERT_TRUE(list);
