@@ -19,6 +19,7 @@
 #include "stories/game629_search_sence.h"
 #include "stories/game629_slider_ex.h"
 #include "support/app_harness.h"
+#include "support/linked_assets.h"
 
 using testing_support::AppHarness;
 
@@ -115,35 +116,6 @@ wick::Vec2 onSlider(AppHarness& h, const wick::Slider* slider, float fraction) {
     const wick::Size win = h.engine().director().getWinSize();
     return {world.x / win.width * 100.f, world.y / win.height * 100.f};
 }
-
-// A writable folder that already holds a working copy of the built database, changed by `sql`,
-// so the app opens that copy instead of making its own.
-class WritableWithDatabase {
-public:
-    explicit WritableWithDatabase(const std::string& sql) {
-        static int counter = 0;
-        m_dir = (fs::temp_directory_path() /
-                 ("fablewick-stories-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                    .string() +
-                "/";
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        fs::copy_file(AppHarness::builtAssetsDir() + "fablewick.db3", m_dir + "fablewick.db3");
-        sqlite3* db = nullptr;
-        sqlite3_open((m_dir + "fablewick.db3").c_str(), &db);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
-    ~WritableWithDatabase() { fs::remove_all(m_dir); }
-    AppHarness::Config config() const {
-        AppHarness::Config c;
-        c.writableDir = m_dir;
-        return c;
-    }
-
-private:
-    std::string m_dir;
-};
 
 } // namespace
 
@@ -460,8 +432,10 @@ TEST(StoryPlayer, AStepThroughAnEmptyListStaysOnTheStoryAndKeepsTheButtonsWorkin
     launch(h);
     storeListPosition(h, "", 5);
     auto* player = openStory(h, list[4].id);
+    // Not a database just now: the open succeeds and every query fails.
     const std::string working = h.writableDir() + "fablewick.db3";
     fs::rename(working, working + ".away");
+    std::ofstream(working, std::ios::binary) << "this is not a database";
 
     for (auto* button : {player->nextImage(), player->prevImage()}) {
         h.tapNode(button);
@@ -542,9 +516,10 @@ TEST(StoryPlayer, NoSeekBeforeTheDurationIsKnown) {
 
 TEST(StoryPlayer, AMissingRecordingLeavesThePlayerNotStartedWithEveryButtonWorking) {
     const auto list = storiesInDatabase("");
-    WritableWithDatabase writable("update t_fablewick set d_file = 'no_such_recording' where id = " +
-                                  std::to_string(list[1].id));
-    AppHarness h(writable.config());
+    testing_support::LinkedAssets assets({"chengyu/" + list[1].file + ".mp3"});
+    AppHarness::Config config;
+    config.assetsDir = assets.dir();
+    AppHarness h(config);
     launch(h);
     storeListPosition(h, "", 2);
     auto* p = openStory(h, list[1].id);
