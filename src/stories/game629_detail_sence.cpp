@@ -60,7 +60,7 @@ bool Game629DetailSence::init() {
 
     loadStory();
 
-    const std::string& none = GameUtil::text("game629_zanwu");
+    const std::string none = GameUtil::text("game629_zanwu");
     m_titleLabel = addText(m_title, static_cast<float>(GameUtil::titleFontSize(m_title)), 0.49f, 0.575f, kCentre);
     addText(GameUtil::text("game629_pinyin"), 44, 0.14f, 0.49f, kLeftMiddle);
     m_spellLabel = addText(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, kLeftMiddle);
@@ -71,15 +71,8 @@ bool Game629DetailSence::init() {
     m_contentLabel->setAlignment(wick::TextHAlignment::Left, wick::TextVAlignment::Top);
     addGridSprite("game629_detail_btn_bg.png", 0.5f, 0.10f, 0.88f, 0.45f);
 
-    auto& store = wick::Engine::current().userDefault();
-    m_playMode = store.getIntegerForKey(keys::kPlayType, keys::kPlayTypeDefault);
-    m_audioId = wick::AudioEngine::kInvalidId;
-    m_loop = false;
-    m_volume = 1.0f;
-    m_duration = wick::AudioEngine::kTimeUnknown;
-    m_follow = true;
-    m_stopped = false;
-    m_navigationOpen = true;
+    // Read once: a change in the settings comes back through a new player.
+    m_playMode = wick::Engine::current().userDefault().getIntegerForKey(keys::kPlayType, keys::kPlayTypeDefault);
 
     buildControls();
     playVoice();
