@@ -1,6 +1,7 @@
-// Frames of the app's real screens in the headless software renderer, as a share of the 25 ms
-// frame interval ("of_interval"): the app is driven to the screen through the same host and
-// script commands as a tour, then each iteration steps one frame and draws it.
+// Frames of the app's real screens (the menu, the story player) in the headless software
+// renderer, as a share of the 25 ms frame interval ("of_interval"): the app is driven to the
+// screen through the same host and script commands as a tour, then each iteration steps one
+// frame and draws it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -93,10 +94,27 @@ void BM_FeedbackFormTyping(benchmark::State& state) {
     });
 }
 
+// The story player while a recording plays: the disc turns every frame, the slider and the time
+// label move ten times a second.
+void BM_StoryPlayer(benchmark::State& state) {
+    frames(state, [](runtime::AppHost& h) {
+        h.advance(0.1);
+        h.tap(68, 22); // agree
+        h.advance(3.0);
+        h.tap(50, 23); // start
+        h.advance(1.5);
+        h.tap(50, 63); // the stories
+        h.advance(1.5);
+        h.tap(50, 75); // the first story
+        h.advance(1.5);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_MenuWithConsent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Menu)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FeedbackForm)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FeedbackFormTyping)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StoryPlayer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "common/game_util.h"
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -70,6 +72,37 @@ std::string GameUtil::frameName(std::string_view prefix, int number) {
     name += std::to_string(number);
     name += ".png";
     return name;
+}
+
+int GameUtil::parseId(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            return negative ? INT_MIN : INT_MAX; // out of range: clamp rather than wrap
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::string GameUtil::countText(const std::string& gong, int count, const std::string& ge) {
+    return gong + " " + std::to_string(count) + " " + ge;
+}
+
+int GameUtil::titleFontSize(const std::string& title) {
+    const size_t bytes = title.size();
+    if (bytes <= 12)
+        return 100;
+    if (bytes <= 27)
+        return 70;
+    return 50;
 }
 
 void GameUtil::playClick() { wick::Engine::current().simpleAudio().playEffect(kClickSound, false, 1.0f, 0.0f, 1.0f); }

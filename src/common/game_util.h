@@ -32,6 +32,15 @@ public:
     // The name of frame `number` of a series: prefix, number, ".png" ("firework", 1 ->
     // "firework1.png").
     static std::string frameName(std::string_view prefix, int number);
+    // An id read the way the lists read their rows' ids: leading blanks and a sign allowed,
+    // reading stops at the first other character, no digits give 0; out of int range clamps.
+    static int parseId(const std::string& text);
+    // "共 N 个": the texts of "gong" and "ge" around the count, separated by single spaces.
+    static std::string countText(const std::string& gong, int count, const std::string& ge);
+    // The size of a headline (an idiom's name, a story's title) by its length in UTF-8 bytes: up
+    // to 12 gives 100, 13 to 27 gives 70, 28 and more gives 50 (4, 5-9 and 10+ Chinese
+    // characters).
+    static int titleFontSize(const std::string& title);
 
     // --- sounds
     // "ef_btn.mp3" as an effect (no loop, pitch 1, pan 0, gain 1), whatever the switch.

@@ -7,10 +7,6 @@
 // initial value every reader expects. Main thread only; none is persisted.
 namespace scene_statics {
 
-// Story shown by the story player.
-inline int game629DetailGushiId = 1;
-// Story the play mode settings return to.
-inline int game629PlaySetId = 1;
 // Page of levels shown by the level selection.
 inline int game55GateCurentPageNo = 1;
 // Level played by the puzzle scene.

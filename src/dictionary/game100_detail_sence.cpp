@@ -3,7 +3,6 @@
 #include "common/game_util.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_search_sence.h"
-#include "dictionary/idiom_query.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
@@ -38,8 +37,7 @@ bool Game100DetailSence::init() {
 
     loadIdiom();
 
-    auto name =
-        wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(idiom_query::nameFontSize(m_name)));
+    auto name = wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(GameUtil::titleFontSize(m_name)));
     name->setTextColor(wick::Color4B(197, 127, 58, 255));
     name->setPosition(0.5f * m_w, 0.80f * m_h);
     name->setScale(0.5f * sx, 0.5f * sy);

@@ -186,7 +186,7 @@ const DbRow* Game100SearchSence::rowAt(int p) const {
 }
 
 std::string Game100SearchSence::countText() const {
-    return idiom_query::countText(GameUtil::text("gong"), static_cast<int>(m_rows.size()), GameUtil::text("ge"));
+    return GameUtil::countText(GameUtil::text("gong"), static_cast<int>(m_rows.size()), GameUtil::text("ge"));
 }
 
 DbRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
@@ -229,7 +229,7 @@ void Game100SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     const DbRow* row = rowAt(p);
     if (!row)
         return;
-    const int idiomId = idiom_query::parseId(row->get("ID"));
+    const int idiomId = GameUtil::parseId(row->get("ID"));
     wick::Engine::current().director().replaceScene(
         wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100DetailSence::createScene(idiomId)));
 }

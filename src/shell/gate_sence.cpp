@@ -12,6 +12,7 @@
 #include "engine/ui/layout.h"
 #include "shell/loading_sence.h"
 #include "shell/menu_sence.h"
+#include "stories/game629_search_sence.h"
 
 int GateSence::itemNo = 1;
 bool GateSence::changeBgMusic = true;
@@ -99,7 +100,8 @@ void GateSence::chooseEntry(int index) {
     wick::Engine::current().userDefault().setIntegerForKey(keys::kSavedItemNo, index + 1);
     switch (index) {
     case 0:
-        // FIXME: the story list replaces the scene here (fade, 1.0 s) once it exists.
+        wick::Engine::current().director().replaceScene(
+            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game629SearchSence::createScene()));
         break;
     case 1:
         wick::Engine::current().director().replaceScene(

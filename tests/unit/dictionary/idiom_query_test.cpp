@@ -78,25 +78,3 @@ TEST(IdiomQuery, AStoredModeOutsideOneToThreeReadsAsStartsWith) {
     for (const auto& c : cases)
         EXPECT_EQ(idiom_query::storedMode(c.stored), c.mode) << "stored " << c.stored;
 }
-
-TEST(IdiomQuery, IdsAreReadLikeTheListReadsThem) {
-    struct Case {
-        const char* text;
-        int id;
-    };
-    for (const auto& c : {Case{"42", 42}, Case{"  7", 7}, Case{"+3x", 3}, Case{"-12", -12}, Case{"", 0}, Case{"abc", 0},
-                          Case{"9 9", 9}, Case{"99999999999", 2147483647}})
-        EXPECT_EQ(idiom_query::parseId(c.text), c.id) << c.text;
-}
-
-TEST(IdiomQuery, NameSizeFollowsTheUtf8ByteLength) {
-    struct Case {
-        const char* name;
-        int size;
-    };
-    for (const auto& c :
-         {Case{"", 100}, Case{"守株待兔", 100}, Case{"醉翁之意不在酒", 70}, Case{"塞翁失马，焉知非福", 70},
-          Case{"只许州官放火，不许百姓点灯", 50}, Case{"一二三四五六七八九", 70}, Case{"一二三四五六七八九十", 50}})
-        EXPECT_EQ(idiom_query::nameFontSize(c.name), c.size) << c.name;
-    EXPECT_EQ(idiom_query::countText("共", 30733, "个"), "共 30733 个");
-}

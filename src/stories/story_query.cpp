@@ -1,0 +1,59 @@
+#include "stories/story_query.h"
+
+#include <cmath>
+
+#include "common/game_util.h"
+#include "data/resources_db_sqlite_manager.h"
+
+namespace story_query {
+
+DbRows search(ResourcesDbSqliteManager& db, const std::string& word) {
+    if (!db.openSqliteDatebase())
+        return {};
+    DbRows rows =
+        word.empty()
+            ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
+            : db.searchData("select id, d_title, d_file from t_fablewick where d_title like ? order by d_title",
+                            {"%" + word + "%"});
+    db.closeDataBase();
+    return rows;
+}
+
+std::optional<int> nextPosition(int position, int count) {
+    if (count <= 0)
+        return std::nullopt;
+    return count >= position + 1 && position >= 0 ? position + 1 : 1;
+}
+
+std::optional<int> previousPosition(int position, int count) {
+    if (count <= 0)
+        return std::nullopt;
+    if (position - 1 < 1 || position - 1 > count)
+        return count;
+    return position - 1;
+}
+
+namespace {
+
+// Whole seconds, toward zero; what cannot be a time (negative, unknown, not a number) is 0, and
+// a time beyond any recording is held where the int arithmetic stays exact.
+int wholeSeconds(float seconds) {
+    if (!(seconds > 0.f))
+        return 0;
+    return static_cast<int>(std::fmin(seconds, 1e9f));
+}
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + GameUtil::int2str(value); }
+
+std::string minutesAndSeconds(float seconds) {
+    const int s = wholeSeconds(seconds);
+    return twoDigits(s % 3600 / 60) + ":" + twoDigits(s % 60);
+}
+
+} // namespace
+
+std::string timeLabel(float current, float duration) {
+    return minutesAndSeconds(current) + " / " + minutesAndSeconds(duration);
+}
+
+} // namespace story_query
