@@ -11,10 +11,6 @@ namespace scene_statics {
 inline int game629DetailGushiId = 1;
 // Story the play mode settings return to.
 inline int game629PlaySetId = 1;
-// Page of levels shown by the level selection.
-inline int game55GateCurentPageNo = 1;
-// Level played by the puzzle scene.
-inline int gameSence55Id = 1;
 // The app's package id, sent with every form.
 inline std::string commentPackge = "com.brenmoor.fablewick";
 

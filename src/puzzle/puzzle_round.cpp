@@ -165,7 +165,9 @@ int PuzzleRound::getFontPositionId(const std::string& text) const {
     return 0;
 }
 
-bool PuzzleRound::isGameWin() const { return std::none_of(m_found.begin(), m_found.end(), [](bool f) { return !f; }); }
+bool PuzzleRound::isGameWin() const {
+    return std::none_of(m_found.begin(), m_found.end(), [](bool f) { return !f; });
+}
 
 void PuzzleRound::resetSelectData() {
     for (int s = 1; s <= kSlots; ++s)
