@@ -57,27 +57,28 @@ TEST(GateSenceTest, OpensCentredOnTheNamedEntryOrAtTheFirstForOneThatDoesNotExis
     }
 }
 
-TEST(GateSenceTest, ChoosingAnEntryRemembersItWithOneClick) {
-    AppHarness h;
-    GateSence* hub = openHub(h, 1);
-    ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(h.music(), "bgmusic_gate.mp3");
-    EXPECT_FLOAT_EQ(h.engine().simpleAudio().backgroundMusicVolume(), 0.5f);
-    h.takeEffects();
+TEST(GateSenceTest, ChoosingAnEntryRemembersItWithOneClickAndOpensItsFeature) {
+    const struct {
+        int index;
+        const char* opens; // the story list stays in the hub until it exists
+    } cases[] = {{0, "GateSence"}, {1, "Game100SearchSence"}, {2, "Game55GateSence"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        AppHarness h;
+        GateSence* hub = openHub(h, 1);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(h.music(), "bgmusic_gate.mp3");
+        EXPECT_FLOAT_EQ(h.engine().simpleAudio().backgroundMusicVolume(), 0.5f);
+        h.takeEffects();
 
-    wick::ListView* list = hub->listView();
-    // The dictionary entry last: it leaves the hub; the other two stay until their features exist.
-    for (int index : {2, 0, 1}) {
-        SCOPED_TRACE(index);
-        list->jumpToItem(static_cast<size_t>(index), wick::Vec2(0.5f, 0.5f), wick::Vec2(0.5f, 0.5f));
-        h.tapNode(list->getItem(static_cast<size_t>(index)));
-        EXPECT_EQ(h.intKey("savedItemNo", -1), index + 1);
+        wick::ListView* list = hub->listView();
+        list->jumpToItem(static_cast<size_t>(c.index), wick::Vec2(0.5f, 0.5f), wick::Vec2(0.5f, 0.5f));
+        h.tapNode(list->getItem(static_cast<size_t>(c.index)));
+        EXPECT_EQ(h.intKey("savedItemNo", -1), c.index + 1);
         // Selection start and end both arrive; only the end acts, with one click.
         EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
-        if (index != 1) {
-            h.advance(1.2);
-            EXPECT_EQ(h.sceneClass(), "GateSence");
-        }
+        h.advance(1.2);
+        EXPECT_EQ(h.sceneClass(), c.opens);
     }
 }
 

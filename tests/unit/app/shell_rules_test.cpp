@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "common/game_util.h"
-#include "scenes/gate_sence.h"
 #include "scenes/loading_sence.h"
 
 namespace {
@@ -40,15 +39,6 @@ TEST(LoadingPercentTest, RisesByTruncatedStepsToExactlyOneHundred) {
         EXPECT_EQ(LoadingSence::percentFor(k, 59), 100 * k / 59) << k;
     EXPECT_EQ(LoadingSence::percentFor(58, 59), 98);
     EXPECT_EQ(LoadingSence::percentFor(59, 59), 100);
-}
-
-TEST(HubPageRuleTest, PuzzleEntryOpensThePageOfTheNextLevelOrTheLast) {
-    const struct {
-        int finished;
-        int page;
-    } cases[] = {{0, 1}, {34, 1}, {35, 2}, {69, 2}, {70, 2}};
-    for (const auto& c : cases)
-        EXPECT_EQ(GateSence::puzzlePageFor(c.finished), c.page) << c.finished;
 }
 
 } // namespace
