@@ -184,7 +184,10 @@ TEST(PuzzleRound, HintsNeedThirtyPointsEverywhereAndCostThemOnlyOnNewLevels) {
         {"29 on a new level", 0, 29, nullptr, "press wrong blink", 29, false},
         {"30 on a won level: free", 1, 30, nullptr, "press click hint 一心一意", 30, true},
         {"29 on a won level", 1, 29, nullptr, "press wrong blink", 29, false},
-        {"a partial choice is handed back", 0, 100, [](Round& r) { r.taps({9, 2}); },
+        {"a partial choice is handed back", 0, 100,
+         [](Round& r) {
+             r.taps({9, 2});
+         },
          "press click back 9 back 2 hint 一心一意 points -30", 70, true},
         {"the first idiom whose characters are all on the board", 0, 100,
          [](Round& r) {
@@ -200,7 +203,11 @@ TEST(PuzzleRound, HintsNeedThirtyPointsEverywhereAndCostThemOnlyOnNewLevels) {
          },
          "press click hint 一心一意 points -30", 80, true},
         {"dialog already open", 0, 100, [](Round& r) { r.hint(); }, "press wrong", 70, true},
-        {"while checking", 0, 100, [](Round& r) { r.taps({1, 2, 3, 4}); }, "", 100, false},
+        {"while checking", 0, 100,
+         [](Round& r) {
+             r.taps({1, 2, 3, 4});
+         },
+         "", 100, false},
         {"while the panel shows", 0, 100, [](Round& r) { r.find(1); }, "", 110, false},
         {"after the end", 0, 100, [](Round& r) { r.round->timeUp(); }, "", 100, false},
     };
@@ -229,7 +236,10 @@ TEST(PuzzleRound, TouchRulesApplyInTheirOrderInEveryState) {
         std::function<void(Round&)> reach;
     } states[] = {
         {State::Choosing, [](Round&) {}},
-        {State::Checking, [](Round& r) { r.taps({1, 2, 3, 4}); }},
+        {State::Checking,
+         [](Round& r) {
+             r.taps({1, 2, 3, 4});
+         }},
         {State::Explaining, [](Round& r) { r.find(1); }},
         {State::Hinting, [](Round& r) { r.hint(); }},
         {State::Won,
@@ -338,7 +348,9 @@ TEST(PuzzleRound, TheWayBackAfterTheEndFollowsTheOutcomeAndBackFollowsTheLevel) 
         int level;
         bool win;
         const char* trace;
-    } cases[] = {{35, false, "lost leave 1"}, {35, true, "won first leave 2"}, {36, false, "lost leave 2"},
+    } cases[] = {{35, false, "lost leave 1"},
+                 {35, true, "won first leave 2"},
+                 {36, false, "lost leave 2"},
                  {70, true, "won first leave 2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
