@@ -10,8 +10,8 @@
 #include "engine/services/user_default.h"
 #include "puzzle/game_sence55.h"
 #include "puzzle/page.h"
-#include "puzzle/puzzle_media.h"
 #include "puzzle/puzzle_levels.h"
+#include "puzzle/puzzle_media.h"
 #include "scenes/gate_sence.h"
 
 int Game55GateSence::curentPageNo = 1;

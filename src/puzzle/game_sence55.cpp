@@ -50,9 +50,9 @@ bool GameSence55::init() {
         texts.push_back(puzzle_levels::charText(*m_dictionary, n));
     // The process-wide generator, seeded from the clock at set-up.
     PuzzleRound::Listener& listener = *this;
-    m_round = std::make_unique<PuzzleRound>(id, puzzle_levels::loadProgress(wick::Engine::current().userDefault()),
-                                            std::move(texts), [] { return static_cast<unsigned>(std::rand()); },
-                                            listener);
+    m_round = std::make_unique<PuzzleRound>(
+        id, puzzle_levels::loadProgress(wick::Engine::current().userDefault()), std::move(texts),
+        [] { return static_cast<unsigned>(std::rand()); }, listener);
 
     addGridSprite("game55_gamebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("game55_kuang_top.png", 0.5f, 0.80f, 1.f, 1.f);
@@ -141,7 +141,8 @@ wick::Label* GameSence55::tileLabel(int position) const {
 // The bar empties from the right over the whole clock and never pauses; a win stops it.
 void GameSence55::runProgess() {
     m_progressSprite->setVisible(false);
-    auto timer = wick::ProgressTimer::create(std::static_pointer_cast<wick::Sprite>(m_progressSprite->shared_from_this()));
+    auto timer =
+        wick::ProgressTimer::create(std::static_pointer_cast<wick::Sprite>(m_progressSprite->shared_from_this()));
     timer->setPosition(m_progressBg->getPosition());
     timer->setScale(0.75f * m_w / 480.f, 0.85f * m_h / 800.f);
     timer->setType(wick::ProgressTimer::Type::Bar);
@@ -200,9 +201,9 @@ void GameSence55::addRoundMsg(bool right) {
     wick::Sprite* message =
         addGridSprite(right ? "game55_msg_right_bg.png" : "game55_msg_wrong_bg.png", -0.10f, 0.40f, 0.5f, 0.5f);
     message->setTag(right ? 1 : 0);
-    message->runAction(wick::Sequence::make(
-        wick::MoveTo::create(0.75f, GameUtil::gridPosition(50, 40)), wick::Blink::create(1.0f, 2),
-        wick::CallFuncN::create([this](wick::Node* node) { addRoundMsgCallBack(node); })));
+    message->runAction(
+        wick::Sequence::make(wick::MoveTo::create(0.75f, GameUtil::gridPosition(50, 40)), wick::Blink::create(1.0f, 2),
+                             wick::CallFuncN::create([this](wick::Node* node) { addRoundMsgCallBack(node); })));
 }
 
 void GameSence55::addRoundMsgCallBack(wick::Node* message) {

@@ -240,7 +240,9 @@ const JsonValue& JsonValue::operator[](std::string_view key) const {
     return it == m_members.end() ? nullValue() : it->second;
 }
 
-bool JsonValue::has(std::string_view key) const { return m_type == Type::Object && m_members.find(key) != m_members.end(); }
+bool JsonValue::has(std::string_view key) const {
+    return m_type == Type::Object && m_members.find(key) != m_members.end();
+}
 
 const JsonValue& JsonValue::operator[](size_t i) const {
     return m_type == Type::Array && i < m_items.size() ? m_items[i] : nullValue();

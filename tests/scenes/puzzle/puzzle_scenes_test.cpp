@@ -400,8 +400,8 @@ TEST(GameSence55, TheExplanationPanelWrapsInItsBoxAndARightMessageFliesIn) {
     AppHarness h;
     GameSence55* s = openLevel(h, 1);
     spell(h, s, 1);
-    EXPECT_EQ(h.takeEffects(),
-              (std::vector<std::string>{"ef_btn.mp3", "ef_btn.mp3", "ef_btn.mp3", "ef_btn.mp3", "game55_round_right.mp3"}));
+    EXPECT_EQ(h.takeEffects(), (std::vector<std::string>{"ef_btn.mp3", "ef_btn.mp3", "ef_btn.mp3", "ef_btn.mp3",
+                                                         "game55_round_right.mp3"}));
     wick::Node* message = h.findByImage("game55_msg_right_bg.png");
     ASSERT_TRUE(message);
     EXPECT_EQ(message->getTag(), 1);

@@ -77,7 +77,9 @@ public:
         flush(part);
     }
 
-    JsonValue dump(const std::string& name) const { return JsonValue::parseFile(m_dir + name + ".json").value_or(JsonValue{}); }
+    JsonValue dump(const std::string& name) const {
+        return JsonValue::parseFile(m_dir + name + ".json").value_or(JsonValue{});
+    }
 
 private:
     void flush(std::string& part) {

@@ -21,9 +21,8 @@ TEST(PuzzleLevels, IdiomsPerLevel) {
 TEST(PuzzleLevels, LevelsTakeTheCharactersInOrderWithoutGapsUpTo2448) {
     const struct {
         int level, first, last;
-    } cases[] = {{1, 1, 12},        {2, 13, 36},       {3, 37, 60},       {4, 61, 84},     {5, 85, 108},
-                 {6, 109, 144},     {7, 145, 180},     {35, 1153, 1188},  {36, 1189, 1224}, {70, 2413, 2448},
-                 {0, 1, 24},        {-1, 1, 24}};
+    } cases[] = {{1, 1, 12},    {2, 13, 36},      {3, 37, 60},      {4, 61, 84},      {5, 85, 108}, {6, 109, 144},
+                 {7, 145, 180}, {35, 1153, 1188}, {36, 1189, 1224}, {70, 2413, 2448}, {0, 1, 24},   {-1, 1, 24}};
     for (const auto& c : cases) {
         const CharRange r = charRange(c.level);
         EXPECT_EQ(r.first, c.first) << c.level;
@@ -42,15 +41,11 @@ TEST(PuzzleLevels, OpenLevelsAndPages) {
     EXPECT_FALSE(isOpen(42, 40));
     EXPECT_TRUE(isOpen(70, 100)) << "a stored value above 70 opens everything";
 
-    const struct {
-        int level, page;
-    } pages[] = {{1, 1}, {35, 1}, {36, 2}, {70, 2}};
+    const struct { int level, page; } pages[] = {{1, 1}, {35, 1}, {36, 2}, {70, 2}};
     for (const auto& c : pages)
         EXPECT_EQ(pageOf(c.level), c.page) << c.level;
 
-    const struct {
-        int finished, page;
-    } hub[] = {{0, 1}, {34, 1}, {35, 2}, {69, 2}, {70, 2}};
+    const struct { int finished, page; } hub[] = {{0, 1}, {34, 1}, {35, 2}, {69, 2}, {70, 2}};
     for (const auto& c : hub)
         EXPECT_EQ(hubPage(c.finished), c.page) << c.finished;
 
@@ -58,9 +53,9 @@ TEST(PuzzleLevels, OpenLevelsAndPages) {
         int level;
         Outcome outcome;
         int page;
-    } back[] = {{1, Outcome::Won, 1},  {1, Outcome::Lost, 1},  {0, Outcome::Won, 1},  {34, Outcome::Won, 1},
-                {35, Outcome::Lost, 1}, {35, Outcome::Won, 2}, {36, Outcome::Lost, 2}, {70, Outcome::Won, 2},
-                {70, Outcome::Lost, 2}};
+    } back[] = {{1, Outcome::Won, 1},   {1, Outcome::Lost, 1},  {0, Outcome::Won, 1},
+                {34, Outcome::Won, 1},  {35, Outcome::Lost, 1}, {35, Outcome::Won, 2},
+                {36, Outcome::Lost, 2}, {70, Outcome::Won, 2},  {70, Outcome::Lost, 2}};
     for (const auto& c : back)
         EXPECT_EQ(returnPage(c.level, c.outcome), c.page) << c.level << (c.outcome == Outcome::Won ? " won" : " lost");
 }
