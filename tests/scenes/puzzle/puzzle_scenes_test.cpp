@@ -348,7 +348,11 @@ TEST(GameSence55, TheHintDialogShowsTheFirstIdiomSpacedAndItsCostFliesFromItsCen
     spell(h, s, 2);
     h.advance(1.8 + 1.6); // the round message, then the gain's flight
     h.tapNode(s->chengYuInfoBg());
-    h.tapNode(s->tileBackground(1)); // one tile chosen: handed back by the hint
+    int onBoard = 1; // a tile the second idiom did not take
+    while (!s->tileBackground(onBoard)->isVisible())
+        ++onBoard;
+    h.tapNode(s->tileBackground(onBoard)); // one tile chosen: handed back by the hint
+    ASSERT_EQ(s->tileBackground(onBoard)->describeImage(), "game55_select_font_bg1.png");
     h.takeEffects();
     h.tapNode(s->helpButton());
     EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
@@ -357,14 +361,14 @@ TEST(GameSence55, TheHintDialogShowsTheFirstIdiomSpacedAndItsCostFliesFromItsCen
     EXPECT_EQ(s->helpBg()->getPosition(), wick::Vec2(240.f, 320.f));
     const std::vector<std::string> first = idiomTexts(h, 1);
     EXPECT_EQ(s->helpLabel()->getString(), first[0] + " " + first[1] + " " + first[2] + " " + first[3]);
-    EXPECT_EQ(s->tileBackground(1)->describeImage(), "game55_select_font_bg.png");
+    EXPECT_EQ(s->tileBackground(onBoard)->describeImage(), "game55_select_font_bg.png");
     EXPECT_EQ(s->pointLabel()->getString(), "80") << "100 + 10 - 30, shown at once";
     wick::Node* cost = h.findByImage("game55_point_rm30.png");
     ASSERT_TRUE(cost);
     EXPECT_EQ(cost->getPosition(), wick::Vec2(240.f, 320.f));
     EXPECT_EQ(cost->getAnchorPoint(), wick::Vec2(0.5f, 0.f));
 
-    h.tapNode(s->tileBackground(1));
+    h.tapNode(s->tileBackground(onBoard));
     EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_wrong.mp3"}) << "tiles refuse while the dialog shows";
     h.tapNode(s->helpButton());
     EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_wrong.mp3"}) << "one dialog at a time";
