@@ -32,8 +32,7 @@ const std::string kAssets = FABLEWICK_BUILT_ASSETS;
 constexpr int kLevel = 6;
 constexpr double kInterval = 0.025;
 
-// The engine of a headless run. The writable folder has no database copy, so a found idiom opens
-// no explanation panel and the next round can start at once.
+// The engine of a headless run.
 struct PuzzleScreen {
     std::string dir;
     std::unique_ptr<wick::Engine> engine;
@@ -96,12 +95,15 @@ struct PuzzleScreen {
             engine->frame(static_cast<float>(kInterval));
     }
 
-    // The busiest moment: idiom 1 just found (its sparkle and point image start), idiom 2 chosen
-    // (its round message starts), 32 tiles left, the clock bar running.
+    // The busiest moment: idiom 1 just found (its sparkle and point image start) and its
+    // explanation closed, idiom 2 chosen (its round message starts), 32 tiles left, the clock bar
+    // running.
     GameSence55* busiest() {
         GameSence55* s = open();
         spell(s, 1);
-        run(1.75);
+        run(1.8); // the round message (1.75 s) has ended
+        if (s->chengYuInfoBg()->isVisible())
+            tap(s->chengYuInfoBg());
         spell(s, 2);
         engine->frame(static_cast<float>(kInterval));
         return s;
