@@ -158,12 +158,7 @@ bool PuzzleRound::isRoundRight() const {
     return false;
 }
 
-int PuzzleRound::getFontPositionId(const std::string& text) const {
-    for (int p = 1; p <= m_range.count; ++p)
-        if (!isFound(p) && answerText(p) == text)
-            return p;
-    return 0;
-}
+int PuzzleRound::getFontPositionId(const std::string& text) const { return freeTileShowing(text, {}); }
 
 bool PuzzleRound::isGameWin() const {
     return std::none_of(m_found.begin(), m_found.end(), [](bool f) { return !f; });
@@ -222,19 +217,24 @@ void PuzzleRound::hintRules() {
 }
 
 // The hint is the first idiom of the level, in catalogue order, whose characters all still stand on
-// the board; a partial choice is handed back first, and stays so when no idiom qualifies.
+// four tiles of the board; a partial choice is handed back first, and stays so when no idiom
+// qualifies. Each character takes a tile of its own: one tile standing for both characters of a
+// pair would point, for 30 points, at an idiom that cannot be built from the board.
 void PuzzleRound::showHelp() {
     putDataToCurrentSelectPositionIdMap();
     resetSelectData();
     clearSlots();
     for (int off = m_range.first; off <= m_range.last; off += puzzle_levels::kIdiomLength) {
         std::array<std::string, kSlots> texts;
-        bool onBoard = true;
-        for (int i = 0; i < kSlots && onBoard; ++i) {
+        std::vector<int> tiles;
+        for (int i = 0; i < kSlots; ++i) {
             texts[static_cast<size_t>(i)] = charText(off + i);
-            onBoard = getFontPositionId(texts[static_cast<size_t>(i)]) != 0;
+            if (const int p = freeTileShowing(texts[static_cast<size_t>(i)], tiles); p != 0)
+                tiles.push_back(p);
+            else
+                break;
         }
-        if (!onBoard)
+        if (tiles.size() != static_cast<size_t>(kSlots))
             continue;
         m_listener.hintShown(texts);
         if (m_level > m_finished) {
@@ -244,6 +244,13 @@ void PuzzleRound::showHelp() {
         m_helpShowing = true;
         return;
     }
+}
+
+int PuzzleRound::freeTileShowing(const std::string& text, const std::vector<int>& taken) const {
+    for (int p = 1; p <= m_range.count; ++p)
+        if (!isFound(p) && answerText(p) == text && std::find(taken.begin(), taken.end(), p) == taken.end())
+            return p;
+    return 0;
 }
 
 void PuzzleRound::runGameWin() {

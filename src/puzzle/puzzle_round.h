@@ -153,6 +153,8 @@ private:
     void clearSlots();
     void hintRules();
     void showHelp();
+    // The first tile on the board that shows `text` and is not in `taken`, or 0.
+    int freeTileShowing(const std::string& text, const std::vector<int>& taken) const;
     void runGameWin();
     void leave(int page);
 

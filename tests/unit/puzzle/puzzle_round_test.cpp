@@ -195,13 +195,13 @@ TEST(PuzzleRound, HintsNeedThirtyPointsEverywhereAndCostThemOnlyOnNewLevels) {
              r.find(1), r.find(3);
          },
          "press click hint 三心二意 points -30", 90, true},
-        // The one 一 left stands for both of the found idiom's: it is shown again.
-        {"one tile standing for two equal characters", 0, 100,
+        // One 一 is left: the found 一心一意 cannot be built again, so it is not the hint.
+        {"one tile cannot stand for two equal characters", 0, 100,
          [](Round& r) {
              r.trace.explanationFound = false;
              r.find(1);
          },
-         "press click hint 一心一意 points -30", 80, true},
+         "press click hint 三心二意 points -30", 80, true},
         {"dialog already open", 0, 100, [](Round& r) { r.hint(); }, "press wrong", 70, true},
         {"while checking", 0, 100,
          [](Round& r) {
