@@ -10,17 +10,14 @@
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
+#include "puzzle/game55_gate_sence.h"
+#include "puzzle/puzzle_levels.h"
 #include "shell/loading_sence.h"
 #include "shell/menu_sence.h"
 #include "stories/game629_search_sence.h"
 
 int GateSence::itemNo = 1;
 bool GateSence::changeBgMusic = true;
-
-namespace {
-constexpr int kLevelsPerPage = 35;
-constexpr int kLevelCount = 70;
-} // namespace
 
 std::shared_ptr<wick::Scene> GateSence::createScene(int item, bool music) {
     itemNo = item;
@@ -29,12 +26,6 @@ std::shared_ptr<wick::Scene> GateSence::createScene(int item, bool music) {
 }
 
 std::shared_ptr<GateSence> GateSence::create() { return wick::makeNode<GateSence>(); }
-
-int GateSence::puzzlePageFor(int finished) {
-    if (finished == kLevelCount)
-        return finished / kLevelsPerPage;
-    return finished / kLevelsPerPage + 1;
-}
 
 bool GateSence::init() {
     if (!initSence())
@@ -108,10 +99,9 @@ void GateSence::chooseEntry(int index) {
             wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100SearchSence::createScene()));
         break;
     case 2: {
-        const int finished =
-            wick::Engine::current().userDefault().getIntegerForKey(keys::kFinishGateId, keys::kFinishGateIdDefault);
-        (void)puzzlePageFor(finished);
-        // FIXME: the level selection for that page replaces the scene here (fade, 1.0 s) once it exists.
+        const int finished = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
+        wick::Engine::current().director().replaceScene(wick::TransitionScene::create(
+            wick::TransitionKind::Fade, 1.0f, Game55GateSence::createScene(puzzle_levels::hubPage(finished))));
         break;
     }
     default: break;

@@ -27,10 +27,6 @@ public:
 
     void keyback() override;
 
-    // The page of levels the puzzle entry opens for `finished` levels won: the page that lists
-    // level finished + 1, or the last page once all 70 are won (35 levels a page).
-    static int puzzlePageFor(int finished);
-
     // The list's selection handler: acts on selection-ended only, for the list's selected entry.
     void selectedItemEvent(wick::Widget* sender, wick::ListView::EventType type);
     // The list's scroll handler: nothing to do.

@@ -57,12 +57,11 @@ TEST(GateSenceTest, OpensCentredOnTheNamedEntryOrAtTheFirstForOneThatDoesNotExis
     }
 }
 
-TEST(GateSenceTest, ChoosingAnEntryRemembersItWithOneClick) {
-    // The puzzle entry stays until its feature exists; the stories and the dictionary leave the hub.
+TEST(GateSenceTest, ChoosingAnEntryRemembersItWithOneClickAndOpensItsFeature) {
     const struct {
         int index;
         const char* opens;
-    } cases[] = {{2, "GateSence"}, {0, "Game629SearchSence"}, {1, "Game100SearchSence"}};
+    } cases[] = {{0, "Game629SearchSence"}, {1, "Game100SearchSence"}, {2, "Game55GateSence"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         AppHarness h;

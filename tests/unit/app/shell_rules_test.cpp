@@ -64,13 +64,4 @@ TEST(LoadingPercentTest, RisesByTruncatedStepsToExactlyOneHundred) {
     EXPECT_EQ(LoadingSence::percentFor(59, 59), 100);
 }
 
-TEST(HubPageRuleTest, PuzzleEntryOpensThePageOfTheNextLevelOrTheLast) {
-    const struct {
-        int finished;
-        int page;
-    } cases[] = {{0, 1}, {34, 1}, {35, 2}, {69, 2}, {70, 2}};
-    for (const auto& c : cases)
-        EXPECT_EQ(GateSence::puzzlePageFor(c.finished), c.page) << c.finished;
-}
-
 } // namespace

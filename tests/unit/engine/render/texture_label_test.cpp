@@ -128,6 +128,19 @@ TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EXPECT_EQ(boxed->getContentSize(), Size(720, 2400));
 }
 
+TEST(Label, ANewTextIsAnchoredOnItsPositionAtOnce) {
+    EngineFixture f;
+    auto l = Label::createWithSystemFont("", "Arial", 30);
+    l->setPosition(240, 400);
+    f.scene()->addChild(l);
+    EXPECT_FLOAT_EQ(l->getBoundingBox().midX(), 240.f); // the empty text's placement, now worked out
+    l->setString("不可思议");
+    // Drawing takes the placement first and the raster after it.
+    const Vec2 lowerLeft = l->getNodeToParentTransform().apply(Vec2(0, 0));
+    ASSERT_GT(l->getContentSize().width, 0.f);
+    EXPECT_FLOAT_EQ(lowerLeft.x, 240.f - l->getContentSize().width / 2) << "centred, not starting at the position";
+}
+
 TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
     EngineFixture f;
     auto first = Label::createWithSystemFont("守株待兔", "Arial", 40);

@@ -1,0 +1,167 @@
+#include "puzzle/game55_gate_sence.h"
+
+#include "common/game_util.h"
+#include "common/persisted_keys.h"
+#include "engine/engine.h"
+#include "engine/input/touch.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "engine/scene/transition.h"
+#include "engine/services/user_default.h"
+#include "puzzle/game_sence55.h"
+#include "puzzle/page.h"
+#include "puzzle/puzzle_levels.h"
+#include "puzzle/puzzle_media.h"
+#include "shell/gate_sence.h"
+
+int Game55GateSence::curentPageNo = 1;
+
+namespace {
+constexpr float kSwipeDesignUnits = 20.f;
+
+void playWrong() { puzzle_media::playEffect(puzzle_media::kWrongSound); }
+using puzzle_media::smooth;
+} // namespace
+
+std::shared_ptr<wick::Scene> Game55GateSence::createScene(int page) {
+    curentPageNo = page;
+    return wrapInScene(create());
+}
+
+std::shared_ptr<Game55GateSence> Game55GateSence::create() { return wick::makeNode<Game55GateSence>(); }
+
+bool Game55GateSence::init() {
+    if (!initSence())
+        return false;
+    // Built again on every page change, so turning the page restarts the music.
+    GameUtil::startSceneMusic("bgmusic_game55_gate.mp3");
+    m_finishGateId = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
+
+    addGridSprite("game55_gatebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
+    m_backButton = addGridSprite("btn_fallback.png", 0.10f, 0.08f, 1.f, 1.f);
+    initCurrentPageObj();
+
+    registerInput();
+    return true;
+}
+
+void Game55GateSence::initCurrentPageObj() {
+    const Page page(curentPageNo, puzzle_levels::kLevelCount, puzzle_levels::kLevelsPerPage, 10);
+    m_pageCount = page.getPageCount();
+    for (int k = 1; k <= page.getPageRecordCount(); ++k) {
+        const int level = page.getPageRecordNo() + k;
+        const char* image =
+            puzzle_levels::isOpen(level, m_finishGateId) ? "game55_gate_open.png" : "game55_gate_close.png";
+        addSpriteIcon(image, k, level, 0.9f);
+    }
+    if (curentPageNo != page.getFirst()) {
+        m_prevButton = addGridSprite("btn_prev.png", 0.70f, 0.08f, 1.f, 1.f);
+        m_prevButton->setTag(curentPageNo - 1);
+        smooth(m_prevButton);
+    }
+    if (curentPageNo != page.getLast()) {
+        m_nextButton = addGridSprite("btn_next.png", 0.90f, 0.08f, 1.f, 1.f);
+        m_nextButton->setTag(curentPageNo + 1);
+        smooth(m_nextButton);
+    }
+    addPageIcon(curentPageNo, m_pageCount);
+}
+
+void Game55GateSence::addSpriteIcon(const char* image, int k, int level, float scale) {
+    float x = 0.f, y = 0.f;
+    if (k >= 1 && k <= puzzle_levels::kLevelsPerPage) {
+        const int column = (k - 1) % 5, row = (k - 1) / 5;
+        x = (12.f + 19.f * static_cast<float>(column)) / 100.f;
+        y = (80.f - 10.f * static_cast<float>(row)) / 100.f;
+    }
+    wick::Sprite* icon = addGridSprite(image, x, y, scale, scale);
+    smooth(icon);
+    icon->setTag(level);
+    m_gateIconList.push_back(icon);
+    if (!puzzle_levels::isOpen(level, m_finishGateId))
+        return;
+    auto number = wick::Label::createWithSystemFont(GameUtil::changeIntToString(level), "Arial", 54);
+    number->setTextColor(wick::Color4B(0, 0, 0, 255));
+    number->setPosition(icon->getPosition());
+    number->setScale(0.5f * m_w / 480.f, 0.5f * m_h / 800.f);
+    addChild(number, 0);
+}
+
+void Game55GateSence::addPageIcon(int currentPage, int pageCount) {
+    for (int i = 1; i <= pageCount; ++i)
+        addGridSprite(i == currentPage ? "ball_selected.png" : "ball.png", i == 1 ? 0.45f : 0.55f, 0.08f, 0.5f, 0.5f);
+}
+
+Game55GateSence::Swipe Game55GateSence::swipeOf(float beganX, float endedX, float winWidth) {
+    const float threshold = kSwipeDesignUnits * winWidth / 480.f;
+    if (endedX > beganX && endedX - beganX > threshold)
+        return Swipe::Right;
+    if (endedX < beganX && beganX - endedX > threshold)
+        return Swipe::Left;
+    return Swipe::None;
+}
+
+bool Game55GateSence::onTouchBegan(wick::Touch* touch) {
+    m_touchBeganX = touch->getLocation().x;
+    return true;
+}
+
+void Game55GateSence::onTouchEnded(wick::Touch* touch) {
+    const wick::Vec2 p = touch->getLocation();
+    m_touchEndedX = p.x;
+    switch (swipeOf(m_touchBeganX, m_touchEndedX, m_w)) {
+    case Swipe::Right:
+        if (curentPageNo == 1)
+            playWrong();
+        else
+            changePage(curentPageNo - 1, wick::TransitionKind::SlideInL);
+        return;
+    case Swipe::Left:
+        if (curentPageNo >= m_pageCount)
+            playWrong();
+        else
+            changePage(curentPageNo + 1, wick::TransitionKind::SlideInR);
+        return;
+    case Swipe::None: break;
+    }
+    if (hits(m_backButton, p, false)) {
+        keyback();
+        return;
+    }
+    if (hits(m_prevButton, p, false)) {
+        changePage(m_prevButton->getTag(), wick::TransitionKind::SlideInL);
+        return;
+    }
+    if (hits(m_nextButton, p, false)) {
+        changePage(m_nextButton->getTag(), wick::TransitionKind::SlideInR);
+        return;
+    }
+    for (wick::Sprite* icon : m_gateIconList) {
+        if (!hits(icon, p, false))
+            continue;
+        const int level = icon->getTag();
+        if (!puzzle_levels::isOpen(level, m_finishGateId)) {
+            playWrong();
+            return;
+        }
+        GameUtil::playClick();
+        wick::Engine::current().director().replaceScene(
+            wick::TransitionScene::create(wick::TransitionKind::SplitCols, 1.0f, GameSence55::createScene(level)));
+        return;
+    }
+}
+
+void Game55GateSence::changePage(int page, wick::TransitionKind transition) {
+    GameUtil::playClick();
+    curentPageNo = page;
+    wick::Engine::current().director().replaceScene(
+        wick::TransitionScene::create(transition, 1.0f, Game55GateSence::createScene(curentPageNo)));
+}
+
+void Game55GateSence::keyback() {
+    GameUtil::playClick();
+    const int item =
+        wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
+    wick::Engine::current().director().replaceScene(
+        wick::TransitionScene::create(wick::TransitionKind::FlipX, 1.0f, GateSence::createScene(item, true)));
+}
