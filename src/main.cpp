@@ -7,6 +7,7 @@
 #include "runtime/app_host.h"
 #include "runtime/command_line.h"
 #include "runtime/script_file.h"
+#include "runtime/script_runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,23 +1,18 @@
 #include "runtime/app_host.h"
 
-#include <cxxabi.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <thread>
-#include <typeinfo>
 
 #include "engine/base/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/event_dispatcher.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/transition.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/configuration.h"
 #include "engine/services/file_utils.h"
@@ -25,9 +20,7 @@
 #include "engine/services/simple_audio_engine.h"
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
-#include "runtime/json_writer.h"
 #include "runtime/platform_factory.h"
-#include "runtime/script.h"
 
 namespace runtime {
 namespace fs = std::filesystem;
@@ -40,33 +33,6 @@ std::string executableDir() {
     if (ec)
         return ".";
     return p.parent_path().string();
-}
-
-std::string withSlash(std::string s) {
-    if (s.empty())
-        return "./";
-    if (s.back() != '/')
-        s += '/';
-    return s;
-}
-
-std::string className(const wick::Node& n) {
-    int status = 0;
-    const char* mangled = typeid(n).name();
-    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string out = status == 0 && d ? d : mangled;
-    std::free(d);
-    return out;
-}
-
-const char* stateName(wick::AudioState s) {
-    switch (s) {
-    case wick::AudioState::Error: return "error";
-    case wick::AudioState::Initializing: return "initializing";
-    case wick::AudioState::Playing: return "playing";
-    case wick::AudioState::Paused: return "paused";
-    }
-    return "";
 }
 
 } // namespace
@@ -298,201 +264,6 @@ bool AppHost::hasEnded() const { return m_engine && m_engine->director().isEndRe
 int AppHost::runInteractive() {
     if (m_loop)
         m_loop->runFor(std::numeric_limits<double>::infinity());
-    return 0;
-}
-
-namespace {
-
-void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
-    j.beginObject();
-    j.key("kind");
-    j.value(n.kind());
-    j.key("class");
-    j.value(className(n));
-    if (auto img = n.describeImage(); !img.empty()) {
-        j.key("image");
-        j.value(img);
-    }
-    if (auto txt = n.describeText(); !txt.empty()) {
-        j.key("text");
-        j.value(txt);
-    }
-    j.key("tag");
-    j.value(n.getTag());
-    if (!n.getName().empty()) {
-        j.key("name");
-        j.value(n.getName());
-    }
-    j.key("position");
-    j.beginArray();
-    j.value(static_cast<double>(n.getPositionX()));
-    j.value(static_cast<double>(n.getPositionY()));
-    j.endArray();
-    j.key("scale");
-    j.beginArray();
-    j.value(static_cast<double>(n.getScaleX()));
-    j.value(static_cast<double>(n.getScaleY()));
-    j.endArray();
-    if (n.getRotation() != 0.f) {
-        j.key("rotation");
-        j.value(static_cast<double>(n.getRotation()));
-    }
-    j.key("visible");
-    j.value(n.isVisible());
-    j.key("z");
-    j.value(n.getLocalZOrder());
-    // Where it is on screen, in window percent (x from the left, y from the bottom), for taps.
-    const wick::Rect b = n.getWorldBoundingBox();
-    j.key("box");
-    j.beginArray();
-    j.value(static_cast<double>(b.minX() / win.width * 100.f));
-    j.value(static_cast<double>(b.minY() / win.height * 100.f));
-    j.value(static_cast<double>(b.size.width / win.width * 100.f));
-    j.value(static_cast<double>(b.size.height / win.height * 100.f));
-    j.endArray();
-    if (!n.getChildren().empty()) {
-        j.key("children");
-        j.beginArray();
-        for (const auto& c : n.getChildren())
-            writeNode(j, *c, win);
-        j.endArray();
-    }
-    j.endObject();
-}
-
-} // namespace
-
-std::string AppHost::dumpJson() {
-    JsonWriter j;
-    auto& e = *m_engine;
-    const wick::Size win = e.director().getWinSize();
-    j.beginObject();
-    wick::Scene* screen = e.director().getCurrentScreen();
-    j.key("scene");
-    if (screen && !screen->getChildren().empty())
-        j.value(className(*screen->getChildren().front()));
-    else
-        j.null();
-    j.key("transition");
-    if (auto* t = dynamic_cast<wick::TransitionScene*>(e.director().getRunningScene())) {
-        j.beginObject();
-        j.key("kind");
-        j.value(wick::transitionKindName(t->transitionKind()));
-        j.key("progress");
-        j.value(static_cast<double>(t->progress()));
-        j.endObject();
-    } else {
-        j.null();
-    }
-    j.key("time");
-    j.value(e.director().totalTime());
-    j.key("nodes");
-    if (screen)
-        writeNode(j, *screen, win);
-    else
-        j.null();
-    j.key("keys");
-    j.beginObject();
-    for (const auto& entry : e.userDefault().allEntries()) {
-        j.key(entry.key);
-        if (entry.type == wick::UserDefault::ValueType::Integer)
-            j.value(std::atoll(entry.value.c_str()));
-        else
-            j.value(entry.value);
-    }
-    j.endObject();
-    j.key("audio");
-    j.beginObject();
-    j.key("music");
-    j.value(e.simpleAudio().currentMusic());
-    j.key("musicPlaying");
-    j.value(e.simpleAudio().isBackgroundMusicPlaying());
-    j.key("musicVolume");
-    j.value(static_cast<double>(e.simpleAudio().backgroundMusicVolume()));
-    j.key("effects");
-    j.beginArray();
-    for (const auto& f : e.simpleAudio().takeEffectsPlayed())
-        j.value(f);
-    j.endArray();
-    j.key("recordings");
-    j.beginArray();
-    for (const auto& p : e.audio().plays()) {
-        j.beginObject();
-        j.key("id");
-        j.value(p.id);
-        j.key("path");
-        j.value(p.path);
-        j.key("state");
-        j.value(stateName(p.state));
-        j.key("position");
-        j.value(static_cast<double>(p.position));
-        j.key("duration");
-        j.value(static_cast<double>(p.duration));
-        j.endObject();
-    }
-    j.endArray();
-    j.endObject();
-    j.key("http");
-    j.beginArray();
-    for (const auto& r : e.http().sentRequests()) {
-        j.beginObject();
-        j.key("method");
-        j.value(r.method);
-        j.key("url");
-        j.value(r.url);
-        j.key("body");
-        j.value(r.body);
-        j.endObject();
-    }
-    j.endArray();
-    j.key("urls");
-    j.beginArray();
-    for (const auto& u : e.urlOpener().openedUrls())
-        j.value(u);
-    j.endArray();
-    j.endObject();
-    return j.str();
-}
-
-int runScript(AppHost& host, const std::string& scriptText, const std::string& screenshotDir) {
-    const auto parsed = parseScript(scriptText);
-    if (!parsed.error.empty()) {
-        std::cerr << "fablewick: script " << parsed.error << "\n";
-        return 2;
-    }
-    const std::string dir = withSlash(screenshotDir.empty() ? std::string(".") : screenshotDir);
-    using K = ScriptCommand::Kind;
-    for (const auto& c : parsed.commands) {
-        if (host.hasEnded() || host.quitRequested())
-            break; // the app ended itself, or its window was closed
-        switch (c.kind) {
-        case K::Wait: host.advance(c.seconds); break;
-        case K::Tap: host.tap(c.x1, c.y1); break;
-        case K::Down: host.touchDown(c.x1, c.y1); break;
-        case K::Move: host.touchMove(c.x1, c.y1); break;
-        case K::Up: host.touchUp(c.x1, c.y1); break;
-        case K::Drag: host.drag(c.x1, c.y1, c.x2, c.y2, c.seconds); break;
-        case K::Back: host.back(); break;
-        case K::Key: host.key(static_cast<wick::KeyCode>(c.number)); break;
-        case K::Type: host.type(c.text); break;
-        case K::Erase: host.erase(c.number); break;
-        case K::Shot:
-            if (!host.saveScreenshot(dir + c.text + ".png"))
-                std::cerr << "fablewick: line " << c.line << ": could not write " << c.text << ".png\n";
-            break;
-        case K::Dump: {
-            std::error_code ec;
-            fs::create_directories(dir, ec);
-            std::ofstream out(dir + c.text + ".json", std::ios::binary);
-            out << host.dumpJson() << "\n";
-            out.close(); // the last of the file is written here; check after it
-            if (!out)
-                std::cerr << "fablewick: line " << c.line << ": could not write " << c.text << ".json\n";
-            break;
-        }
-        case K::Quit: return 0;
-        }
-    }
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/input/touch.h"
 #include "engine/render/image.h"
 #include "runtime/command_line.h"
+#include "runtime/dump_writer.h"
 #include "runtime/frame_loop.h"
 
 namespace runtime {
@@ -68,7 +69,7 @@ public:
     wick::Image screenshot();
     [[nodiscard]] bool saveScreenshot(const std::string& path);
     // Scene class, node tree, persisted keys, audio, HTTP requests and opened pages as JSON.
-    std::string dumpJson();
+    std::string dumpJson() { return writeDump(*m_engine); }
 
     // True once the app asked to end.
     bool hasEnded() const;
@@ -110,9 +111,5 @@ private:
     std::unique_ptr<FrameLoop> m_loop; // window mode only
     unsigned long m_framesDrawn = 0;
 };
-
-// Runs a script file against the host; returns the program's exit code (0 at the end or when the
-// app ended itself, 2 for a line that cannot be read, with the line number on stderr).
-int runScript(AppHost& host, const std::string& scriptText, const std::string& screenshotDir);
 
 } // namespace runtime

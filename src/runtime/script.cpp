@@ -46,11 +46,66 @@ bool validName(const std::string& n) {
     return true;
 }
 
-} // namespace
-
 // Bounds that keep a mistyped value from running a tour for ever.
 constexpr double kLongestWait = 3600.0; // seconds, for wait and a drag's duration
 constexpr int kMostErased = 10000;
+
+using Words = std::vector<std::string>;
+using Kind = ScriptCommand::Kind;
+
+bool point(const Words& w, size_t at, float& x, float& y) {
+    double dx, dy;
+    if (w.size() <= at + 1 || !toDouble(w[at], dx) || !toDouble(w[at + 1], dy))
+        return false;
+    x = static_cast<float>(dx);
+    y = static_cast<float>(dy);
+    return true;
+}
+
+bool seconds(const std::string& s, double& out) { return toDouble(s, out) && out >= 0 && out <= kLongestWait; }
+
+bool readNothing(const Words& w, ScriptCommand&) { return w.size() == 1; }
+bool readWait(const Words& w, ScriptCommand& c) { return w.size() == 2 && seconds(w[1], c.seconds); }
+bool readPoint(const Words& w, ScriptCommand& c) { return w.size() == 3 && point(w, 1, c.x1, c.y1); }
+bool readDrag(const Words& w, ScriptCommand& c) {
+    c.seconds = 0.3;
+    return (w.size() == 5 || w.size() == 6) && point(w, 1, c.x1, c.y1) && point(w, 3, c.x2, c.y2) &&
+           (w.size() == 5 || seconds(w[5], c.seconds));
+}
+bool readKey(const Words& w, ScriptCommand& c) { return w.size() == 2 && toInt(w[1], c.number); }
+bool readErase(const Words& w, ScriptCommand& c) {
+    return w.size() == 2 && toInt(w[1], c.number) && c.number >= 0 && c.number <= kMostErased;
+}
+bool readName(const Words& w, ScriptCommand& c) {
+    if (w.size() != 2 || !validName(w[1]))
+        return false;
+    c.text = w[1];
+    return true;
+}
+
+// Every command but `type`, which keeps the rest of its line verbatim and is read before this.
+struct CommandRule {
+    const char* name;
+    Kind kind;
+    bool (*read)(const Words&, ScriptCommand&);
+    const char* usage; // what the error says after the command's name
+};
+constexpr CommandRule kCommands[] = {
+    {"wait", Kind::Wait, readWait, "takes one number of seconds (0 to 3600)"},
+    {"tap", Kind::Tap, readPoint, "takes X Y in percent"},
+    {"down", Kind::Down, readPoint, "takes X Y in percent"},
+    {"move", Kind::Move, readPoint, "takes X Y in percent"},
+    {"up", Kind::Up, readPoint, "takes X Y in percent"},
+    {"drag", Kind::Drag, readDrag, "takes X1 Y1 X2 Y2 [S], S from 0 to 3600"},
+    {"back", Kind::Back, readNothing, "takes nothing"},
+    {"key", Kind::Key, readKey, "takes one whole number"},
+    {"erase", Kind::Erase, readErase, "takes a count (0 to 10000)"},
+    {"shot", Kind::Shot, readName, "takes a NAME of letters, digits, '_', '-' or '.'"},
+    {"dump", Kind::Dump, readName, "takes a NAME of letters, digits, '_', '-' or '.'"},
+    {"quit", Kind::Quit, readNothing, "takes nothing"},
+};
+
+} // namespace
 
 ScriptParseResult parseScript(const std::string& text) {
     ScriptParseResult r;
@@ -61,106 +116,40 @@ ScriptParseResult parseScript(const std::string& text) {
         r.errorLine = lineNo;
         r.error = "line " + std::to_string(lineNo) + ": " + why;
         r.commands.clear();
+        return r;
     };
     while (std::getline(in, raw)) {
         ++lineNo;
-        std::string line = raw;
+        ScriptCommand c;
+        c.line = lineNo;
         // `type` keeps its text verbatim (it may contain '#'); other lines lose comments.
-        const std::string head = trim(line);
+        const std::string head = trim(raw);
         if (head.rfind("type ", 0) == 0 || head == "type") {
-            ScriptCommand c;
-            c.kind = ScriptCommand::Kind::Type;
-            c.line = lineNo;
-            const auto pos = line.find("type");
-            c.text = line.size() > pos + 5 ? line.substr(pos + 5) : std::string();
+            c.kind = Kind::Type;
+            const auto pos = raw.find("type");
+            c.text = raw.size() > pos + 5 ? raw.substr(pos + 5) : std::string();
             if (!c.text.empty() && c.text.back() == '\r')
                 c.text.pop_back();
-            if (c.text.empty()) {
-                fail("type needs text");
-                return r;
-            }
+            if (c.text.empty())
+                return fail("type needs text");
             r.commands.push_back(c);
             continue;
         }
-        if (const auto hash = line.find('#'); hash != std::string::npos)
-            line = line.substr(0, hash);
-        line = trim(line);
-        if (line.empty())
-            continue;
-        std::istringstream words(line);
-        std::vector<std::string> w;
+        std::istringstream words(raw.substr(0, raw.find('#')));
+        Words w;
         for (std::string x; words >> x;)
             w.push_back(x);
         if (w.empty())
-            continue; // only other white space (a form feed, a vertical tab)
-        const std::string& cmd = w[0];
-        ScriptCommand c; // a wait unless the command says otherwise
-        c.line = lineNo;
-        auto point = [&](size_t at, float& x, float& y) -> bool {
-            double dx, dy;
-            if (w.size() <= at + 1 || !toDouble(w[at], dx) || !toDouble(w[at + 1], dy))
-                return false;
-            x = static_cast<float>(dx);
-            y = static_cast<float>(dy);
-            return true;
-        };
-        if (cmd == "wait") {
-            if (w.size() != 2 || !toDouble(w[1], c.seconds) || c.seconds < 0 || c.seconds > kLongestWait) {
-                fail("wait takes one number of seconds (0 to 3600)");
-                return r;
-            }
-        } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
-            c.kind = cmd == "tap"    ? ScriptCommand::Kind::Tap
-                     : cmd == "down" ? ScriptCommand::Kind::Down
-                     : cmd == "move" ? ScriptCommand::Kind::Move
-                                     : ScriptCommand::Kind::Up;
-            if (w.size() != 3 || !point(1, c.x1, c.y1)) {
-                fail(cmd + " takes X Y in percent");
-                return r;
-            }
-        } else if (cmd == "drag") {
-            c.kind = ScriptCommand::Kind::Drag;
-            c.seconds = 0.3;
-            if ((w.size() != 5 && w.size() != 6) || !point(1, c.x1, c.y1) || !point(3, c.x2, c.y2) ||
-                (w.size() == 6 && (!toDouble(w[5], c.seconds) || c.seconds < 0 || c.seconds > kLongestWait))) {
-                fail("drag takes X1 Y1 X2 Y2 [S], S from 0 to 3600");
-                return r;
-            }
-        } else if (cmd == "back") {
-            c.kind = ScriptCommand::Kind::Back;
-            if (w.size() != 1) {
-                fail("back takes nothing");
-                return r;
-            }
-        } else if (cmd == "key") {
-            c.kind = ScriptCommand::Kind::Key;
-            if (w.size() != 2 || !toInt(w[1], c.number)) {
-                fail("key takes one whole number");
-                return r;
-            }
-        } else if (cmd == "erase") {
-            c.kind = ScriptCommand::Kind::Erase;
-            if (w.size() != 2 || !toInt(w[1], c.number) || c.number < 0 || c.number > kMostErased) {
-                fail("erase takes a count (0 to 10000)");
-                return r;
-            }
-        } else if (cmd == "shot" || cmd == "dump") {
-            c.kind = cmd == "shot" ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::Dump;
-            if (w.size() != 2 || !validName(w[1])) {
-                fail(cmd + " takes a NAME of letters, digits, '_', '-' or '.'");
-                return r;
-            }
-            c.text = w[1];
-        } else if (cmd == "quit") {
-            c.kind = ScriptCommand::Kind::Quit;
-            if (w.size() != 1) {
-                fail("quit takes nothing");
-                return r;
-            }
-        } else {
-            fail("unknown command '" + cmd + "'");
-            return r;
-        }
+            continue; // blank, a comment, or only other white space (a form feed, a vertical tab)
+        const CommandRule* rule = nullptr;
+        for (const auto& candidate : kCommands)
+            if (w[0] == candidate.name)
+                rule = &candidate;
+        if (!rule)
+            return fail("unknown command '" + w[0] + "'");
+        c.kind = rule->kind;
+        if (!rule->read(w, c))
+            return fail(w[0] + " " + rule->usage);
         r.commands.push_back(c);
     }
     return r;

@@ -10,6 +10,7 @@
 #include "puzzle/game_sence55.h"
 #include "puzzle/puzzle_levels.h"
 #include "runtime/app_host.h"
+#include "runtime/script_runner.h"
 #include "support/app_harness.h"
 #include "support/json_value.h"
 

@@ -21,6 +21,7 @@
 #include "runtime/json_writer.h"
 #include "runtime/script.h"
 #include "runtime/script_file.h"
+#include "runtime/script_runner.h"
 #include "support/app_harness.h"
 #include "unit/engine/services/temp_folder.h"
 

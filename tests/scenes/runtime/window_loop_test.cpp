@@ -16,6 +16,7 @@
 #include "runtime/app_host.h"
 #include "runtime/frame_loop.h"
 #include "runtime/script.h"
+#include "runtime/script_runner.h"
 #include "support/app_harness.h"
 
 using namespace wick;

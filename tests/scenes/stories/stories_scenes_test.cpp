@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/radio_button.h"
 #include "runtime/app_host.h"
+#include "runtime/script_runner.h"
 #include "shell/gate_sence.h"
 #include "stories/game629_detail_sence.h"
 #include "stories/game629_play_set_sence.h"
