@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/nodes/animation.h"
 #include "engine/nodes/sprite.h"
@@ -131,6 +132,10 @@ void GameUtil::stopSceneMusic() {
         audio.stopBackgroundMusic();
 }
 
+void GameUtil::changeScene(std::shared_ptr<wick::Scene> next, wick::TransitionKind kind) {
+    wick::Engine::current().director().replaceScene(wick::TransitionScene::create(kind, 1.0f, std::move(next)));
+}
+
 wick::Size GameUtil::winSize() { return wick::Engine::current().director().getWinSize(); }
 
 wick::Vec2 GameUtil::gridPosition(float xPercent, float yPercent) {
@@ -142,7 +147,7 @@ void GameUtil::applyGridScale(wick::Node& node, float s) { applyGridScale(node, 
 
 void GameUtil::applyGridScale(wick::Node& node, float sx, float sy) {
     const wick::Size s = winSize();
-    node.setScale(s.width / 480.f * sx, s.height / 800.f * sy);
+    node.setScale(s.width / wick::kDesignWidth * sx, s.height / wick::kDesignHeight * sy);
 }
 
 wick::Sprite* GameUtil::runAnimOnce(wick::Node& layer, const char* prefix, int frames, int x, int y, float scale,

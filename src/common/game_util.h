@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/base/geometry.h"
+#include "engine/scene/transition.h"
 
 namespace wick {
 class Node;
@@ -54,6 +56,10 @@ public:
     // Scenes without music: stop what plays, whatever the switch. The track stays loaded.
     static void stopSceneMusic();
 
+    // Replaces the running scene with `next` through a 1.0 s transition, a fade unless `kind` says
+    // otherwise: the scene change every screen makes.
+    static void changeScene(std::shared_ptr<wick::Scene> next, wick::TransitionKind kind = wick::TransitionKind::Fade);
+
     // --- layout grid (designed on 480 x 800, stretched to the window)
     static wick::Size winSize();
     // (x %, y %) of the window in framework coordinates.
@@ -71,7 +77,8 @@ public:
     // As runAnimOnce, but (x, y) are framework coordinates and frame 1 is loaded if not cached.
     static wick::Sprite* runAnimOnceAt(wick::Node& layer, const char* prefix, int frames, float x, float y, float scale,
                                        float delay);
-    // The same sprite and animation, repeated forever; each pass ends on the frame shown before
+    // The same sprite and animation, repeated forever; kept with its family for the menu's looping
+    // art, which no screen draws this way today; each pass ends on the frame shown before
     // it. The sprite is never removed.
     static wick::Sprite* runAnimRepeatForever(wick::Node& layer, const char* prefix, int frames, int x, int y,
                                               float scale, float delay);
@@ -79,6 +86,7 @@ public:
     static void scaleBigToSmallRepeat(wick::Node& node, float factor = 1.1f);
     // Forever: turn 180 degrees every `secondsPerHalfTurn`.
     static void rotate(wick::Node& node, float secondsPerHalfTurn);
-    // Forever: blink twice a second.
+    // Forever: blink twice a second. Kept with its family for the menu and hub art; the puzzle
+    // blinks its own nodes with a counted Blink.
     static void blink(wick::Node& node);
 };

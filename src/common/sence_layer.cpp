@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/event_listener.h"
 #include "engine/nodes/sprite.h"
@@ -60,7 +61,7 @@ wick::Sprite* SenceLayer::addGridSprite(const std::string& file, float x, float 
     auto sprite = wick::Sprite::create(file);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(x * m_w, y * m_h);
-    sprite->setScale(m_w / 480.f * sx, m_h / 800.f * sy);
+    sprite->setScale(m_w / wick::kDesignWidth * sx, m_h / wick::kDesignHeight * sy);
     wick::Sprite* raw = sprite.get();
     addChild(std::move(sprite), z);
     return raw;

@@ -42,12 +42,6 @@ bool DatabaseCopyGate::waitUntilWritten(const std::string& path, std::chrono::mi
     return s.changed.wait_for(lock, limit, [&] { return s.writers.find(path) == s.writers.end(); });
 }
 
-bool DatabaseCopyGate::isWriting(const std::string& path) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.writers.find(path) != s.writers.end();
-}
-
 void DatabaseCopyGate::setUsable(const std::string& path, bool usable) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

@@ -25,7 +25,6 @@ public:
     // Waits until no copy of `path` is being written, at most `limit`. True when none is (or it
     // finished in time), false when the limit was reached with the copy still under way.
     static bool waitUntilWritten(const std::string& path, std::chrono::milliseconds limit);
-    static bool isWriting(const std::string& path);
 
     // Marks the file at `path` as usable or not. Every path is usable until marked otherwise.
     static void setUsable(const std::string& path, bool usable);

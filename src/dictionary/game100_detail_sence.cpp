@@ -3,6 +3,7 @@
 #include "common/game_util.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_search_sence.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
@@ -30,7 +31,7 @@ bool Game100DetailSence::init() {
     if (!initSence())
         return false;
     GameUtil::stopSceneMusic();
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game100_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.045f, 0.85f, 0.85f);
@@ -89,7 +90,7 @@ void Game100DetailSence::loadIdiom() {
 }
 
 wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float lowerLeftY) {
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     // A fixed-height container: the text is not measured, longer text is cut at its bottom.
     auto container = wick::Node::create();
     container->setAnchorPoint({0.f, 0.f});
@@ -121,6 +122,5 @@ bool Game100DetailSence::onTouchBegan(wick::Touch* touch) {
 
 void Game100DetailSence::keyback() {
     GameUtil::playClick();
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100SearchSence::createScene()));
+    GameUtil::changeScene(Game100SearchSence::createScene());
 }

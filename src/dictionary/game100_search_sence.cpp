@@ -7,6 +7,7 @@
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_detail_sence.h"
 #include "dictionary/idiom_query.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
@@ -50,7 +51,7 @@ bool Game100SearchSence::init() {
     GameUtil::stopSceneMusic();
     auto& store = wick::Engine::current().userDefault();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game100_search_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.05f, 0.85f, 0.85f);
@@ -130,7 +131,7 @@ bool Game100SearchSence::init() {
 }
 
 void Game100SearchSence::buildList() {
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     auto list = wick::ListView::create();
     list->setDirection(wick::ScrollView::Direction::Vertical);
     list->setContentSize(wick::Size(380, 395));
@@ -230,8 +231,7 @@ void Game100SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     if (!row)
         return;
     const int idiomId = GameUtil::parseId(row->get("ID"));
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100DetailSence::createScene(idiomId)));
+    GameUtil::changeScene(Game100DetailSence::createScene(idiomId));
 }
 
 void Game100SearchSence::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
@@ -254,6 +254,5 @@ void Game100SearchSence::keyback() {
     GameUtil::playClick();
     const int item =
         wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, GateSence::createScene(item, true)));
+    GameUtil::changeScene(GateSence::createScene(item, true));
 }

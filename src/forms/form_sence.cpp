@@ -4,6 +4,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
@@ -19,8 +20,8 @@
 
 namespace {
 // The result dialog is laid out on the 480 x 800 grid in its own coordinates.
-constexpr float kDialogWidth = 480.f;
-constexpr float kDialogHeight = 800.f;
+constexpr float kDialogWidth = wick::kDesignWidth;
+constexpr float kDialogHeight = wick::kDesignHeight;
 } // namespace
 
 bool FormSence::initForm() {
@@ -40,7 +41,7 @@ void FormSence::initDialog() {
     auto dialog = wick::Layout::create(wick::Size(kDialogWidth, kDialogHeight));
     dialog->setAnchorPoint({0.5f, 0.5f});
     dialog->setPosition(0.5f * m_w, 0.5f * m_h);
-    dialog->setScale(m_w / 480.f, m_h / 800.f);
+    dialog->setScale(m_w / wick::kDesignWidth, m_h / wick::kDesignHeight);
     dialog->setVisible(false);
 
     auto shade = wick::Sprite::create("resultbg.png");
@@ -66,7 +67,7 @@ wick::Button* FormSence::addFormButton(const std::string& file, float x, float y
     auto button = wick::Button::create(file);
     button->setTag(tag);
     button->setPosition(x * m_w, y * m_h);
-    button->setScale(m_w / 480.f * scale, m_h / 800.f * scale);
+    button->setScale(m_w / wick::kDesignWidth * scale, m_h / wick::kDesignHeight * scale);
     button->addTouchEventListener([this](wick::Widget* w, wick::Widget::TouchEventType t) { onButtonClicked(w, t); });
     wick::Button* raw = button.get();
     addChild(std::move(button));
@@ -84,7 +85,7 @@ wick::Label* FormSence::addFormLabel(const std::string& text, float fontSize, fl
     label->setTextColor(wick::Color4B(0, 0, 0, 255));
     label->setAnchorPoint(anchor);
     label->setPosition(x * m_w, y * m_h);
-    label->setScale(m_w / 480.f * 0.5f, m_h / 800.f * 0.5f);
+    label->setScale(m_w / wick::kDesignWidth * 0.5f, m_h / wick::kDesignHeight * 0.5f);
     wick::Label* raw = label.get();
     addChild(std::move(label));
     return raw;
@@ -156,7 +157,4 @@ void FormSence::keyback() {
     backToMenu();
 }
 
-void FormSence::backToMenu() {
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, MenuSence::createScene()));
-}
+void FormSence::backToMenu() { GameUtil::changeScene(MenuSence::createScene()); }

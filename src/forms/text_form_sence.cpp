@@ -1,6 +1,7 @@
 #include "forms/text_form_sence.h"
 
 #include "common/game_util.h"
+#include "engine/base/design_grid.h"
 #include "engine/ui/button.h"
 
 void TextFormSence::editBoxEditingDidBegin(wick::EditBox* box) {
@@ -18,7 +19,7 @@ void TextFormSence::editBoxReturn(wick::EditBox*) {}
 wick::EditBox* TextFormSence::addTextBox(float x, float y, float scale) {
     auto box = wick::EditBox::create(wick::Size(528.f, 228.f), "comment_editbox_bg.png");
     box->setPosition(x * m_w, y * m_h);
-    box->setScale(m_w / 480.f * scale, m_h / 800.f * scale);
+    box->setScale(m_w / wick::kDesignWidth * scale, m_h / wick::kDesignHeight * scale);
     box->setFont("Marker Felt", kFontSize);
     box->setFontColor(wick::Color3B::black());
     box->setPlaceHolder(GameUtil::text("please_input"));

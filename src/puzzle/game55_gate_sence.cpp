@@ -2,6 +2,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
@@ -83,7 +84,7 @@ void Game55GateSence::addSpriteIcon(const char* image, int k, int level, float s
     auto number = wick::Label::createWithSystemFont(GameUtil::changeIntToString(level), "Arial", 54);
     number->setTextColor(wick::Color4B(0, 0, 0, 255));
     number->setPosition(icon->getPosition());
-    number->setScale(0.5f * m_w / 480.f, 0.5f * m_h / 800.f);
+    number->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);
     addChild(number, 0);
 }
 
@@ -93,7 +94,7 @@ void Game55GateSence::addPageIcon(int currentPage, int pageCount) {
 }
 
 Game55GateSence::Swipe Game55GateSence::swipeOf(float beganX, float endedX, float winWidth) {
-    const float threshold = kSwipeDesignUnits * winWidth / 480.f;
+    const float threshold = kSwipeDesignUnits * winWidth / wick::kDesignWidth;
     if (endedX > beganX && endedX - beganX > threshold)
         return Swipe::Right;
     if (endedX < beganX && beganX - endedX > threshold)
@@ -145,8 +146,7 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
             return;
         }
         GameUtil::playClick();
-        wick::Engine::current().director().replaceScene(
-            wick::TransitionScene::create(wick::TransitionKind::SplitCols, 1.0f, GameSence55::createScene(level)));
+        GameUtil::changeScene(GameSence55::createScene(level), wick::TransitionKind::SplitCols);
         return;
     }
 }
@@ -154,14 +154,12 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
 void Game55GateSence::changePage(int page, wick::TransitionKind transition) {
     GameUtil::playClick();
     curentPageNo = page;
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(transition, 1.0f, Game55GateSence::createScene(curentPageNo)));
+    GameUtil::changeScene(Game55GateSence::createScene(curentPageNo), transition);
 }
 
 void Game55GateSence::keyback() {
     GameUtil::playClick();
     const int item =
         wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::FlipX, 1.0f, GateSence::createScene(item, true)));
+    GameUtil::changeScene(GateSence::createScene(item, true), wick::TransitionKind::FlipX);
 }

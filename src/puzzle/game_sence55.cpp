@@ -5,6 +5,7 @@
 
 #include "common/game_util.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
@@ -74,7 +75,7 @@ bool GameSence55::init() {
     auto content = wick::Label::createWithSystemFont("", "Arial", 46, wick::Size(730, 600), wick::TextHAlignment::Left,
                                                      wick::TextVAlignment::Top);
     content->setPosition(0.52f * m_w, 0.28f * m_h);
-    content->setScale(kLabelScale * m_w / 480.f, kLabelScale * m_h / 800.f);
+    content->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
     content->setVisible(false);
     m_chengYuContentLabel = content.get();
     addChild(content, 1);
@@ -91,7 +92,7 @@ bool GameSence55::init() {
 wick::Label* GameSence55::addLabel(const std::string& text, float size, float x, float y, int z) {
     auto label = wick::Label::createWithSystemFont(text, "Arial", size);
     label->setPosition(x * m_w, y * m_h);
-    label->setScale(kLabelScale * m_w / 480.f, kLabelScale * m_h / 800.f);
+    label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
     wick::Label* raw = label.get();
     addChild(label, z);
     return raw;
@@ -117,11 +118,11 @@ void GameSence55::addSelectFontBg(int count) {
 
 // The labels sit one design unit left of and below their tile's centre, above every tile.
 void GameSence55::addSelectFonts() {
-    const wick::Vec2 shift(-m_w / 480.f, -m_h / 800.f);
+    const wick::Vec2 shift(-m_w / wick::kDesignWidth, -m_h / wick::kDesignHeight);
     for (const auto& [p, tile] : m_selectFontBgMap) {
         auto label = wick::Label::createWithSystemFont(m_round->answerText(p), "Arial", 64);
         label->setTextColor(wick::Color4B(255, 255, 255, 255));
-        label->setScale(kLabelScale * m_w / 480.f, kLabelScale * m_h / 800.f);
+        label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
         label->setTag(p);
         label->setPosition(tile->getPosition() + shift);
         m_selectFontLabelMap[p] = label.get();
@@ -145,7 +146,7 @@ void GameSence55::runProgess() {
     auto timer =
         wick::ProgressTimer::create(std::static_pointer_cast<wick::Sprite>(m_progressSprite->shared_from_this()));
     timer->setPosition(m_progressBg->getPosition());
-    timer->setScale(0.75f * m_w / 480.f, 0.85f * m_h / 800.f);
+    timer->setScale(0.75f * m_w / wick::kDesignWidth, 0.85f * m_h / wick::kDesignHeight);
     timer->setType(wick::ProgressTimer::Type::Bar);
     timer->setMidpoint(wick::Vec2(1.f, 0.f));
     timer->setBarChangeRate(wick::Vec2(1.f, 0.f));
@@ -226,8 +227,8 @@ void GameSence55::playPointAnimam(float fromX, float fromY, float toX, float toY
     image->setTag(amount);
     puzzle_media::smooth(image.get());
     image->runAction(wick::Sequence::make(
-        wick::MoveTo::create(1.0f, wick::Vec2(fromX, fromY + 50.f * m_h / 800.f)),
-        wick::MoveTo::create(0.5f, wick::Vec2(toX, toY - 10.f * m_h / 800.f)), wick::RemoveSelf::create(),
+        wick::MoveTo::create(1.0f, wick::Vec2(fromX, fromY + 50.f * m_h / wick::kDesignHeight)),
+        wick::MoveTo::create(0.5f, wick::Vec2(toX, toY - 10.f * m_h / wick::kDesignHeight)), wick::RemoveSelf::create(),
         wick::CallFuncN::create([this](wick::Node* node) { playPointAnimamCallBack(node); })));
     addChild(image, 1);
 }
@@ -277,7 +278,7 @@ void GameSence55::tileHandedBack(int position) {
     changeFontBgToUnSelectState(position);
     if (wick::Label* label = tileLabel(position)) {
         label->stopAllActions();
-        label->setScale(kLabelScale * m_w / 480.f, kLabelScale * m_h / 800.f);
+        label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
     }
 }
 
@@ -362,6 +363,5 @@ void GameSence55::lost() {
 }
 
 void GameSence55::leave(int page) {
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::FadeDown, 1.0f, Game55GateSence::createScene(page)));
+    GameUtil::changeScene(Game55GateSence::createScene(page), wick::TransitionKind::FadeDown);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/design_grid.h"
 #include "engine/base/geometry.h"
 
 namespace runtime {
@@ -16,7 +17,7 @@ enum class RunModeChoice { Auto, Window, Headless };
 struct Options {
     std::string assetsDir;   // empty: "assets" next to the program
     std::string writableDir; // empty: $XDG_DATA_HOME/fablewick/ (or ~/.local/share/fablewick/)
-    wick::Size windowSize{480.f, 800.f};
+    wick::Size windowSize{wick::kDesignWidth, wick::kDesignHeight};
     RunModeChoice mode = RunModeChoice::Auto;
     std::string scriptPath;
     std::string screenshotDir; // empty: the current folder

@@ -3,6 +3,7 @@
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "dictionary/game100_search_sence.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/sprite.h"
@@ -48,7 +49,7 @@ bool GateSence::init() {
     auto list = wick::ListView::create();
     list->setDirection(wick::ScrollView::Direction::Vertical);
     list->setBounceEnabled(true);
-    list->setContentSize(wick::Size(480.f, 500.f));
+    list->setContentSize(wick::Size(wick::kDesignWidth, 500.f));
     GameUtil::applyGridScale(*list, 1.f);
     list->setItemsMargin(25.f);
     list->setAnchorPoint(wick::Vec2(0.5f, 0.5f));
@@ -90,18 +91,11 @@ void GateSence::chooseEntry(int index) {
     GameUtil::playClick();
     wick::Engine::current().userDefault().setIntegerForKey(keys::kSavedItemNo, index + 1);
     switch (index) {
-    case 0:
-        wick::Engine::current().director().replaceScene(
-            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game629SearchSence::createScene()));
-        break;
-    case 1:
-        wick::Engine::current().director().replaceScene(
-            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game100SearchSence::createScene()));
-        break;
+    case 0: GameUtil::changeScene(Game629SearchSence::createScene()); break;
+    case 1: GameUtil::changeScene(Game100SearchSence::createScene()); break;
     case 2: {
         const int finished = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
-        wick::Engine::current().director().replaceScene(wick::TransitionScene::create(
-            wick::TransitionKind::Fade, 1.0f, Game55GateSence::createScene(puzzle_levels::hubPage(finished))));
+        GameUtil::changeScene(Game55GateSence::createScene(puzzle_levels::hubPage(finished)));
         break;
     }
     default: break;
@@ -117,6 +111,5 @@ void GateSence::onTouchEnded(wick::Touch* touch) {
 
 void GateSence::keyback() {
     GameUtil::playClick();
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, MenuSence::createScene()));
+    GameUtil::changeScene(MenuSence::createScene());
 }

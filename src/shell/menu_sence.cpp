@@ -7,6 +7,7 @@
 #include "common/date_utils.h"
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
@@ -82,7 +83,7 @@ void MenuSence::buildMainScreen() {
     m_exitButton = addSprite("btn_exit.png", 10, 7, 1.f, 1);
 
     m_startButton = addSprite("btn_start1.png", 50, 23, 1.f, 1);
-    m_startButton->setScale(m_w / 480.f * 0.8f); // one factor from the width: the button keeps its shape
+    m_startButton->setScale(m_w / wick::kDesignWidth * 0.8f); // one factor from the width: the button keeps its shape
     GameUtil::scaleBigToSmallRepeat(*m_startButton);
     addTitleSprite();
 
@@ -281,7 +282,6 @@ void MenuSence::touchSecondDialog(wick::Vec2 p) {
 }
 
 void MenuSence::touchMainScreen(wick::Vec2 p) {
-    auto& director = wick::Engine::current().director();
     if (hits(m_exitButton, p, false)) {
         keyback();
     } else if (hits(m_consentButton1, p, true) || hits(m_consentButton2, p, true)) {
@@ -289,21 +289,17 @@ void MenuSence::touchMainScreen(wick::Vec2 p) {
         showFirstStartYszcAndYhxy();
     } else if (hits(m_feedbackButton, p, true)) {
         GameUtil::playClick();
-        director.replaceScene(
-            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, CommentSence::createScene()));
+        GameUtil::changeScene(CommentSence::createScene());
     } else if (hits(m_delAccountButton, p, true)) {
         GameUtil::playClickIfSoundOpen();
-        director.replaceScene(
-            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, DelAccountSence::createScene()));
+        GameUtil::changeScene(DelAccountSence::createScene());
     } else if (hits(m_updateAccountButton, p, true)) {
         GameUtil::playClickIfSoundOpen();
-        director.replaceScene(
-            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, AccountUpdateSence::createScene()));
+        GameUtil::changeScene(AccountUpdateSence::createScene());
     } else if (hits(m_startButton, p, false)) {
         GameUtil::playClick();
         const int item =
             wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-        director.replaceScene(
-            wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, GateSence::createScene(item, true)));
+        GameUtil::changeScene(GateSence::createScene(item, true));
     }
 }

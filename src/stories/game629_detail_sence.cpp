@@ -5,6 +5,7 @@
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
@@ -26,10 +27,7 @@ const wick::Vec2 kLeftMiddle(0.f, 0.5f);
 const wick::Vec2 kCentre(0.5f, 0.5f);
 constexpr float kUpdateInterval = 0.1f;
 
-void replaceWithFade(std::shared_ptr<wick::Scene> scene) {
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, std::move(scene)));
-}
+void replaceWithFade(std::shared_ptr<wick::Scene> scene) { GameUtil::changeScene(std::move(scene)); }
 } // namespace
 
 std::shared_ptr<wick::Scene> Game629DetailSence::createScene(int storyId) {
@@ -104,14 +102,14 @@ wick::Label* Game629DetailSence::addText(const std::string& text, float size, fl
     label->setTextColor(kBlack);
     label->setAnchorPoint(anchor);
     label->setPosition(x * m_w, y * m_h);
-    label->setScale(0.5f * m_w / 480.f, 0.5f * m_h / 800.f);
+    label->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);
     wick::Label* raw = label.get();
     addChild(std::move(label), 0);
     return raw;
 }
 
 void Game629DetailSence::buildControls() {
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     auto slider = Game629SliderEx::create();
     slider->addEventListener([this](wick::Slider* s, wick::Slider::EventType t) { onSliderEvent(s, t); });
     slider->setPosition(0.66f * m_w, 0.14f * m_h);

@@ -2,6 +2,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/scene/transition.h"
@@ -38,7 +39,7 @@ bool Game629PlaySetSence::init() {
     if (!initSence())
         return false;
     GameUtil::stopSceneMusic();
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game629_playset_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("game629_playset_title.png", 0.5f, 0.70f, 0.5f, 0.5f);
@@ -102,6 +103,5 @@ void Game629PlaySetSence::keyback() { returnToStory(); }
 
 void Game629PlaySetSence::returnToStory() {
     GameUtil::playClick();
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game629DetailSence::createScene(id)));
+    GameUtil::changeScene(Game629DetailSence::createScene(id));
 }

@@ -3,6 +3,7 @@
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
@@ -39,7 +40,7 @@ bool Game629SearchSence::init() {
     GameUtil::stopSceneMusic();
     auto& store = wick::Engine::current().userDefault();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game629_search_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("game629_search_topzhangshi.png", 0.5f, 0.85f, 1.f, 0.42f);
@@ -92,7 +93,7 @@ bool Game629SearchSence::init() {
 }
 
 void Game629SearchSence::buildList() {
-    const float sx = m_w / 480.f, sy = m_h / 800.f;
+    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     auto list = wick::ListView::create();
     list->setDirection(wick::ScrollView::Direction::Vertical);
     list->setContentSize(wick::Size(465, 562));
@@ -156,8 +157,7 @@ void Game629SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
     auto& store = wick::Engine::current().userDefault();
     store.setStringForKey(keys::kStoryInputWord, m_searchBox->getText());
     store.setIntegerForKey(keys::kStorySelectItemIndex, 1);
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game629SearchSence::createScene()));
+    GameUtil::changeScene(Game629SearchSence::createScene());
 }
 
 void Game629SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventType type) {
@@ -171,8 +171,7 @@ void Game629SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     if (!row)
         return;
     const int storyId = GameUtil::parseId(row->get("id"));
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, Game629DetailSence::createScene(storyId)));
+    GameUtil::changeScene(Game629DetailSence::createScene(storyId));
 }
 
 void Game629SearchSence::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
@@ -193,6 +192,5 @@ void Game629SearchSence::keyback() {
     GameUtil::playClick();
     const int item =
         wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-    wick::Engine::current().director().replaceScene(
-        wick::TransitionScene::create(wick::TransitionKind::FlipX, 1.0f, GateSence::createScene(item, true)));
+    GameUtil::changeScene(GateSence::createScene(item, true), wick::TransitionKind::FlipX);
 }

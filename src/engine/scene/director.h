@@ -70,7 +70,10 @@ public:
         m_redrawRequested = true;
     }
     bool isAnimating() const { return m_animating; }
+    // The frame-statistics overlay. The delegate switches it off at launch, and no build draws one,
+    // so the request is remembered for isDisplayStats() and nothing else.
     void setDisplayStats(bool on) { m_displayStats = on; }
+    bool isDisplayStats() const { return m_displayStats; }
 
     // One frame: timers and actions by dt, then any pending scene change. The texture cache and the
     // main-thread queue are serviced by the caller (the host loop) before this.
@@ -119,7 +122,6 @@ private:
     bool m_displayStats = false;
     double m_totalTime = 0.0;
     unsigned long m_frames = 0;
-    bool m_sendCleanupToOld = true;
 };
 
 } // namespace wick

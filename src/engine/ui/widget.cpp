@@ -1,5 +1,6 @@
 #include "engine/ui/widget.h"
 
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/event_listener.h"
 
@@ -171,7 +172,7 @@ float Widget::designToWindow(float designPx) {
     if (!Engine::exists())
         return designPx;
     const float w = Engine::current().director().getWinSize().width;
-    return w > 0.f ? designPx * w / 480.f : designPx;
+    return w > 0.f ? designPx * w / kDesignWidth : designPx;
 }
 
 } // namespace wick
