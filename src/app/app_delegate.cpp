@@ -1,5 +1,9 @@
 #include "app/app_delegate.h"
 
+#include <string>
+
+#include "common/ui_text_keys.h"
+#include "engine/base/log.h"
 #include "engine/engine.h"
 #include "engine/services/configuration.h"
 #include "shell/loading_sence.h"
@@ -20,6 +24,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& engine = wick::Engine::current();
     // A missing or broken dictionary leaves it empty: every text is then "" and the app still runs.
     (void)engine.configuration().loadFromFile(engine.files(), "strings.plist");
+    for (std::string_view key : kUiTextKeys)
+        if (!engine.configuration().hasKey(key))
+            wick::logWarn("Texts", "strings.plist has no \"" + std::string(key) + "\": its label stays empty");
     auto& director = engine.director();
     if (!director.getOpenGLView())
         director.setOpenGLView(std::make_unique<wick::View>(kViewName, director.getWinSize()));

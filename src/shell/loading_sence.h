@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/sence_layer.h"
+#include "data/resources_db_sqlite_manager.h"
 
 namespace wick {
 class FileUtils;
@@ -22,7 +23,8 @@ public:
     // Entries of the feature hub.
     static int objNum;
     static constexpr int kTotal = 59;
-    static constexpr const char* kDatabaseName = "fablewick.db3";
+    // The database it copies is the one the scenes read.
+    static constexpr const char* kDatabaseName = ResourcesDbSqliteManager::kDatabaseName;
 
     static std::shared_ptr<wick::Scene> createScene();
     static std::shared_ptr<LoadingSence> create();

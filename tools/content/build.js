@@ -114,7 +114,7 @@ function uiTexts() {
 }
 
 function stringsInputs() {
-  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), ...libFiles('lib/plist.js', 'lib/puzzle.js', 'lib/texts.js')]);
+  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), fileText(require('./lib/texts').UI_KEYS_HEADER), ...libFiles('lib/plist.js', 'lib/puzzle.js', 'lib/texts.js')]);
 }
 
 // Writes <outDir>/strings.plist. The puzzle idioms are checked against the

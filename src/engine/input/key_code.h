@@ -2,8 +2,10 @@
 
 namespace wick {
 
-// Key codes as the scenes see them. Back (6) is the device back key: Escape, the Android back
-// key, and Backspace when no text field has focus.
+// Key codes as the scenes see them. Codes the app reserves, so a new binding must not reuse them:
+// - 6 (Back) is the device back key: Escape and the Android back key; every scene leaves on it.
+// - 7 (Backspace) deletes in a focused text field, and otherwise arrives as Back (6): the
+//   dispatcher turns it into Back while no text field has focus.
 enum class KeyCode : int {
     None = 0,
     Back = 6,

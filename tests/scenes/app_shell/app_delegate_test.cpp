@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
+#include "common/ui_text_keys.h"
+#include "engine/base/log.h"
 #include "engine/nodes/sprite.h"
 #include "engine/scene/transition.h"
 #include "shell/loading_sence.h"
@@ -75,7 +78,26 @@ TEST(AppDelegateTest, LoadsFinishedInTheBackgroundWaitForTheForeground) {
     app_shell_test::waitForDatabaseCopy(h);
 }
 
+// Counts the launch's warnings about UI text keys the dictionary lacks.
+struct MissingKeyWarnings {
+    int count = 0;
+    MissingKeyWarnings() {
+        wick::setLogSink([this](wick::LogLevel, const std::string& line) {
+            count += line.find("strings.plist has no") != std::string::npos;
+        });
+    }
+    ~MissingKeyWarnings() { wick::setLogSink({}); }
+};
+
+TEST(AppDelegateTest, LaunchWarnsOfNoKeyWithTheBuiltDictionary) {
+    MissingKeyWarnings warnings;
+    AppHarness h;
+    ASSERT_TRUE(h.launch());
+    EXPECT_EQ(warnings.count, 0);
+}
+
 TEST(AppDelegateTest, MissingStringsLeaveEveryTextEmptyAndTheAppStillStarts) {
+    MissingKeyWarnings warnings;
     wick::test::TempFolder assets;
     for (const auto& entry : fs::directory_iterator(AppHarness::builtAssetsDir()))
         if (entry.path().filename() != "strings.plist")
@@ -88,6 +110,7 @@ TEST(AppDelegateTest, MissingStringsLeaveEveryTextEmptyAndTheAppStillStarts) {
     app_shell_test::waitForDatabaseCopy(h);
     EXPECT_EQ(h.sceneClass(), "MenuSence");
     EXPECT_TRUE(h.findAll([](const wick::Node& n) { return !n.describeText().empty(); }).empty());
+    EXPECT_EQ(warnings.count, static_cast<int>(kUiTextKeys.size())) << "one warning for each key the screens need";
 }
 
 TEST(AppDelegateTest, LayoutStretchesTheDesignGridToTheWindow) {

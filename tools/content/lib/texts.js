@@ -1,20 +1,23 @@
 'use strict';
+const fs = require('fs');
+const path = require('path');
 // The UI text keys the screens look up, and the boxes the long texts must
 // fit in.
 
-const UI_KEYS = [
-  'loading',
-  // consent dialogs
-  'yszc_yyxy_title', 'yszc_yyxy_content', 'yszc_yyxy_dianjichakan', 'yszc_title', 'yszc_yyxy_ji', 'yhxy_title',
-  'second_yszc_yhxy_title', 'second_yszc_yyxy_content',
-  // dictionary search
-  'search_type_all', 'search_type_start', 'search_type_end', 'please_input', 'search_default_word', 'gong', 'ge',
-  // stories
-  'game629_quanbu', 'game629_pinyin', 'game629_jieshi', 'game629_zanwu',
-  'game629_playset_once', 'game629_playset_circle_one', 'game629_playset_circle_all',
-  // account forms
-  'update_acount_content', 'del_acount_content',
-];
+// The list lives with the app, which looks the keys up; read it from there so
+// the two cannot drift apart.
+const UI_KEYS_HEADER = path.join(__dirname, '..', '..', '..', 'src', 'common', 'ui_text_keys.h');
+
+function readUiKeys(file) {
+  const text = fs.readFileSync(file, 'utf8');
+  const m = /\/\/ ui-text-keys: begin\n([\s\S]*?)\/\/ ui-text-keys: end/.exec(text);
+  if (!m) throw new Error(`${file}: no ui-text-keys markers`);
+  const keys = [...m[1].matchAll(/"([^"]+)"/g)].map((x) => x[1]);
+  if (keys.length === 0) throw new Error(`${file}: no keys between the markers`);
+  return keys;
+}
+
+const UI_KEYS = readUiKeys(UI_KEYS_HEADER);
 
 // Label boxes (label units: the labels are drawn at half scale) and the
 // height the text may really use. Where something else of the layout sits
@@ -62,4 +65,4 @@ function fitProblems(dict) {
   return out;
 }
 
-module.exports = { UI_KEYS, BOXES, linesIn, fitProblems };
+module.exports = { UI_KEYS, UI_KEYS_HEADER, readUiKeys, BOXES, linesIn, fitProblems };
