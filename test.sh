@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, then runs the whole suite: unit, scene, integration
 # and end-to-end tests, the content checks, and the same tests again under AddressSanitizer +
-# UndefinedBehaviorSanitizer (the `asan` preset, which leaves out the window and content tests).
+# UndefinedBehaviorSanitizer (the `asan` preset, which leaves out the window and content tests and,
+# like the `dev` preset, treats warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -10,6 +11,10 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 echo
 echo "== Format"
 scripts/check-format.sh
+
+echo
+echo "== Static checks (clang-tidy)"
+scripts/check-tidy.sh
 
 echo
 echo "== Tests"

@@ -29,12 +29,12 @@ public:
             }
         }
     }
-    const std::vector<std::string>& names() const { return m_names; }
-    size_t size() const { return m_names.size(); }
+    [[nodiscard]] const std::vector<std::string>& names() const { return m_names; }
+    [[nodiscard]] size_t size() const { return m_names.size(); }
     // Where the value of result column `i` goes; -1 for a column whose name came earlier.
-    int slotOf(size_t resultColumn) const { return m_slots[resultColumn]; }
+    [[nodiscard]] int slotOf(size_t resultColumn) const { return m_slots[resultColumn]; }
     // The slot of `name`, or -1.
-    int find(std::string_view name) const {
+    [[nodiscard]] int find(std::string_view name) const {
         auto it = std::lower_bound(m_names.begin(), m_names.end(), name,
                                    [](const std::string& a, std::string_view b) { return a < b; });
         return it != m_names.end() && *it == name ? static_cast<int>(it - m_names.begin()) : -1;
@@ -98,15 +98,15 @@ public:
     }
     // The value of `name`, or the empty text when the row has no such column. The reference
     // stays valid while the row lives and is not changed.
-    const std::string& get(std::string_view name) const {
+    [[nodiscard]] const std::string& get(std::string_view name) const {
         static const std::string kEmpty;
         const int i = m_layout ? m_layout->find(name) : -1;
         return i < 0 ? kEmpty : slot(static_cast<size_t>(i));
     }
     const std::string& operator[](std::string_view name) const { return get(name); }
-    bool has(std::string_view name) const { return m_layout && m_layout->find(name) >= 0; }
-    size_t size() const { return m_count; }
-    bool empty() const { return m_count == 0; }
+    [[nodiscard]] bool has(std::string_view name) const { return m_layout && m_layout->find(name) >= 0; }
+    [[nodiscard]] size_t size() const { return m_count; }
+    [[nodiscard]] bool empty() const { return m_count == 0; }
 
     // Iteration in column-name order, as (name, value) pairs.
     class const_iterator {
@@ -126,14 +126,14 @@ public:
         const DbRow* m_row;
         size_t m_i;
     };
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, m_count}; }
+    [[nodiscard]] const_iterator begin() const { return {this, 0}; }
+    [[nodiscard]] const_iterator end() const { return {this, m_count}; }
 
 private:
     // The first two values live in the row itself: the dictionary's rows have two columns, and
     // 30,000 rows then need no allocation each beyond their longer texts.
     static constexpr size_t kInline = 2;
-    const std::string& slot(size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+    [[nodiscard]] const std::string& slot(size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
     std::string& slot(size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
     void setValues(std::vector<std::string> values) {
         m_count = values.size();

@@ -49,13 +49,13 @@ public:
     // new ones, so that listing 30,000 idioms again reuses their memory.
     DbRows searchData(const std::string& statement, const std::vector<std::string>& values, DbRows recycled);
     void closeDataBase();
-    bool isOpen() const { return m_db != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
 
     // Where the working copy lives: the writable folder followed by kDatabaseName.
     static std::string workingCopyPath(const wick::FileUtils& files);
 
 private:
-    std::string pathToOpen() const;
+    [[nodiscard]] std::string pathToOpen() const;
 
     const wick::FileUtils* m_files = nullptr; // set: the working copy, resolved at open
     std::string m_path;                       // otherwise: this file

@@ -14,7 +14,7 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    const GLContextAttrs& glContextAttrs() const { return m_glContextAttrs; }
+    [[nodiscard]] const GLContextAttrs& glContextAttrs() const { return m_glContextAttrs; }
 
 protected:
     void setGLContextAttrs(const GLContextAttrs& a) { m_glContextAttrs = a; }

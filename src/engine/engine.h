@@ -63,7 +63,7 @@ public:
     static Engine& current();
     static bool exists();
 
-    RunMode runMode() const { return m_mode; }
+    [[nodiscard]] RunMode runMode() const { return m_mode; }
     Director& director() { return *m_director; }
     Scheduler& scheduler() { return m_director->scheduler(); }
     ActionManager& actionManager() { return m_director->actionManager(); }

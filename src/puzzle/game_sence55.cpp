@@ -108,6 +108,7 @@ void GameSence55::addSelectFontBg(int count) {
         float x = 0.f, y = 0.f;
         if (p <= kGridCells) {
             x = (10.f + 16.f * static_cast<float>((p - 1) % kGridColumns)) / 100.f;
+            // NOLINTNEXTLINE(bugprone-integer-division): the row of tile p, a whole number
             y = (10.f + 10.f * static_cast<float>((p - 1) / kGridColumns)) / 100.f;
         }
         wick::Sprite* tile = addGridSprite(kPlainTile, x, y, 1.f, 1.f);

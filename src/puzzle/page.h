@@ -17,18 +17,18 @@ public:
     // Recomputes the eight derived fields from the four inputs.
     void calcuate();
 
-    int getCurentPageNo() const { return m_curentPageNo; }
-    int getPageRecordCount() const { return m_pageRecordCount; }
-    int getRecordCount() const { return m_recordCount; }
-    int getScopeSize() const { return m_scopeSize; }
-    int getPageCount() const { return m_pageCount; }
-    int getPageRecordNo() const { return m_pageRecordNo; }
-    int getFirst() const { return m_first; }
-    int getLast() const { return m_last; }
-    int getNext() const { return m_next; }
-    int getPrev() const { return m_prev; }
-    int getScopeStart() const { return m_scopeStart; }
-    int getScopeLast() const { return m_scopeLast; }
+    [[nodiscard]] int getCurentPageNo() const { return m_curentPageNo; }
+    [[nodiscard]] int getPageRecordCount() const { return m_pageRecordCount; }
+    [[nodiscard]] int getRecordCount() const { return m_recordCount; }
+    [[nodiscard]] int getScopeSize() const { return m_scopeSize; }
+    [[nodiscard]] int getPageCount() const { return m_pageCount; }
+    [[nodiscard]] int getPageRecordNo() const { return m_pageRecordNo; }
+    [[nodiscard]] int getFirst() const { return m_first; }
+    [[nodiscard]] int getLast() const { return m_last; }
+    [[nodiscard]] int getNext() const { return m_next; }
+    [[nodiscard]] int getPrev() const { return m_prev; }
+    [[nodiscard]] int getScopeStart() const { return m_scopeStart; }
+    [[nodiscard]] int getScopeLast() const { return m_scopeLast; }
 
     void setCurentPageNo(int v) { m_curentPageNo = v; }
     void setPageRecordCount(int v) { m_pageRecordCount = v; }

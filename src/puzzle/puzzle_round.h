@@ -103,47 +103,47 @@ public:
     void tick();
 
     // --- the rules' own queries, by their given names
-    bool fontIsSelected(int fontId) const;
+    [[nodiscard]] bool fontIsSelected(int fontId) const;
     // The first empty slot, or 0 when all are full.
-    int getNullIndexFromcurrentSelectFontIdMap() const;
-    bool isCurrentSelectFontIdMapFull() const;
+    [[nodiscard]] int getNullIndexFromcurrentSelectFontIdMap() const;
+    [[nodiscard]] bool isCurrentSelectFontIdMapFull() const;
     // True when the four slots, read in slot order, spell an idiom of the level by text.
-    bool isRoundRight() const;
+    [[nodiscard]] bool isRoundRight() const;
     // The first tile still on the board that shows `text`, or 0.
-    int getFontPositionId(const std::string& text) const;
+    [[nodiscard]] int getFontPositionId(const std::string& text) const;
     // No tile is left on the board.
-    bool isGameWin() const;
+    [[nodiscard]] bool isGameWin() const;
 
     // --- state
-    int level() const { return m_level; }
-    int finishGateId() const { return m_finished; }
-    int point() const { return m_point; }
-    int gateFirstFontId() const { return m_range.first; }
-    int gateLastFontId() const { return m_range.last; }
-    int gateChengYuNum() const { return m_range.count / puzzle_levels::kIdiomLength; }
-    int tileCount() const { return m_range.count; }
+    [[nodiscard]] int level() const { return m_level; }
+    [[nodiscard]] int finishGateId() const { return m_finished; }
+    [[nodiscard]] int point() const { return m_point; }
+    [[nodiscard]] int gateFirstFontId() const { return m_range.first; }
+    [[nodiscard]] int gateLastFontId() const { return m_range.last; }
+    [[nodiscard]] int gateChengYuNum() const { return m_range.count / puzzle_levels::kIdiomLength; }
+    [[nodiscard]] int tileCount() const { return m_range.count; }
     // Text and character number shown by tile `position` (1..tileCount()).
-    const std::string& answerText(int position) const { return m_answerText[index(position)]; }
-    int answerId(int position) const { return m_answerId[index(position)]; }
-    bool isFound(int position) const { return m_found[index(position)]; }
+    [[nodiscard]] const std::string& answerText(int position) const { return m_answerText[index(position)]; }
+    [[nodiscard]] int answerId(int position) const { return m_answerId[index(position)]; }
+    [[nodiscard]] bool isFound(int position) const { return m_found[index(position)]; }
     // Character number in `slot` (1..4), 0 when empty; the slot's tile once all four are full.
-    int slotFont(int slot) const { return m_slotFont[slotIndex(slot)]; }
-    int slotPosition(int slot) const { return m_slotPosition[slotIndex(slot)]; }
-    const std::string& chengYuName() const { return m_chengYuName; }
-    bool isChecking() const { return m_checking; }
-    bool isHelpShowing() const { return m_helpShowing; }
-    bool isPanelShowing() const { return m_panelShowing; }
-    bool isGameOver() const { return m_gameOver; }
-    bool isWin() const { return m_win; }
-    int leftTime() const { return m_leftTime; }
-    int gameOverTicks() const { return m_gameOverTicks; }
-    bool hasLeft() const { return m_left; }
-    State state() const;
+    [[nodiscard]] int slotFont(int slot) const { return m_slotFont[slotIndex(slot)]; }
+    [[nodiscard]] int slotPosition(int slot) const { return m_slotPosition[slotIndex(slot)]; }
+    [[nodiscard]] const std::string& chengYuName() const { return m_chengYuName; }
+    [[nodiscard]] bool isChecking() const { return m_checking; }
+    [[nodiscard]] bool isHelpShowing() const { return m_helpShowing; }
+    [[nodiscard]] bool isPanelShowing() const { return m_panelShowing; }
+    [[nodiscard]] bool isGameOver() const { return m_gameOver; }
+    [[nodiscard]] bool isWin() const { return m_win; }
+    [[nodiscard]] int leftTime() const { return m_leftTime; }
+    [[nodiscard]] int gameOverTicks() const { return m_gameOverTicks; }
+    [[nodiscard]] bool hasLeft() const { return m_left; }
+    [[nodiscard]] State state() const;
 
 private:
-    size_t index(int position) const;
-    size_t slotIndex(int slot) const;
-    const std::string& charText(int fontId) const;
+    [[nodiscard]] size_t index(int position) const;
+    [[nodiscard]] size_t slotIndex(int slot) const;
+    [[nodiscard]] const std::string& charText(int fontId) const;
     void randomSelectAnswerMapOrder(const Random& random);
     void chooseTile(int position);
     void setNullFromSelectFontMap(int fontId);
@@ -154,7 +154,7 @@ private:
     void hintRules();
     void showHelp();
     // The first tile on the board that shows `text` and is not in `taken`, or 0.
-    int freeTileShowing(const std::string& text, const std::vector<int>& taken) const;
+    [[nodiscard]] int freeTileShowing(const std::string& text, const std::vector<int>& taken) const;
     void runGameWin();
     void leave(int page);
 

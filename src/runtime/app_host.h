@@ -43,7 +43,7 @@ public:
 
     // Builds the engine and launches the app. False when the app refused to start.
     [[nodiscard]] bool start();
-    bool isHeadless() const { return m_headless; }
+    [[nodiscard]] bool isHeadless() const { return m_headless; }
 
     // Runs frames for `seconds` (virtual time headless, real time in a window). 0 runs one frame
     // (of no time headless), which still applies pending scene changes and delivers finished
@@ -72,31 +72,31 @@ public:
     std::string dumpJson() { return writeDump(*m_engine); }
 
     // True once the app asked to end.
-    bool hasEnded() const;
+    [[nodiscard]] bool hasEnded() const;
     // The window was closed (window mode).
-    bool quitRequested() const { return m_quitRequested; }
+    [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
     // Window mode: runs the interactive loop until the window closes or the app ends; returns
     // the exit code.
     int runInteractive();
     // Window mode: the frames drawn and presented so far (only frames whose screen changed).
-    unsigned long framesDrawn() const { return m_framesDrawn; }
+    [[nodiscard]] unsigned long framesDrawn() const { return m_framesDrawn; }
 
     wick::Engine& engine() { return *m_engine; }
     wick::Application& app() { return *m_app; }
-    const Options& options() const { return m_options; }
-    wick::Vec2 toPoint(float xPercent, float yPercent) const;
+    [[nodiscard]] const Options& options() const { return m_options; }
+    [[nodiscard]] wick::Vec2 toPoint(float xPercent, float yPercent) const;
 
 private:
     // The window loop's client.
     void handleEvent(const wick::PlatformEvent& event) override;
     void stepFrame(double dt) override;
     void drawIfChanged() override;
-    double frameInterval() const override;
-    bool shouldStop() const override { return hasEnded() || m_quitRequested; }
+    [[nodiscard]] double frameInterval() const override;
+    [[nodiscard]] bool shouldStop() const override { return hasEnded() || m_quitRequested; }
 
     // The settings file of the assets, then FABLEWICK_SERVER_BASE / FABLEWICK_POLICY_BASE, then
     // the command line, each overriding the one before.
-    wick::Configuration loadSettings(const wick::FileUtils& files) const;
+    [[nodiscard]] wick::Configuration loadSettings(const wick::FileUtils& files) const;
 
     Options m_options;
     AppFactory m_factory;

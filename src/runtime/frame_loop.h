@@ -39,7 +39,7 @@ public:
     // stops.
     void runFor(double seconds);
 
-    unsigned long framesStepped() const { return m_frames; }
+    [[nodiscard]] unsigned long framesStepped() const { return m_frames; }
 
 private:
     void stepNow(double now);

@@ -22,7 +22,7 @@ public:
     void value(long long i);
     void value(bool b);
     void null();
-    const std::string& str() const { return m_out; }
+    [[nodiscard]] const std::string& str() const { return m_out; }
 
 private:
     void separator();

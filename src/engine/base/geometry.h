@@ -17,7 +17,7 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr bool operator==(const Vec2&) const = default;
-    float length() const { return std::sqrt(x * x + y * y); }
+    [[nodiscard]] float length() const { return std::sqrt(x * x + y * y); }
 };
 
 struct Size {
@@ -38,20 +38,20 @@ struct Rect {
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
 
-    constexpr float minX() const { return origin.x; }
-    constexpr float minY() const { return origin.y; }
-    constexpr float maxX() const { return origin.x + size.width; }
-    constexpr float maxY() const { return origin.y + size.height; }
-    constexpr float midX() const { return origin.x + size.width * 0.5f; }
-    constexpr float midY() const { return origin.y + size.height * 0.5f; }
+    [[nodiscard]] constexpr float minX() const { return origin.x; }
+    [[nodiscard]] constexpr float minY() const { return origin.y; }
+    [[nodiscard]] constexpr float maxX() const { return origin.x + size.width; }
+    [[nodiscard]] constexpr float maxY() const { return origin.y + size.height; }
+    [[nodiscard]] constexpr float midX() const { return origin.x + size.width * 0.5f; }
+    [[nodiscard]] constexpr float midY() const { return origin.y + size.height * 0.5f; }
     // Edges are inclusive so that a tap on the border of an element still hits it.
-    constexpr bool containsPoint(Vec2 p) const {
+    [[nodiscard]] constexpr bool containsPoint(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
-    constexpr bool intersects(const Rect& o) const {
+    [[nodiscard]] constexpr bool intersects(const Rect& o) const {
         return !(o.minX() > maxX() || o.maxX() < minX() || o.minY() > maxY() || o.maxY() < minY());
     }
-    Rect intersection(const Rect& o) const {
+    [[nodiscard]] Rect intersection(const Rect& o) const {
         const float x0 = std::max(minX(), o.minX());
         const float y0 = std::max(minY(), o.minY());
         const float x1 = std::min(maxX(), o.maxX());
@@ -82,8 +82,8 @@ struct AffineTransform {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
-    constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    AffineTransform inverted() const {
+    [[nodiscard]] constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    [[nodiscard]] AffineTransform inverted() const {
         const float det = a * d - b * c;
         if (std::fabs(det) < 1e-12f)
             return identity();
@@ -91,7 +91,7 @@ struct AffineTransform {
         return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     // Axis-aligned bounds of `r` after the transform.
-    Rect applyToRect(const Rect& r) const {
+    [[nodiscard]] Rect applyToRect(const Rect& r) const {
         const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
                            apply({r.maxX(), r.maxY()})};
         float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

@@ -16,9 +16,9 @@ class Node;
 class EventListener {
 public:
     virtual ~EventListener() = default;
-    Node* getNode() const { return m_node; }
+    [[nodiscard]] Node* getNode() const { return m_node; }
     void setEnabled(bool e) { m_enabled = e; }
-    bool isEnabled() const { return m_enabled; }
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
 
 private:
     friend class EventDispatcher;
@@ -36,7 +36,7 @@ public:
         return std::make_shared<EventListenerTouchOneByOne>();
     }
     void setSwallowTouches(bool s) { m_swallow = s; }
-    bool isSwallowTouches() const { return m_swallow; }
+    [[nodiscard]] bool isSwallowTouches() const { return m_swallow; }
 
     std::function<bool(Touch*)> onTouchBegan;
     std::function<void(Touch*)> onTouchMoved;

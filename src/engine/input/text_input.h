@@ -29,8 +29,8 @@ public:
     // `area` is where the text is edited, in framework coordinates, so an IME can place its window.
     virtual void startTextInput(const Rect& area) = 0;
     virtual void stopTextInput() = 0;
-    virtual bool hasClipboardText() const = 0;
-    virtual std::string clipboardText() const = 0;
+    [[nodiscard]] virtual bool hasClipboardText() const = 0;
+    [[nodiscard]] virtual std::string clipboardText() const = 0;
 };
 
 } // namespace wick

@@ -12,13 +12,13 @@ public:
         : m_id(id), m_location(location), m_start(startLocation), m_previous(previousLocation),
           m_windowHeight(windowHeight) {}
 
-    int getId() const { return m_id; }
-    Vec2 getLocation() const { return m_location; }
-    Vec2 getStartLocation() const { return m_start; }
-    Vec2 getPreviousLocation() const { return m_previous; }
-    Vec2 getDelta() const { return m_location - m_previous; }
+    [[nodiscard]] int getId() const { return m_id; }
+    [[nodiscard]] Vec2 getLocation() const { return m_location; }
+    [[nodiscard]] Vec2 getStartLocation() const { return m_start; }
+    [[nodiscard]] Vec2 getPreviousLocation() const { return m_previous; }
+    [[nodiscard]] Vec2 getDelta() const { return m_location - m_previous; }
     // The location with the origin at the top left, as the window reports it.
-    Vec2 getLocationInView() const { return {m_location.x, m_windowHeight - m_location.y}; }
+    [[nodiscard]] Vec2 getLocationInView() const { return {m_location.x, m_windowHeight - m_location.y}; }
 
 private:
     int m_id;

@@ -16,13 +16,13 @@ public:
     // as an empty frame (the sprite shows nothing for that moment).
     static std::shared_ptr<Animation> createWithFiles(const std::vector<std::string>& files, float delayPerFrame);
 
-    const std::vector<std::shared_ptr<Texture>>& frames() const { return m_frames; }
-    const std::vector<std::string>& files() const { return m_files; }
-    float delayPerUnit() const { return m_delay; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Texture>>& frames() const { return m_frames; }
+    [[nodiscard]] const std::vector<std::string>& files() const { return m_files; }
+    [[nodiscard]] float delayPerUnit() const { return m_delay; }
     // When true, the sprite goes back to the texture it had before the animation started.
     void setRestoreOriginalFrame(bool restore) { m_restore = restore; }
-    bool restoreOriginalFrame() const { return m_restore; }
-    float duration() const { return m_delay * static_cast<float>(m_frames.size()); }
+    [[nodiscard]] bool restoreOriginalFrame() const { return m_restore; }
+    [[nodiscard]] float duration() const { return m_delay * static_cast<float>(m_frames.size()); }
 
 private:
     std::vector<std::shared_ptr<Texture>> m_frames;
@@ -39,7 +39,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_animation); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_animation); }
 
 private:
     std::shared_ptr<Animation> m_animation;

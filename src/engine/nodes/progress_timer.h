@@ -57,7 +57,7 @@ public:
     static std::shared_ptr<ProgressFromTo> create(float duration, float from, float to);
     ProgressFromTo(float d, float from, float to) : ActionInterval(d), m_from(from), m_to(to) {}
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_from, m_to); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_from, m_to); }
 
 private:
     float m_from, m_to;

@@ -28,7 +28,7 @@ public:
     virtual ~Renderer() = default;
 
     // Pixel size of the window or offscreen surface.
-    virtual Size outputSize() const = 0;
+    [[nodiscard]] virtual Size outputSize() const = 0;
 
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;
@@ -52,7 +52,7 @@ public:
     [[nodiscard]] virtual Image readPixels() = 0;
 
     // Counts draw calls since beginFrame (for benchmarks and tests).
-    int drawCallCount() const { return m_drawCalls; }
+    [[nodiscard]] int drawCallCount() const { return m_drawCalls; }
 
 protected:
     virtual void applyClip(const std::optional<Rect>& rect) = 0;

@@ -23,7 +23,7 @@ public:
     virtual ~TextEngine() = default;
 
     // False when no font could be opened: labels then have no pixels (but keep their box).
-    virtual bool available() const = 0;
+    [[nodiscard]] virtual bool available() const = 0;
     // Distance from one baseline to the next, in pixels.
     virtual int lineHeight(const FontSpec& font) = 0;
     // Advance width of `text` on one line, in pixels.

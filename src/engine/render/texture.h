@@ -13,15 +13,15 @@ class Texture {
 public:
     virtual ~Texture() = default;
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    [[nodiscard]] int width() const { return m_width; }
+    [[nodiscard]] int height() const { return m_height; }
 
     // Linear filtering is the "anti-aliased" look; nearest keeps hard pixels.
     virtual void setFilter(TextureFilter filter) = 0;
-    TextureFilter filter() const { return m_filter; }
+    [[nodiscard]] TextureFilter filter() const { return m_filter; }
 
     // The asset file this texture was loaded from ("" for text and render targets).
-    const std::string& sourceFile() const { return m_sourceFile; }
+    [[nodiscard]] const std::string& sourceFile() const { return m_sourceFile; }
     void setSourceFile(std::string f) { m_sourceFile = std::move(f); }
 
 protected:

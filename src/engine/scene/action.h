@@ -18,13 +18,13 @@ public:
     virtual void stop() { m_target = nullptr; }
     // Advances by dt seconds.
     virtual void step(float dt) = 0;
-    virtual bool isDone() const = 0;
+    [[nodiscard]] virtual bool isDone() const = 0;
     // A fresh, unstarted copy (used by repeats and reverses).
-    virtual std::shared_ptr<Action> clone() const = 0;
+    [[nodiscard]] virtual std::shared_ptr<Action> clone() const = 0;
 
-    Node* getTarget() const { return m_target; }
+    [[nodiscard]] Node* getTarget() const { return m_target; }
     void setTag(int tag) { m_tag = tag; }
-    int getTag() const { return m_tag; }
+    [[nodiscard]] int getTag() const { return m_tag; }
 
 protected:
     Node* m_target = nullptr;
@@ -34,10 +34,10 @@ protected:
 // An action with a known length in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
 public:
-    float getDuration() const { return m_duration; }
+    [[nodiscard]] float getDuration() const { return m_duration; }
     // Applies the state at fraction t (0..1) of the action.
     virtual void update(float t) = 0;
-    std::shared_ptr<FiniteTimeAction> cloneFinite() const {
+    [[nodiscard]] std::shared_ptr<FiniteTimeAction> cloneFinite() const {
         return std::static_pointer_cast<FiniteTimeAction>(clone());
     }
 
@@ -51,8 +51,8 @@ class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override;
-    float getElapsed() const { return m_elapsed; }
+    [[nodiscard]] bool isDone() const override;
+    [[nodiscard]] float getElapsed() const { return m_elapsed; }
 
 protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
@@ -65,7 +65,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_done; }
+    [[nodiscard]] bool isDone() const override { return m_done; }
 
 protected:
     ActionInstant() : FiniteTimeAction(0.f) {}

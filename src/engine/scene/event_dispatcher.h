@@ -21,7 +21,7 @@ public:
     void addListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
     void removeListener(EventListener* listener);
     void removeListenersForTarget(Node* node);
-    size_t listenerCount() const;
+    [[nodiscard]] size_t listenerCount() const;
 
     // Delivers one touch event to the scene rooted at `root`.
     void dispatchTouch(Node* root, const TouchInput& input, float windowHeight);
@@ -39,7 +39,7 @@ public:
     // Text entry focus: the edit box that has it, or null.
     void setTextInputFocus(TextInputTarget* target, const Rect& area);
     void clearTextInputFocus(TextInputTarget* target);
-    TextInputTarget* textInputFocus() const { return m_focus; }
+    [[nodiscard]] TextInputTarget* textInputFocus() const { return m_focus; }
     void dispatchText(const std::string& text);
     void dispatchComposition(const std::string& text);
     TextInputService& textInputService() { return m_textInput; }

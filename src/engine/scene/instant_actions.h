@@ -13,7 +13,7 @@ public:
     static std::shared_ptr<CallFunc> create(std::function<void()> fn);
     explicit CallFunc(std::function<void()> fn) : m_fn(std::move(fn)) {}
     void update(float) override;
-    std::shared_ptr<Action> clone() const override { return create(m_fn); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_fn); }
 
 private:
     std::function<void()> m_fn;
@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn);
     explicit CallFuncN(std::function<void(Node*)> fn) : m_fn(std::move(fn)) {}
     void update(float) override;
-    std::shared_ptr<Action> clone() const override { return create(m_fn); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_fn); }
 
 private:
     std::function<void(Node*)> m_fn;
@@ -36,7 +36,7 @@ class RemoveSelf final : public ActionInstant {
 public:
     static std::shared_ptr<RemoveSelf> create();
     void update(float) override;
-    std::shared_ptr<Action> clone() const override { return create(); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(); }
 };
 
 // Shows or hides the node.
@@ -45,7 +45,7 @@ public:
     static std::shared_ptr<SetVisible> create(bool visible);
     explicit SetVisible(bool v) : m_visible(v) {}
     void update(float) override;
-    std::shared_ptr<Action> clone() const override { return create(m_visible); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_visible); }
 
 private:
     bool m_visible;

@@ -16,7 +16,7 @@ public:
     static std::shared_ptr<DelayTime> create(float duration);
     explicit DelayTime(float d) : ActionInterval(d) {}
     void update(float) override {}
-    std::shared_ptr<Action> clone() const override { return create(m_duration); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration); }
 };
 
 // Multiplies the node's scale by (sx, sy) over `duration`, from the scale it has at start.
@@ -27,9 +27,9 @@ public:
     ScaleBy(float d, float sx, float sy) : ActionInterval(d), m_byX(sx), m_byY(sy) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_byX, m_byY); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_byX, m_byY); }
     // Scales by the inverse factors: the way back to where a ScaleBy started.
-    std::shared_ptr<ScaleBy> reverse() const { return create(m_duration, 1.f / m_byX, 1.f / m_byY); }
+    [[nodiscard]] std::shared_ptr<ScaleBy> reverse() const { return create(m_duration, 1.f / m_byX, 1.f / m_byY); }
 
 private:
     float m_byX, m_byY;
@@ -43,7 +43,7 @@ public:
     ScaleTo(float d, float sx, float sy) : ActionInterval(d), m_toX(sx), m_toY(sy) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_toX, m_toY); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_toX, m_toY); }
 
 private:
     float m_toX, m_toY;
@@ -57,8 +57,8 @@ public:
     RotateBy(float d, float deg) : ActionInterval(d), m_by(deg) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_by); }
-    std::shared_ptr<RotateBy> reverse() const { return create(m_duration, -m_by); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_by); }
+    [[nodiscard]] std::shared_ptr<RotateBy> reverse() const { return create(m_duration, -m_by); }
 
 private:
     float m_by;
@@ -73,7 +73,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_times); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_times); }
 
 private:
     int m_times;
@@ -87,7 +87,7 @@ public:
     MoveTo(float d, Vec2 to) : ActionInterval(d), m_to(to) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_to); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_to); }
 
 private:
     Vec2 m_to;
@@ -101,7 +101,7 @@ public:
     MoveBy(float d, Vec2 by) : ActionInterval(d), m_by(by) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_by); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_by); }
 
 private:
     Vec2 m_by;
@@ -115,7 +115,7 @@ public:
     FadeTo(float d, uint8_t to) : ActionInterval(d), m_to(to) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    std::shared_ptr<Action> clone() const override { return create(m_duration, m_to); }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_duration, m_to); }
 
 private:
     uint8_t m_to;
@@ -137,9 +137,9 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override { return m_index >= m_actions.size(); }
+    [[nodiscard]] bool isDone() const override { return m_index >= m_actions.size(); }
     void update(float) override {}
-    std::shared_ptr<Action> clone() const override;
+    [[nodiscard]] std::shared_ptr<Action> clone() const override;
 
 private:
     void runTrailingInstants(Node* target);
@@ -158,8 +158,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override { return false; }
-    std::shared_ptr<Action> clone() const override { return create(m_inner->cloneFinite()); }
+    [[nodiscard]] bool isDone() const override { return false; }
+    [[nodiscard]] std::shared_ptr<Action> clone() const override { return create(m_inner->cloneFinite()); }
 
 private:
     std::shared_ptr<FiniteTimeAction> m_inner;

@@ -25,7 +25,7 @@ public:
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
-    size_t timerCount() const;
+    [[nodiscard]] size_t timerCount() const;
 
     // Advances every timer by `dt` seconds. Timers added during the call start counting on the
     // next call.

@@ -12,8 +12,8 @@ namespace wick {
 class View {
 public:
     explicit View(std::string name, Size frameSize) : m_name(std::move(name)), m_frameSize(frameSize) {}
-    const std::string& name() const { return m_name; }
-    Size frameSize() const { return m_frameSize; }
+    [[nodiscard]] const std::string& name() const { return m_name; }
+    [[nodiscard]] Size frameSize() const { return m_frameSize; }
 
 private:
     std::string m_name;

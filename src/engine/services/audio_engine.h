@@ -30,10 +30,10 @@ public:
     virtual void stop(int id) = 0;
     virtual void stopAll() = 0;
     // Error for an unknown or ended id.
-    virtual AudioState getState(int id) const = 0;
+    [[nodiscard]] virtual AudioState getState(int id) const = 0;
     // Length of the play's file, or kTimeUnknown.
-    virtual float getDuration(int id) const = 0;
-    virtual float getCurrentTime(int id) const = 0;
+    [[nodiscard]] virtual float getDuration(int id) const = 0;
+    [[nodiscard]] virtual float getCurrentTime(int id) const = 0;
     // Moves the position, also while paused. False for an unknown id or a position out of range.
     virtual bool setCurrentTime(int id, float seconds) = 0;
 
@@ -45,7 +45,7 @@ public:
         float duration;
     };
     // The plays that exist now, for a script `dump`.
-    virtual std::vector<PlayInfo> plays() const = 0;
+    [[nodiscard]] virtual std::vector<PlayInfo> plays() const = 0;
 };
 
 } // namespace wick

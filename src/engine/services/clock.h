@@ -9,20 +9,20 @@ namespace wick {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual double now() const = 0;
+    [[nodiscard]] virtual double now() const = 0;
 };
 
 // The system's monotonic clock: never jumps with the wall clock.
 class SteadyClock final : public Clock {
 public:
-    double now() const override {
+    [[nodiscard]] double now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 };
 
 class VirtualClock final : public Clock {
 public:
-    double now() const override { return m_now; }
+    [[nodiscard]] double now() const override { return m_now; }
     void advance(double seconds) { m_now += seconds; }
 
 private:

@@ -38,7 +38,7 @@ public:
         std::string body;
     };
     // Every request handed to send() so far, in order (for a script `dump` and tests).
-    const std::vector<SentRequest>& sentRequests() const { return m_sent; }
+    [[nodiscard]] const std::vector<SentRequest>& sentRequests() const { return m_sent; }
 
 protected:
     void recordSent(const HttpRequest& r) {

@@ -15,10 +15,10 @@ public:
     virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
     // Stops the music. Its decoded data stays loaded so a replay starts at once.
     virtual void stopBackgroundMusic() = 0;
-    virtual bool isBackgroundMusicPlaying() const = 0;
+    [[nodiscard]] virtual bool isBackgroundMusicPlaying() const = 0;
     // 0.0 .. 1.0.
     virtual void setBackgroundMusicVolume(float volume) = 0;
-    virtual float backgroundMusicVolume() const = 0;
+    [[nodiscard]] virtual float backgroundMusicVolume() const = 0;
 
     virtual void preloadEffect(const std::string& path) = 0;
     // Returns an effect id (0 when nothing could be played). pitch 1.0 is unchanged, pan -1..1,
@@ -28,7 +28,7 @@ public:
 
     // What a script `dump` reports: the current music file ("" when none) and the effects
     // started since the last call (taken, so each is reported once).
-    virtual std::string currentMusic() const = 0;
+    [[nodiscard]] virtual std::string currentMusic() const = 0;
     virtual std::vector<std::string> takeEffectsPlayed() = 0;
 };
 

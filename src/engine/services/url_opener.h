@@ -13,7 +13,7 @@ public:
     // True when the browser was started (not whether the page loads).
     virtual bool openUrl(const std::string& url) = 0;
 
-    const std::vector<std::string>& openedUrls() const { return m_opened; }
+    [[nodiscard]] const std::vector<std::string>& openedUrls() const { return m_opened; }
 
 protected:
     std::vector<std::string> m_opened;

@@ -17,7 +17,7 @@ struct Mp3Info {
     bool vbrHeader = false;  // a Xing/Info header gave the frame count
 
     // Playable length in seconds: every frame's samples less the encoder's delay and padding.
-    double durationSeconds() const;
+    [[nodiscard]] double durationSeconds() const;
 };
 
 // Reads an MP3 file's length from its headers: skips ID3v2 tags, then takes the frame count of a

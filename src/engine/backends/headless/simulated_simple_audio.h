@@ -14,13 +14,13 @@ public:
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;
-    bool isBackgroundMusicPlaying() const override { return !m_music.empty(); }
+    [[nodiscard]] bool isBackgroundMusicPlaying() const override { return !m_music.empty(); }
     void setBackgroundMusicVolume(float volume) override;
-    float backgroundMusicVolume() const override { return m_volume; }
+    [[nodiscard]] float backgroundMusicVolume() const override { return m_volume; }
     void preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void stopAllEffects() override {}
-    std::string currentMusic() const override { return m_music; }
+    [[nodiscard]] std::string currentMusic() const override { return m_music; }
     std::vector<std::string> takeEffectsPlayed() override;
 
 private:

@@ -71,7 +71,7 @@ public:
     }
     LocalRef(const LocalRef&) = delete;
     LocalRef& operator=(const LocalRef&) = delete;
-    jobject get() const { return m_ref; }
+    [[nodiscard]] jobject get() const { return m_ref; }
     explicit operator bool() const { return m_ref != nullptr; }
 
 private:
@@ -89,8 +89,8 @@ public:
     JniJavaObject(const JniJavaObject&) = delete;
     JniJavaObject& operator=(const JniJavaObject&) = delete;
 
-    JavaVM* vm() const { return m_vm; }
-    jobject get() const { return m_global; }
+    [[nodiscard]] JavaVM* vm() const { return m_vm; }
+    [[nodiscard]] jobject get() const { return m_global; }
 
 private:
     JavaVM* m_vm;

@@ -8,7 +8,7 @@ namespace wick {
 class NullRenderer final : public Renderer {
 public:
     explicit NullRenderer(Size size) : m_size(size) {}
-    Size outputSize() const override { return m_size; }
+    [[nodiscard]] Size outputSize() const override { return m_size; }
     void beginFrame(Color4B) override { m_drawCalls = 0; }
     void endFrame() override {}
     std::shared_ptr<Texture> createTexture(const Image& image) override;

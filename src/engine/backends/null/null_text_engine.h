@@ -8,7 +8,7 @@ namespace wick {
 // A text engine with no fonts: every text measures 0 and draws nothing.
 class NullTextEngine final : public TextEngine {
 public:
-    bool available() const override { return false; }
+    [[nodiscard]] bool available() const override { return false; }
     int lineHeight(const FontSpec& font) override { return static_cast<int>(font.size * 1.2f); }
     int measure(const FontSpec&, std::string_view) override { return 0; }
     Image renderLine(const FontSpec&, std::string_view) override { return {}; }

@@ -10,8 +10,8 @@ class NullTextInputService final : public TextInputService {
 public:
     void startTextInput(const Rect&) override {}
     void stopTextInput() override {}
-    bool hasClipboardText() const override { return false; }
-    std::string clipboardText() const override { return {}; }
+    [[nodiscard]] bool hasClipboardText() const override { return false; }
+    [[nodiscard]] std::string clipboardText() const override { return {}; }
 };
 
 } // namespace wick

@@ -15,11 +15,11 @@ public:
     void resume(int) override {}
     void stop(int) override {}
     void stopAll() override {}
-    AudioState getState(int) const override { return AudioState::Error; }
-    float getDuration(int) const override { return kTimeUnknown; }
-    float getCurrentTime(int) const override { return 0.f; }
+    [[nodiscard]] AudioState getState(int) const override { return AudioState::Error; }
+    [[nodiscard]] float getDuration(int) const override { return kTimeUnknown; }
+    [[nodiscard]] float getCurrentTime(int) const override { return 0.f; }
     bool setCurrentTime(int, float) override { return false; }
-    std::vector<PlayInfo> plays() const override { return {}; }
+    [[nodiscard]] std::vector<PlayInfo> plays() const override { return {}; }
 };
 
 } // namespace wick

@@ -11,16 +11,16 @@ class SilentSimpleAudioEngine final : public SimpleAudioEngine {
 public:
     void playBackgroundMusic(const std::string& path, bool) override { m_music = path; }
     void stopBackgroundMusic() override { m_music.clear(); }
-    bool isBackgroundMusicPlaying() const override { return !m_music.empty(); }
+    [[nodiscard]] bool isBackgroundMusicPlaying() const override { return !m_music.empty(); }
     void setBackgroundMusicVolume(float v) override { m_volume = v; }
-    float backgroundMusicVolume() const override { return m_volume; }
+    [[nodiscard]] float backgroundMusicVolume() const override { return m_volume; }
     void preloadEffect(const std::string&) override {}
     unsigned playEffect(const std::string& path, bool, float, float, float) override {
         m_effects.push_back(path);
         return 0;
     }
     void stopAllEffects() override {}
-    std::string currentMusic() const override { return m_music; }
+    [[nodiscard]] std::string currentMusic() const override { return m_music; }
     std::vector<std::string> takeEffectsPlayed() override {
         auto e = std::move(m_effects);
         m_effects.clear();

@@ -23,10 +23,10 @@ public:
     MixerDevice(const MixerDevice&) = delete;
     MixerDevice& operator=(const MixerDevice&) = delete;
 
-    int frequency() const { return m_frequency; }
-    int channels() const { return m_channels; }
-    int bytesPerFrame() const { return m_bytesPerFrame; }
-    double bytesPerSecond() const { return double(m_bytesPerFrame) * m_frequency; }
+    [[nodiscard]] int frequency() const { return m_frequency; }
+    [[nodiscard]] int channels() const { return m_channels; }
+    [[nodiscard]] int bytesPerFrame() const { return m_bytesPerFrame; }
+    [[nodiscard]] double bytesPerSecond() const { return double(m_bytesPerFrame) * m_frequency; }
 
     // The recordings engine that hears about finished recording channels (audio thread), or null.
     void setRecordingListener(SdlMixerAudioEngine* engine) { m_listener.store(engine); }

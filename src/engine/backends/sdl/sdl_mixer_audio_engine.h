@@ -51,11 +51,11 @@ public:
     void resume(int id) override;
     void stop(int id) override;
     void stopAll() override;
-    AudioState getState(int id) const override;
-    float getDuration(int id) const override;
-    float getCurrentTime(int id) const override;
+    [[nodiscard]] AudioState getState(int id) const override;
+    [[nodiscard]] float getDuration(int id) const override;
+    [[nodiscard]] float getCurrentTime(int id) const override;
     bool setCurrentTime(int id, float seconds) override;
-    std::vector<PlayInfo> plays() const override;
+    [[nodiscard]] std::vector<PlayInfo> plays() const override;
 
     // Audio thread (or inside a halt on the main thread): a recording channel stopped.
     void channelFinished(int channel);
@@ -99,15 +99,15 @@ private:
     void applyDecoded();
     // Puts a decoded play on its channel (or keeps it waiting while paused). False: the play is gone.
     bool begin(int id, std::shared_ptr<Mix_Chunk> chunk);
-    int freeChannel() const;
+    [[nodiscard]] int freeChannel() const;
     // Starts the play's audio at `offset` bytes (frame aligned). False when the mixer refuses.
     bool startAt(Play& play, int64_t offset);
     // Halts the play's channel without reporting an end, and frees its segment.
     void halt(Play& play);
     void deliverEnd(int channel, uint64_t generation);
-    int64_t positionBytes(const Play& play) const;
-    int64_t lengthBytes(const Play& play) const;
-    float seconds(int64_t bytes) const;
+    [[nodiscard]] int64_t positionBytes(const Play& play) const;
+    [[nodiscard]] int64_t lengthBytes(const Play& play) const;
+    [[nodiscard]] float seconds(int64_t bytes) const;
 
     std::shared_ptr<MixerDevice> m_device;
     AssetResolver m_resolve;

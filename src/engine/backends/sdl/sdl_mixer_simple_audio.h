@@ -28,13 +28,13 @@ public:
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;
-    bool isBackgroundMusicPlaying() const override;
+    [[nodiscard]] bool isBackgroundMusicPlaying() const override;
     void setBackgroundMusicVolume(float volume) override;
-    float backgroundMusicVolume() const override { return m_volume; }
+    [[nodiscard]] float backgroundMusicVolume() const override { return m_volume; }
     void preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void stopAllEffects() override;
-    std::string currentMusic() const override;
+    [[nodiscard]] std::string currentMusic() const override;
     std::vector<std::string> takeEffectsPlayed() override;
 
 private:

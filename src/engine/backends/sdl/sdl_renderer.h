@@ -30,7 +30,7 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    Size outputSize() const override;
+    [[nodiscard]] Size outputSize() const override;
     void beginFrame(Color4B clear) override;
     // Presents in a window; offscreen the pixels stay readable until the next beginFrame.
     void endFrame() override;
@@ -43,15 +43,15 @@ public:
     // back buffer's content is undefined.
     Image readPixels() override;
 
-    bool offscreen() const { return m_surface != nullptr; }
-    SDL_Renderer* sdlRenderer() const { return m_renderer; }
+    [[nodiscard]] bool offscreen() const { return m_surface != nullptr; }
+    [[nodiscard]] SDL_Renderer* sdlRenderer() const { return m_renderer; }
 
 protected:
     void applyClip(const std::optional<Rect>& rect) override;
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    int targetHeight() const;
+    [[nodiscard]] int targetHeight() const;
     void setSdlClip();
 
     SDL_Renderer* m_renderer = nullptr;

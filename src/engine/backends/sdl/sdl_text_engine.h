@@ -37,12 +37,12 @@ public:
     // What `fc-match` reports for `pattern` (started without a shell), nothing on failure.
     [[nodiscard]] static std::optional<FontFace> fontconfigMatch(const std::string& pattern);
 
-    bool available() const override { return m_available; }
+    [[nodiscard]] bool available() const override { return m_available; }
     int lineHeight(const FontSpec& font) override;
     int measure(const FontSpec& font, std::string_view text) override;
     Image renderLine(const FontSpec& font, std::string_view text) override;
 
-    const FontFace& face() const { return m_face; }
+    [[nodiscard]] const FontFace& face() const { return m_face; }
 
 private:
     TTF_Font* fontFor(const FontSpec& fontSpec);

@@ -45,8 +45,8 @@ public:
     // waiting, translated, in the order they arrived; possibly none.
     [[nodiscard]] std::vector<PlatformEvent> waitEvents(double seconds);
 
-    Size size() const { return m_size; }
-    SDL_Window* sdlWindow() const { return m_window; }
+    [[nodiscard]] Size size() const { return m_size; }
+    [[nodiscard]] SDL_Window* sdlWindow() const { return m_window; }
 
 private:
     SdlWindow() = default;
@@ -64,8 +64,8 @@ public:
     explicit SdlTextInput(float windowHeight) : m_windowHeight(windowHeight) {}
     void startTextInput(const Rect& area) override;
     void stopTextInput() override;
-    bool hasClipboardText() const override;
-    std::string clipboardText() const override;
+    [[nodiscard]] bool hasClipboardText() const override;
+    [[nodiscard]] std::string clipboardText() const override;
 
 private:
     float m_windowHeight;
