@@ -2,14 +2,13 @@
 
 #include <cxxabi.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
-#include <unistd.h>
 
 #include "app/app_delegate.h"
 #include "data/database_copy_gate.h"
+#include "data/resources_db_sqlite_manager.h"
 #include "engine/scene/scene.h"
 #include "engine/services/simple_audio_engine.h"
 #include "engine/services/user_default.h"
@@ -18,15 +17,6 @@ namespace testing_support {
 namespace fs = std::filesystem;
 
 namespace {
-std::string uniqueTempDir() {
-    static std::atomic<int> counter{0};
-    fs::path p =
-        fs::temp_directory_path() / ("fablewick-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string() + "/";
-}
-
 void walk(wick::Node* n, const std::function<bool(const wick::Node&)>& match, std::vector<wick::Node*>& out,
           bool firstOnly) {
     if (match(*n)) {
@@ -53,8 +43,8 @@ AppHarness::AppHarness() : AppHarness(Config{}) {}
 AppHarness::AppHarness(Config config) {
     m_assets = config.assetsDir.empty() ? builtAssetsDir() : config.assetsDir;
     if (config.writableDir.empty()) {
-        m_writable = uniqueTempDir();
-        m_ownsWritable = true;
+        m_ownedWritable.emplace("app");
+        m_writable = m_ownedWritable->path();
     } else {
         m_writable = config.writableDir;
     }
@@ -73,11 +63,8 @@ AppHarness::AppHarness(Config config) {
 AppHarness::~AppHarness() {
     m_host.reset();
     // The loading scene's copy thread may still be writing into the folder about to go.
-    DatabaseCopyGate::waitUntilWritten(m_writable + "fablewick.db3", std::chrono::seconds(10));
-    if (m_ownsWritable) {
-        std::error_code ec;
-        fs::remove_all(m_writable, ec);
-    }
+    DatabaseCopyGate::waitUntilWritten(m_writable + ResourcesDbSqliteManager::kDatabaseName, std::chrono::seconds(10));
+    m_ownedWritable.reset();
 }
 
 bool AppHarness::launch() { return m_host->start(); }

@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/application.h"
 #include "engine/scene/node.h"
 #include "runtime/app_host.h"
+#include "support/temp_folder.h"
 
 namespace testing_support {
 
@@ -73,7 +75,7 @@ public:
 private:
     std::string m_assets;
     std::string m_writable;
-    bool m_ownsWritable = false;
+    std::optional<wick::test::TempFolder> m_ownedWritable; // when no writable folder was given
     std::unique_ptr<runtime::AppHost> m_host;
     runtime::AppHost::AppFactory m_factory;
 };

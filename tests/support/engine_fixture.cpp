@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "engine/base/utf8.h"
+#include "engine/input/event_listener.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/event_dispatcher.h"
 
 namespace testing_support {
 namespace fs = std::filesystem;
@@ -28,33 +31,37 @@ std::optional<wick::Image> SizeTextImageDecoder::decode(std::span<const uint8_t>
     return wick::Image(w, h);
 }
 
-EngineFixture::EngineFixture(wick::Size win, bool monospaceText) {
-    static std::atomic<int> counter{0};
-    m_dir = (fs::temp_directory_path() /
-             ("fablewick-engine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                .string() +
-            "/";
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir + "writable");
+EngineFixture::EngineFixture(wick::Size win, Services services) {
+    fs::create_directories(dir() + "writable");
     wick::Engine::Platform p;
-    p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{m_dir}, m_dir + "writable/");
-    p.imageDecoder = std::make_unique<SizeTextImageDecoder>();
-    if (monospaceText)
+    p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir()}, dir() + "writable/");
+    if (services.sizeTextImages)
+        p.imageDecoder = std::make_unique<SizeTextImageDecoder>();
+    if (services.monospaceText)
         p.textEngine = std::make_unique<MonospaceTextEngine>();
+    if (services.customize)
+        services.customize(p);
     m_engine = std::make_unique<wick::Engine>(std::move(p), win, wick::RunMode::Headless);
     m_scene = wick::Scene::create();
     m_engine->director().runWithScene(m_scene);
 }
 
 EngineFixture::~EngineFixture() {
+    m_layer.reset();
     m_scene.reset();
     m_engine.reset();
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
+}
+
+wick::Layer& EngineFixture::layer() {
+    if (!m_layer) {
+        m_layer = wick::Layer::create();
+        m_scene->addChild(m_layer);
+    }
+    return *m_layer;
 }
 
 void EngineFixture::writeAsset(const std::string& name, const std::string& content) {
-    std::ofstream(m_dir + name, std::ios::binary) << content;
+    std::ofstream(dir() + name, std::ios::binary) << content;
 }
 
 void EngineFixture::run(double seconds, double dt) {
@@ -64,6 +71,34 @@ void EngineFixture::run(double seconds, double dt) {
         m_engine->frame(static_cast<float>(step));
         left -= step;
     }
+}
+
+void EngineFixture::drag(wick::Vec2 from, wick::Vec2 to, int steps) {
+    down(from);
+    for (int i = 1; i <= steps; ++i) {
+        frame();
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        move(from + (to - from) * t);
+    }
+    up(to);
+}
+
+void EngineFixture::countTouchesBehind(int& behind) {
+    auto l = wick::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&behind](wick::Touch*) {
+        ++behind;
+        return true;
+    };
+    m_engine->eventDispatcher().addListenerWithSceneGraphPriority(l, &layer());
+}
+
+std::shared_ptr<wick::Texture> EngineFixture::texture(int w, int h) {
+    return m_engine->renderer().createTexture(wick::Image(w, h));
+}
+
+wick::Vec2 EngineFixture::centreOf(const wick::Node& n) {
+    const wick::Rect r = n.getWorldBoundingBox();
+    return {r.midX(), r.midY()};
 }
 
 } // namespace testing_support

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <atomic>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/render/image_decoder.h"
 #include "engine/render/text_engine.h"
 #include "engine/scene/scene.h"
 #include "engine/services/file_utils.h"
+#include "support/temp_folder.h"
 
 namespace testing_support {
 
@@ -37,26 +36,67 @@ public:
     std::optional<wick::Image> decode(std::span<const uint8_t> bytes) override;
 };
 
-// An Engine with the default null services (no window, no pixels), a temporary asset and writable
-// folder, and one running scene. Removes the folder at the end.
+// What an EngineFixture runs on besides the null defaults.
+struct FixtureServices {
+    bool monospaceText = true;  // false: the null text engine (no fonts)
+    bool sizeTextImages = true; // false: the null image decoder
+    // Runs last: may replace any platform service (a recording renderer, a text service).
+    std::function<void(wick::Engine::Platform&)> customize;
+};
+
+// The engine of the unit tests: headless, on a fresh temp folder (assets at dir(), writable
+// folder under it), with the default null services except text and images, which by default
+// stand in as MonospaceTextEngine and SizeTextImageDecoder, and one running scene. Touches go in
+// through the director as the hosts send them, in framework coordinates; frames advance the
+// virtual clock. Widget tests put their widgets on layer(), a full-window layer of the scene.
 class EngineFixture {
 public:
-    explicit EngineFixture(wick::Size win = {480.f, 800.f}, bool monospaceText = true);
+    static constexpr float kFrame = 0.025f;
+
+    using Services = FixtureServices;
+
+    explicit EngineFixture(wick::Size win = {wick::kDesignWidth, wick::kDesignHeight}, Services services = {});
     ~EngineFixture();
+    EngineFixture(const EngineFixture&) = delete;
+    EngineFixture& operator=(const EngineFixture&) = delete;
 
     wick::Engine& engine() { return *m_engine; }
     wick::Scene* scene() { return m_scene.get(); }
-    const std::string& dir() const { return m_dir; }
+    // The full-window layer, added to the scene on first use.
+    wick::Layer& layer();
+    const std::string& dir() const { return m_folder.path(); }
     // Writes an asset file (e.g. "a.png" with "16 8").
     void writeAsset(const std::string& name, const std::string& content);
-    // Frames of `dt` until `seconds` have passed.
-    void run(double seconds, double dt = 0.025);
-    void touch(wick::TouchInput::Phase phase, float x, float y) { m_engine->director().handleTouch({phase, {x, y}}); }
+
+    // Frames of `dt` until `seconds` have passed (the last one shorter when they do not divide).
+    void run(double seconds, double dt = kFrame);
+    void frame(float dt = kFrame) { m_engine->frame(dt); }
+    void render() { m_engine->render(); }
+
+    void touch(wick::TouchInput::Phase phase, wick::Vec2 p) { m_engine->director().handleTouch({phase, p}); }
+    void touch(wick::TouchInput::Phase phase, float x, float y) { touch(phase, {x, y}); }
+    void down(wick::Vec2 p) { touch(wick::TouchInput::Phase::Began, p); }
+    void move(wick::Vec2 p) { touch(wick::TouchInput::Phase::Moved, p); }
+    void up(wick::Vec2 p) { touch(wick::TouchInput::Phase::Ended, p); }
+    void cancel(wick::Vec2 p) { touch(wick::TouchInput::Phase::Cancelled, p); }
+    void tap(wick::Vec2 p) {
+        down(p);
+        up(p);
+    }
+    // Press at `from`, move to `to` in `steps` equal steps with one frame between them, release.
+    void drag(wick::Vec2 from, wick::Vec2 to, int steps = 8);
+
+    // Counts in `behind` the touches that reach the layer itself, behind every widget on it.
+    void countTouchesBehind(int& behind);
+    // A blank texture of the given size (the null renderer keeps sizes).
+    std::shared_ptr<wick::Texture> texture(int w, int h);
+    static wick::Vec2 centreOf(const wick::Node& n);
 
 private:
-    std::string m_dir;
+    wick::test::TempFolder m_folder{"engine"};
     std::unique_ptr<wick::Engine> m_engine;
     std::shared_ptr<wick::Scene> m_scene;
+    std::shared_ptr<wick::Layer> m_layer;
 };
 
 } // namespace testing_support

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "support/app_harness.h"
+#include "support/temp_folder.h"
 
 namespace testing_support {
 
@@ -18,23 +19,11 @@ namespace testing_support {
 class LinkedAssets {
 public:
     LinkedAssets(const std::set<std::string>& missing, const std::set<std::string>& corrupt = {}) {
-        namespace fs = std::filesystem;
-        static int counter = 0;
-        m_dir = (fs::temp_directory_path() /
-                 ("fablewick-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                    .string() +
-                "/";
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        link(AppHarness::builtAssetsDir(), m_dir, "", missing, corrupt);
-    }
-    ~LinkedAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        link(AppHarness::builtAssetsDir(), m_folder.path(), "", missing, corrupt);
     }
     LinkedAssets(const LinkedAssets&) = delete;
     LinkedAssets& operator=(const LinkedAssets&) = delete;
-    const std::string& dir() const { return m_dir; }
+    const std::string& dir() const { return m_folder.path(); }
 
 private:
     // Links the entries of `from` into `to`; `prefix` is their path below the assets ("" or
@@ -68,7 +57,7 @@ private:
         }
     }
 
-    std::string m_dir;
+    wick::test::TempFolder m_folder{"assets"};
 };
 
 } // namespace testing_support

@@ -13,6 +13,7 @@
 
 #include "runtime/json_writer.h"
 #include "support/local_http_server.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -63,23 +64,6 @@ std::string keyInDump(const std::string& dump, const std::string& key) {
     return dump.substr(start, dump.find('"', start) - start);
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fablewick-form-script-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 } // namespace
 
 // The program itself runs each form's script headless against a server of the test's own: what
@@ -103,10 +87,10 @@ TEST(FormScripts, TheDumpAndTheServerAgreeOnWhatEachFormSent) {
     for (const auto& c : cases) {
         LocalHttpServer server;
         ASSERT_GT(server.port(), 0);
-        TempDir dir;
-        ASSERT_FALSE(dir.path().empty());
-        const int code = runProgram({"--headless", "--assets", assetsDir(), "--writable", (dir.path() / "w").string(),
-                                     "--server-base", server.base(), "--screenshots", dir.path().string(), "--script",
+        const wick::test::TempFolder folder("form-script");
+        const fs::path dir = folder.path();
+        const int code = runProgram({"--headless", "--assets", assetsDir(), "--writable", (dir / "w").string(),
+                                     "--server-base", server.base(), "--screenshots", dir.string(), "--script",
                                      std::string(FABLEWICK_FORM_SCRIPTS) + c.script});
         ASSERT_EQ(code, 0) << c.script;
 
@@ -115,7 +99,7 @@ TEST(FormScripts, TheDumpAndTheServerAgreeOnWhatEachFormSent) {
         EXPECT_EQ(got[0].method, "POST");
         EXPECT_EQ(got[0].path, c.path);
 
-        const std::string dump = readFile(dir.path() / (std::string(c.dump) + ".json"));
+        const std::string dump = readFile(dir / (std::string(c.dump) + ".json"));
         runtime::JsonWriter sent;
         sent.beginArray();
         sent.beginObject();
@@ -139,7 +123,7 @@ TEST(FormScripts, TheDumpAndTheServerAgreeOnWhatEachFormSent) {
             expected.emplace_back("comment", c.comment);
         expected.emplace_back("userid", userId);
         EXPECT_EQ(got[0].fields, expected) << c.script;
-        EXPECT_NE(readFile(dir.path() / (std::string(c.backDump) + ".json")).find("\"scene\":\"MenuSence\""),
+        EXPECT_NE(readFile(dir / (std::string(c.backDump) + ".json")).find("\"scene\":\"MenuSence\""),
                   std::string::npos)
             << c.script << " ends back on the menu";
     }

@@ -12,7 +12,7 @@
 #include "shell/loading_sence.h"
 #include "shell/menu_sence.h"
 #include "shell_fixtures.h"
-#include "unit/engine/services/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "engine/services/file_utils.h"
 #include "shell_fixtures.h"
 #include "support/linked_assets.h"
-#include "unit/engine/services/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;

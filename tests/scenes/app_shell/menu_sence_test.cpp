@@ -10,7 +10,7 @@
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
 #include "shell_fixtures.h"
-#include "unit/engine/services/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 using app_shell_test::BridgeCall;

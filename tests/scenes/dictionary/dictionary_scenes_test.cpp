@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "support/app_harness.h"
+#include "support/temp_folder.h"
 
 using testing_support::AppHarness;
 
@@ -117,11 +118,8 @@ TEST(DictionarySearch, ModeButtonsOnlyClickAndTheSearchButtonStoresAndResets) {
 
 TEST(DictionarySearch, PositionSevenComesBackAfterDetailBackAndAfterARestart) {
     // One writable folder for two runs of the app (one engine at a time).
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("fablewick-dict-restart-" + std::to_string(::getpid()))).string() +
-        "/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const wick::test::TempFolder folder("dict-restart");
+    const std::string& dir = folder.path();
     AppHarness::Config cfg;
     cfg.writableDir = dir;
     auto centredOffset = [](Game100SearchSence* s, size_t index) {
@@ -157,7 +155,6 @@ TEST(DictionarySearch, PositionSevenComesBackAfterDetailBackAndAfterARestart) {
         EXPECT_NEAR(restarted->list()->getContentOffset().y, restarted->list()->minContainerOffset().y, 0.5f)
             << "and shows the list from its top";
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DictionarySearch, AnItemShowsItsPressUntilTheFingerDragsAndThenOpensNothing) {

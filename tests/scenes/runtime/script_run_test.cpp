@@ -23,7 +23,7 @@
 #include "runtime/script_file.h"
 #include "runtime/script_runner.h"
 #include "support/app_harness.h"
-#include "unit/engine/services/temp_folder.h"
+#include "support/temp_folder.h"
 
 using namespace wick;
 using testing_support::AppHarness;

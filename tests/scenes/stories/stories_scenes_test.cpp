@@ -21,6 +21,7 @@
 #include "stories/game629_slider_ex.h"
 #include "support/app_harness.h"
 #include "support/linked_assets.h"
+#include "support/temp_folder.h"
 
 using testing_support::AppHarness;
 
@@ -193,10 +194,8 @@ TEST(StoryList, OnlyTheSearchButtonStoresTheWordAndEveryNewListStandsAtItsTop) {
 }
 
 TEST(StoryList, PositionTwelveIsCentredAfterThePlayersBackAndThirteenAfterNextAlsoAfterARestart) {
-    const std::string dir =
-        (fs::temp_directory_path() / ("fablewick-stories-restart-" + std::to_string(::getpid()))).string() + "/";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const wick::test::TempFolder folder("stories-restart");
+    const std::string& dir = folder.path();
     AppHarness::Config cfg;
     cfg.writableDir = dir;
     const auto all = storiesInDatabase("");
@@ -235,7 +234,6 @@ TEST(StoryList, PositionTwelveIsCentredAfterThePlayersBackAndThirteenAfterNextAl
         launch(second);
         EXPECT_NEAR(offCentre(openList(second), 12), 0.f, 1.f) << "and after a restart";
     }
-    fs::remove_all(dir);
 }
 
 TEST(StoryList, TwoQuickTapsOpenThePlayerOnceForTheFirstItem) {
@@ -640,7 +638,8 @@ TEST(StoryTour, TheScriptedTourEndsOnTheNextStoryPlayingInCircleAll) {
     std::ifstream in(script);
     ASSERT_TRUE(in) << script;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string shots = (fs::temp_directory_path() / ("fablewick-tour-" + std::to_string(::getpid()))).string();
+    const wick::test::TempFolder shotsFolder("tour");
+    const std::string shots = shotsFolder.path();
     AppHarness h;
     ASSERT_TRUE(h.launch());
     ASSERT_EQ(runtime::runScript(h.host(), text, shots), 0);
@@ -655,5 +654,4 @@ TEST(StoryTour, TheScriptedTourEndsOnTheNextStoryPlayingInCircleAll) {
     EXPECT_EQ(plays(h)[0].path, "chengyu/" + list[6].file + ".mp3");
     for (const char* shot : {"01_story_list", "03_player", "06_settings", "08_next_story"})
         EXPECT_TRUE(fs::exists(shots + "/" + shot + ".png")) << shot;
-    fs::remove_all(shots);
 }

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "data/database_copy_gate.h"
-#include "unit/engine/services/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/idiom_query.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ namespace {
 class IdiomFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_path = (std::filesystem::temp_directory_path() / ("fablewick-idioms-" + std::to_string(::getpid()) + ".db3"))
-                     .string();
-        std::filesystem::remove(m_path);
+        m_path = m_folder.file("idioms.db3");
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
         const char* sql = "create table cy (ID integer primary key, name text, spell text, content text,"
@@ -28,7 +27,6 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    void TearDown() override { std::filesystem::remove(m_path); }
 
     std::vector<std::string> names(int mode, const std::string& word) {
         ResourcesDbSqliteManager db(m_path);
@@ -39,6 +37,7 @@ protected:
         return out;
     }
 
+    wick::test::TempFolder m_folder{"idioms"};
     std::string m_path;
 };
 

@@ -9,6 +9,7 @@
 #include "stories/game629_slider_ex.h"
 #include "stories/story_query.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ namespace {
 class StoryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_path = (std::filesystem::temp_directory_path() / ("fablewick-stories-" + std::to_string(::getpid()) + ".db3"))
-                     .string();
-        std::filesystem::remove(m_path);
+        m_path = m_folder.file("stories.db3");
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
         const char* sql = "create table t_fablewick (id integer primary key, d_title text not null,"
@@ -30,7 +29,6 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    void TearDown() override { std::filesystem::remove(m_path); }
 
     // "id:title" of each row, in result order.
     std::vector<std::string> stories(const std::string& word) {
@@ -44,6 +42,7 @@ protected:
         return out;
     }
 
+    wick::test::TempFolder m_folder{"stories"};
     std::string m_path;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

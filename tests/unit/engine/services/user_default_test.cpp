@@ -1,7 +1,7 @@
 #include "engine/services/user_default.h"
 
 #include "engine/base/log.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "engine/input/event_listener.h"
 #include "engine/nodes/sprite.h"
 #include "engine/ui/layout.h"
-#include "support/ui_test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace wick {
 namespace {
 
-using test::UiTestEngine;
+using testing_support::EngineFixture;
 using TE = Widget::TouchEventType;
 
 class ButtonTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
     }
     void listenBehind() { ui.countTouchesBehind(behind); }
 
-    UiTestEngine ui;
+    EngineFixture ui;
     std::vector<TE> log;
     int lastTag = 0;
     int behind = 0;

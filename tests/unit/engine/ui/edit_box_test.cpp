@@ -6,12 +6,12 @@
 #include "engine/nodes/label.h"
 #include "engine/ui/layout.h"
 #include "support/engine_fixture.h"
-#include "support/ui_test_engine.h"
+#include "support/temp_folder.h"
 
 namespace wick {
 namespace {
 
-using test::UiTestEngine;
+using testing_support::EngineFixture;
 
 struct Recorder : EditBoxDelegate {
     void editBoxEditingDidBegin(EditBox*) override { log.push_back("began"); }
@@ -37,7 +37,7 @@ protected:
     void backspace() { ui.engine().director().handleKeyReleased(KeyCode::Backspace); }
     void enter() { ui.engine().director().handleKeyReleased(KeyCode::Enter); }
 
-    UiTestEngine ui;
+    EngineFixture ui;
     Recorder rec;
 };
 
@@ -45,7 +45,7 @@ TEST_F(EditBoxTest, TapFocusesAndTypedTextArrives) {
     EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
     type("ignored"); // nothing has focus yet
     EXPECT_EQ(box.getText(), "");
-    ui.tap(UiTestEngine::centreOf(box));
+    ui.tap(EngineFixture::centreOf(box));
     ASSERT_TRUE(box.isEditing());
     EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), &box);
     type("成语");
@@ -78,7 +78,7 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
     for (const auto& c : cases) {
         EditBox& box = addBox(c.max, EditBox::InputMode::Any);
         rec.log.clear();
-        ui.tap(UiTestEngine::centreOf(box));
+        ui.tap(EngineFixture::centreOf(box));
         for (const auto& t : c.typed)
             type(t);
         EXPECT_EQ(box.getText(), c.expected) << "max " << c.max;
@@ -90,7 +90,7 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
 
 TEST_F(EditBoxTest, BackspaceDeletesOneWholeCharacter) {
     EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
-    ui.tap(UiTestEngine::centreOf(box));
+    ui.tap(EngineFixture::centreOf(box));
     type("a成😀");
     rec.log.clear();
     backspace();
@@ -107,7 +107,7 @@ TEST_F(EditBoxTest, TextFromCodeIsSilentAndKeptWhole) {
     box.setText("一二三四五");
     EXPECT_EQ(box.getText(), "一二三四五");
     EXPECT_TRUE(rec.log.empty());
-    ui.tap(UiTestEngine::centreOf(box));
+    ui.tap(EngineFixture::centreOf(box));
     type("六");
     EXPECT_EQ(box.getText(), "一二三四五") << "over the limit already: input refused";
     backspace();
@@ -116,7 +116,7 @@ TEST_F(EditBoxTest, TextFromCodeIsSilentAndKeptWhole) {
 
 TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndReturnEndsEditing) {
     EditBox& single = addBox(20, EditBox::InputMode::SingleLine);
-    ui.tap(UiTestEngine::centreOf(single));
+    ui.tap(EngineFixture::centreOf(single));
     type("ab\r\ncd\n");
     EXPECT_EQ(single.getText(), "abcd");
     enter();
@@ -128,7 +128,7 @@ TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndReturnEndsEditing) {
 
     rec.log.clear();
     EditBox& multi = addBox(5, EditBox::InputMode::Any, {200.f, 300.f});
-    ui.tap(UiTestEngine::centreOf(multi));
+    ui.tap(EngineFixture::centreOf(multi));
     type("ab\r\nc");
     enter();
     EXPECT_EQ(multi.getText(), "ab\nc\n");
@@ -138,7 +138,7 @@ TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndReturnEndsEditing) {
 
 TEST_F(EditBoxTest, CompositionIsShownButNotCountedUntilCommitted) {
     EditBox& box = addBox(3, EditBox::InputMode::SingleLine);
-    ui.tap(UiTestEngine::centreOf(box));
+    ui.tap(EngineFixture::centreOf(box));
     type("一");
     rec.log.clear();
     ui.engine().eventDispatcher().dispatchComposition("chengyu");
@@ -159,8 +159,8 @@ TEST_F(EditBoxTest, CompositionIsShownButNotCountedUntilCommitted) {
 TEST_F(EditBoxTest, FocusMovesBetweenBoxesAndDisabledBoxesRefuseIt) {
     EditBox& first = addBox(10, EditBox::InputMode::SingleLine, {200.f, 600.f});
     EditBox& second = addBox(10, EditBox::InputMode::SingleLine, {200.f, 300.f});
-    ui.tap(UiTestEngine::centreOf(first));
-    ui.tap(UiTestEngine::centreOf(second));
+    ui.tap(EngineFixture::centreOf(first));
+    ui.tap(EngineFixture::centreOf(second));
     EXPECT_FALSE(first.isEditing());
     EXPECT_TRUE(second.isEditing());
     type("b");
@@ -171,13 +171,13 @@ TEST_F(EditBoxTest, FocusMovesBetweenBoxesAndDisabledBoxesRefuseIt) {
     EXPECT_FALSE(second.isEditing());
     EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
     rec.log.clear();
-    ui.tap(UiTestEngine::centreOf(second));
+    ui.tap(EngineFixture::centreOf(second));
     type("c");
     EXPECT_EQ(second.getText(), "b");
     EXPECT_TRUE(rec.log.empty());
 
     // A focused box that leaves the scene gives the focus back, so typing reaches nothing freed.
-    ui.tap(UiTestEngine::centreOf(first));
+    ui.tap(EngineFixture::centreOf(first));
     first.removeFromParent();
     EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
     type("d");
@@ -193,11 +193,10 @@ struct FakeClipboard final : TextInputService {
 
 TEST(EditBoxPaste, PastesTheClipboardAsTypedText) {
     // The fixture's null text service has no clipboard; this engine gets one.
-    std::string dir = (std::filesystem::temp_directory_path() / "fablewick-ui-paste-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(dir.data()));
+    const wick::test::TempFolder folder("ui-paste");
     {
         Engine::Platform p;
-        p.files = std::make_unique<FileUtils>(std::vector<std::string>{dir + "/"}, dir + "/w/");
+        p.files = std::make_unique<FileUtils>(std::vector<std::string>{folder.path()}, folder.file("w/"));
         auto clipboard = std::make_unique<FakeClipboard>();
         FakeClipboard* service = clipboard.get();
         p.textInput = std::move(clipboard);
@@ -217,23 +216,20 @@ TEST(EditBoxPaste, PastesTheClipboardAsTypedText) {
         box->paste();
         EXPECT_EQ(box->getText(), "画蛇添");
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Text taller than a multi-line box scrolls by whole lines, so the first line in view is never
 // cut in half, and lines are drawn only inside the padding, never over the background's frame.
 TEST(EditBoxScrolling, TallTextScrollsByWholeLinesAndStaysInsideThePadding) {
     // Every character 10 px wide, lines 20 px high: 8 characters a line in 120 - 2 x 20.
-    UiTestEngine ui({480.f, 800.f}, [](Engine::Platform& p) {
-        p.textEngine = std::make_unique<testing_support::MonospaceTextEngine>(10);
-    });
+    EngineFixture ui; // monospace text, 10 px a character
     auto b = EditBox::createWithTexture({120.f, 110.f}, ui.texture(120, 110));
     b->setPosition(240.f, 400.f);
     b->setInputMode(EditBox::InputMode::Any);
     b->setTextPadding(20.f);
     EditBox& box = *b;
     ui.layer().addChild(b);
-    ui.tap(UiTestEngine::centreOf(box));
+    ui.tap(EngineFixture::centreOf(box));
     ui.engine().eventDispatcher().dispatchText(std::string(40, 'a')); // five lines; 70 px hold three and a half
 
     Layout* area = nullptr;

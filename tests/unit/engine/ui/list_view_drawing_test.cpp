@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
-#include "support/ui_test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace wick {
 namespace {
@@ -55,11 +55,11 @@ private:
 // A short list of custom items: only those in view are drawn, and only inside the view.
 TEST(ListViewDrawing, DrawsOnlyItemsInViewInsideItsClip) {
     RecordingRenderer* renderer = nullptr;
-    test::UiTestEngine ui({480.f, 800.f}, [&](Engine::Platform& p) {
-        auto r = std::make_unique<RecordingRenderer>();
-        renderer = r.get();
-        p.renderer = std::move(r);
-    });
+    testing_support::EngineFixture ui({480.f, 800.f}, {.customize = [&](Engine::Platform& p) {
+                                          auto r = std::make_unique<RecordingRenderer>();
+                                          renderer = r.get();
+                                          p.renderer = std::move(r);
+                                      }});
     auto list = ListView::create();
     list->setContentSize({380.f, 395.f});
     list->setPosition(50.f, 100.f);

@@ -4,12 +4,12 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
-#include "support/ui_test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace wick {
 namespace {
 
-using test::UiTestEngine;
+using testing_support::EngineFixture;
 using LE = ListView::EventType;
 
 constexpr float kItemH = 60.f;
@@ -41,11 +41,11 @@ protected:
         return *l;
     }
     // Centre of item `i` on screen (it must exist).
-    Vec2 itemCentre(size_t i) { return UiTestEngine::centreOf(*list->getItem(i)); }
+    Vec2 itemCentre(size_t i) { return EngineFixture::centreOf(*list->getItem(i)); }
     // The list view's top edge on screen.
     float viewTop() const { return list->getWorldBoundingBox().maxY(); }
 
-    UiTestEngine ui;
+    EngineFixture ui;
     ListView* list = nullptr;
     std::vector<LE> events;
     int scrollEvents = 0;
@@ -140,7 +140,7 @@ TEST_F(ListViewTest, JumpToItemMeetsThePointAsFarAsTheRangeAllows) {
         EXPECT_FLOAT_EQ(l.getContentOffset().y, c.offset) << "item " << c.index;
     }
     l.jumpToItem(50, centre, centre);
-    EXPECT_NEAR(itemCentre(50).y, UiTestEngine::centreOf(l).y, 0.01f);
+    EXPECT_NEAR(itemCentre(50).y, EngineFixture::centreOf(l).y, 0.01f);
 
     // An index past the end names no item: nothing moves.
     l.jumpToItem(40, centre, centre);
@@ -187,13 +187,13 @@ TEST_F(ListViewTest, ThirtyThousandItemsCreateOnlyThoseInView) {
     EXPECT_LE(l.getLiveItemCount(), screenful);
     EXPECT_EQ(l.getItem(0), nullptr);
     ASSERT_NE(l.getItem(15000), nullptr);
-    EXPECT_NEAR(itemCentre(15000).y, UiTestEngine::centreOf(l).y, 0.1f);
+    EXPECT_NEAR(itemCentre(15000).y, EngineFixture::centreOf(l).y, 0.1f);
 
     // Scrolling by hand keeps the count down and the selection exact.
     ui.drag(itemCentre(15000), itemCentre(15000) + Vec2(0.f, 180.f));
     ui.run(2.f);
     EXPECT_LE(l.getLiveItemCount(), screenful);
-    const Vec2 p = UiTestEngine::centreOf(l);
+    const Vec2 p = EngineFixture::centreOf(l);
     ui.tap(p);
     ASSERT_GE(l.getCurSelectedIndex(), 15000);
     EXPECT_TRUE(l.getItem(static_cast<size_t>(l.getCurSelectedIndex()))->getWorldBoundingBox().containsPoint(p));
@@ -226,7 +226,7 @@ TEST_F(ListViewTest, SelectionHandlerMayRebuildTheList) {
         l.jumpToTop();
     });
     l.jumpToItem(20, {0.5f, 0.5f}, {0.5f, 0.5f});
-    ui.tap(UiTestEngine::centreOf(l));
+    ui.tap(EngineFixture::centreOf(l));
     EXPECT_EQ(l.getItemCount(), 3u);
     EXPECT_EQ(l.getLiveItemCount(), 3u);
     ui.run(0.5f);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ui_test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace wick {
 namespace {
 
-using test::UiTestEngine;
+using testing_support::EngineFixture;
 using RE = RadioButton::EventType;
 
 // Three mode buttons in a row, as the dictionary's search screen has them.
@@ -36,7 +36,7 @@ protected:
         return n;
     }
 
-    UiTestEngine ui;
+    EngineFixture ui;
     RadioButtonGroup* group = nullptr;
     RadioButton* buttons[3] = {};
     std::vector<std::pair<int, RE>> log;
@@ -61,20 +61,20 @@ TEST_F(RadioGroupTest, OneSelectedAtATimeAndCodeSelectionIsSilent) {
 
 TEST_F(RadioGroupTest, TapSelectsWithEventsAndTappingTheSelectedOneDoesNothing) {
     group->setSelectedButton(1);
-    ui.tap(UiTestEngine::centreOf(*buttons[0]));
+    ui.tap(EngineFixture::centreOf(*buttons[0]));
     EXPECT_EQ(group->getSelectedButtonIndex(), 0);
     EXPECT_EQ(selectedCount(), 1);
     EXPECT_EQ(log, (std::vector<std::pair<int, RE>>{{2, RE::Unselected}, {1, RE::Selected}}));
     EXPECT_EQ(groupChanges, std::vector<int>{0});
 
     log.clear();
-    ui.tap(UiTestEngine::centreOf(*buttons[0]));
+    ui.tap(EngineFixture::centreOf(*buttons[0]));
     // Pressed on one button, released outside it: no tap.
-    ui.down(UiTestEngine::centreOf(*buttons[2]));
+    ui.down(EngineFixture::centreOf(*buttons[2]));
     ui.up({10.f, 10.f});
     // A disabled button takes no tap.
     buttons[1]->setEnabled(false);
-    ui.tap(UiTestEngine::centreOf(*buttons[1]));
+    ui.tap(EngineFixture::centreOf(*buttons[1]));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(group->getSelectedButtonIndex(), 0);
     EXPECT_EQ(groupChanges.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(RadioGroupTest, ADestroyedButtonLeavesTheGroup) {
     buttons[2]->removeFromParent();
     EXPECT_EQ(group->getNumberOfRadioButtons(), 2);
     EXPECT_EQ(group->getSelectedButtonIndex(), -1);
-    ui.tap(UiTestEngine::centreOf(*buttons[1]));
+    ui.tap(EngineFixture::centreOf(*buttons[1]));
     EXPECT_EQ(group->getSelectedButtonIndex(), 1);
 }
 

@@ -4,12 +4,12 @@
 
 #include "engine/input/event_listener.h"
 #include "engine/ui/button.h"
-#include "support/ui_test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace wick {
 namespace {
 
-using test::UiTestEngine;
+using testing_support::EngineFixture;
 
 class ScrollViewTest : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
     }
     void listenBehind() { ui.countTouchesBehind(behind); }
 
-    UiTestEngine ui;
+    EngineFixture ui;
     int behind = 0;
 };
 

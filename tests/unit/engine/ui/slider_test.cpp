@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ui_test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace wick {
 namespace {
 
-using test::UiTestEngine;
+using testing_support::EngineFixture;
 using SE = Slider::EventType;
 
 // The story player's slider: a 260 x 14 bar with a 28 px thumb, centred at (240, 112).
@@ -26,7 +26,7 @@ protected:
     // The point at `percent` along the bar.
     Vec2 at(float percent, float dy = 0.f) const { return {110.f + 2.6f * percent, 112.f + dy}; }
 
-    UiTestEngine ui;
+    EngineFixture ui;
     Slider* slider = nullptr;
     std::vector<std::pair<SE, int>> log;
 };

@@ -8,11 +8,13 @@
 
 namespace wick::test {
 
-// A fresh folder under the system temp folder, removed with everything in it at the end of scope.
+// A fresh folder under the system temp folder, named "fablewick-<purpose>-XXXXXX" so a leftover one
+// says what made it, removed with everything in it at the end of scope. The one temp folder of
+// the tests: every fixture that needs a folder of its own holds one of these.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fablewick-services-XXXXXX").string();
+    explicit TempFolder(const std::string& purpose = "test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("fablewick-" + purpose + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temp folder");
         m_path = pattern + "/";
