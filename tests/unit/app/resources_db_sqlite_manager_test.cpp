@@ -115,6 +115,8 @@ TEST_F(ResourcesDbTest, FailedQueriesGiveNoRows) {
     EXPECT_TRUE(db.searchData("select * from no_table").empty());
     EXPECT_TRUE(db.searchData("select * from no_table where a = ?", {"x"}).empty());
     EXPECT_TRUE(db.searchData("select * from cy where name = ? and spell = ?", {"画蛇添足"}).empty());
+    // A missing value must not stand in as NULL: here NULL would match every row.
+    EXPECT_TRUE(db.searchData("select * from cy where name = ? or ? is null", {"no such idiom"}).empty());
     EXPECT_TRUE(db.searchData("select * from cy where name = ?", {"画蛇添足", "extra"}).empty());
     EXPECT_TRUE(db.searchData("insert into cy (ID) values (9)").empty());
     EXPECT_EQ(db.searchData("select * from cy").size(), 5u) << "read-only: the insert changed nothing";

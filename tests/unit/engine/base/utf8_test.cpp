@@ -40,6 +40,7 @@ TEST(Utf8, WhatIsNotUtf8DecodesAsReplacementCharacters) {
         {"\xed\xa0\x80", F + F + F},         // a surrogate
         {"\xc1\xaf", F + F},                 // an overlong 'o'
         {"\xe0\x80\xaf", F + F + F},         // an overlong '/'
+        {"\xf0\x8f\xbf\xbf", F + F + F + F}, // an overlong U+FFFF in four bytes
         {"\xf4\x90\x80\x80", F + F + F + F}, // past U+10FFFF
         {"\xf7\xbf\xbf\xbf", F + F + F + F},
         {"\xf4\x8f\xbf\xbf", U"\U0010FFFF"}, // the last code point is fine

@@ -62,8 +62,9 @@ TEST(Scheduler, NodesOutOfTheRunningSceneWaitAndCleanupStopsThem) {
 
 TEST(Actions, SequenceCarriesLeftoverTimeIntoTheNextAction) {
     // A 0.75 s move, a 1.0 s blink, then a callback: the callback runs at 1.75 s even with frames
-    // that straddle the boundaries.
-    for (double dt : {0.025, 0.1, 0.4}) {
+    // that straddle the boundaries. At 0.3 s the move ends 0.15 s into the second frame, and the
+    // blink must start with those 0.15 s or the callback comes a frame late.
+    for (double dt : {0.025, 0.1, 0.3, 0.4}) {
         EngineFixture f;
         auto n = Node::create();
         f.scene()->addChild(n);

@@ -87,6 +87,26 @@ TEST_F(ListViewTest, TapSelectsTheItemAndDragSelectsNothing) {
     EXPECT_FALSE(list->isAutoScrolling());
 }
 
+TEST_F(ListViewTest, APressIsATapUpToTenDesignPixelsOfMotion) {
+    addList(20);
+    const struct {
+        Vec2 moved;
+        bool selects;
+    } cases[] = {
+        {{0.f, 8.f}, true},   {{8.f, 0.f}, true},   {{0.f, -8.f}, true},
+        {{0.f, 12.f}, false}, {{12.f, 0.f}, false}, {{0.f, -12.f}, false},
+    };
+    for (const auto& c : cases) {
+        ui.run(2.f); // whatever the last press moved comes to rest
+        events.clear();
+        const Vec2 p = itemCentre(5);
+        ui.down(p);
+        ui.move(p + c.moved);
+        ui.up(p + c.moved);
+        EXPECT_EQ(events.size(), c.selects ? 2u : 0u) << "moved by " << c.moved.x << ", " << c.moved.y;
+    }
+}
+
 TEST_F(ListViewTest, TapsOutsideItemsSelectNothing) {
     ListView& l = addList(3);
     l.setItemsMargin(25.f);

@@ -45,6 +45,21 @@ TEST_F(SliderTest, PressDragReleaseRaiseTheirEventsInOrder) {
                                                     {SE::OnSlideBallUp, 100}}));
 }
 
+TEST_F(SliderTest, APressOnTheBarTakesTheNearestPercent) {
+    const struct {
+        float pressedAt;
+        int percent;
+    } cases[] = {{40.4f, 40}, {40.6f, 41}, {0.4f, 0}, {99.6f, 100}};
+    for (const auto& c : cases) {
+        log.clear();
+        ui.down(at(c.pressedAt));
+        ui.up(at(c.pressedAt));
+        EXPECT_EQ(slider->getPercent(), c.percent) << "pressed at " << c.pressedAt << " %";
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), std::make_pair(SE::OnSlideBallDown, c.percent));
+    }
+}
+
 TEST_F(SliderTest, CancelKeepsTheValueAndCodeIsSilent) {
     ui.down(at(10));
     ui.move(at(40));
