@@ -50,6 +50,12 @@ TEST(LoadingSenceTest, EachImageRaisesThePercentageAndTheLastHandsOverToTheMenuD
     for (int k = 1; k <= LoadingSence::kTotal; ++k) {
         loading->loadingCallBack(nullptr); // a failed load arrives the same way, without a texture
         shown.push_back(loading->percentLabel()->getString());
+        if (k == LoadingSence::kTotal - 1) {
+            // A frame between the last two loads (the director's step alone, so the real loads
+            // still queued stay queued): the menu waits for the last image.
+            h.engine().director().step(0.f);
+            ASSERT_EQ(h.sceneClass(), "LoadingSence") << "after " << k << " of " << LoadingSence::kTotal;
+        }
     }
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
               (std::vector<std::string>{"1%", "3%", "5%", "6%", "8%"}));

@@ -33,18 +33,21 @@ public:
     std::vector<PlatformEvent> waitEvents(double seconds) override {
         if (!m_events.empty())
             return std::exchange(m_events, {});
-        m_clock->advance(std::max(0.0, seconds) + std::exchange(m_stall, 0.0));
+        m_clock->advance(std::max(0.0, seconds) + std::exchange(m_stall, 0.0) + m_lag);
         ++m_waits;
         return {};
     }
     void queue(PlatformEvent e) { m_events.push_back(std::move(e)); }
     void stallNext(double seconds) { m_stall = seconds; }
+    // Every wait lasts this much longer, as on a machine too slow for the frame rate.
+    void lagEachWait(double seconds) { m_lag = seconds; }
     int waits() const { return m_waits; }
 
 private:
     std::shared_ptr<VirtualClock> m_clock;
     std::vector<PlatformEvent> m_events;
     double m_stall = 0.0;
+    double m_lag = 0.0;
     int m_waits = 0;
 };
 
@@ -117,6 +120,17 @@ TEST(WindowLoop, TheAppsTimeIsTheRealTimeAtAnyFrameRate) {
         EXPECT_NEAR(run.appTime(), frames * interval, interval + 1e-6) << "interval " << interval;
         EXPECT_NEAR(static_cast<double>(run.framesStepped()), frames, 1.0) << "one frame per interval";
     }
+}
+
+TEST(WindowLoop, FramesSlowerThanTheIntervalStillKeepTheAppOnRealTime) {
+    WindowRun run(0.025);
+    ASSERT_TRUE(run.harness->launch());
+    run.window->lagEachWait(0.035); // a frame every 0.06 s instead of every 0.025 s
+    const unsigned long framesBefore = run.framesStepped();
+    const double before = run.appTime();
+    run.harness->advance(3.0);
+    EXPECT_LT(run.framesStepped() - framesBefore, 60u) << "the frames really were slow";
+    EXPECT_NEAR(run.appTime() - before, 3.0, 0.07) << "each frame moves the app on by the time it took";
 }
 
 TEST(WindowLoop, WaitAndDragScriptsTakeTheirTimeOnTheAppsClock) {
