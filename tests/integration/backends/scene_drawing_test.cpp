@@ -110,7 +110,8 @@ TEST(SceneDrawing, AFadeDarkensTheOldSceneThenBrightensTheNewOne) {
     DrawnEngine d;
     d.engine().director().runWithScene(d.filled(kRed));
     d.engine().frame(0.f);
-    d.engine().director().replaceScene(wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, d.filled(kBlue)));
+    d.engine().director().replaceScene(
+        wick::TransitionScene::create(wick::TransitionKind::Fade, 1.0f, d.filled(kBlue)));
     d.engine().frame(0.f); // the transition takes over at the end of this frame
     const struct {
         double at;
