@@ -2,11 +2,7 @@
 // siblings and the frames of a fade between two scenes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/engine.h"
@@ -14,30 +10,24 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transition.h"
 #include "engine/services/file_utils.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using wick::Color4B;
 using wick::Image;
 
 constexpr int kSize = 64;
 constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 
-// An engine drawing into a 64 x 64 offscreen SDL surface, on a temp folder it removes at the end.
+// An engine drawing into a 64 x 64 offscreen SDL surface, on a temp folder of its own.
 class DrawnEngine {
 public:
-    DrawnEngine() : m_dir(fs::path(testing::TempDir()) / ("drawing_" + std::to_string(::getpid()))) {
-        fs::create_directories(m_dir);
+    DrawnEngine() {
         wick::Engine::Platform p;
         p.renderer = wick::SdlRenderer::createOffscreen(kSize, kSize);
-        p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{m_dir.string()}, m_dir.string());
+        p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{m_folder.path()}, m_folder.path());
         m_engine = std::make_unique<wick::Engine>(std::move(p), wick::Size{kSize, kSize}, wick::RunMode::Headless);
-    }
-    ~DrawnEngine() {
-        m_engine.reset();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
     wick::Engine& engine() { return *m_engine; }
 
@@ -67,7 +57,7 @@ public:
     }
 
 private:
-    fs::path m_dir;
+    wick::test::TempFolder m_folder{"drawing"};
     std::unique_ptr<wick::Engine> m_engine;
 };
 

@@ -3,8 +3,6 @@
 // set wrote without syncing is gone, as after a real power loss.
 #include "engine/services/user_default.h"
 
-#include "temp_folder.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -15,6 +13,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace wick {
 namespace {
@@ -143,9 +143,25 @@ private:
 
     // Version 2: the shared-memory index for the write-ahead log, but no memory-mapped reads.
     static constexpr sqlite3_io_methods s_methods = {
-        2,     &close,      &read,        &write,       &truncate,   &sync,     &fileSize,
-        &lock, &unlock,     &checkReservedLock, &fileControl, &sectorSize, &deviceCharacteristics,
-        &shmMap, &shmLock, &shmBarrier, &shmUnmap, nullptr, nullptr,
+        2,
+        &close,
+        &read,
+        &write,
+        &truncate,
+        &sync,
+        &fileSize,
+        &lock,
+        &unlock,
+        &checkReservedLock,
+        &fileControl,
+        &sectorSize,
+        &deviceCharacteristics,
+        &shmMap,
+        &shmLock,
+        &shmBarrier,
+        &shmUnmap,
+        nullptr,
+        nullptr,
     };
 
     static inline PowerCutDisk* s_self = nullptr;
