@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -23,6 +24,26 @@ using PlistPtr = std::unique_ptr<void, PlistFree>;
 struct MallocFree {
     void operator()(void* p) const { std::free(p); }
 };
+
+bool isBinaryList(std::span<const uint8_t> bytes) {
+    constexpr std::string_view magic = "bplist";
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+// A binary list can hold a key with a zero byte inside, and the library ends the program (a
+// failed assertion) when such a key is read. Its XML writer stops each text at the first zero
+// byte, so a binary list is read back through XML before any key is asked for. Null when the
+// XML cannot be read back.
+PlistPtr throughXml(plist_t binary) {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(binary, &xml, &length);
+    const std::unique_ptr<char, MallocFree> owned(xml);
+    plist_t parsed = nullptr;
+    if (xml && length > 0)
+        plist_from_xml(xml, length, &parsed);
+    return PlistPtr(parsed);
+}
 
 // The library keeps integers as 64 unsigned bits; a value above the signed range is either a
 // negative number or a large unsigned one, and only its own writer knows which. Ask it.
@@ -99,7 +120,9 @@ bool Configuration::load(std::span<const uint8_t> bytes, std::string_view source
     }
     plist_t parsed = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &parsed);
-    const PlistPtr root(parsed);
+    PlistPtr root(parsed);
+    if (root && isBinaryList(bytes))
+        root = throughXml(root.get());
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         logOnce(LogLevel::Warn, kLog, std::string(source) + " is not a dictionary property list");
         return false;

@@ -166,4 +166,15 @@ TEST(ConfigurationTest, LaterDuplicateKeyWinsAndLoadReplacesContent) {
 }
 
 } // namespace
+// A binary list with a zero byte inside a key (found by fuzzing): the library would end the
+// program when asked for that key. The list loads, the key cut at the zero byte.
+TEST(ConfigurationTest, AKeyWithAZeroByteInsideLoadsCutInsteadOfEndingTheProgram) {
+    const auto bytes = fixture("node_in_a_keys_place.bplist");
+    ASSERT_FALSE(bytes.empty());
+    Configuration config;
+    EXPECT_TRUE(config.loadFromMemory(bytes));
+    EXPECT_EQ(config.valueForKey("loading"), "加载中");
+    EXPECT_TRUE(config.hasKey("empty"));
+}
+
 } // namespace wick
