@@ -49,13 +49,17 @@ bool validName(const std::string& n) {
 // Bounds that keep a mistyped value from running a tour for ever.
 constexpr double kLongestWait = 3600.0; // seconds, for wait and a drag's duration
 constexpr int kMostErased = 10000;
+// Percent of the window either way: off the window is allowed, a number too big for a touch's
+// coordinates is not.
+constexpr double kFarthestPosition = 1000.0;
 
 using Words = std::vector<std::string>;
 using Kind = ScriptCommand::Kind;
 
 bool point(const Words& w, size_t at, float& x, float& y) {
     double dx, dy;
-    if (w.size() <= at + 1 || !toDouble(w[at], dx) || !toDouble(w[at + 1], dy))
+    if (w.size() <= at + 1 || !toDouble(w[at], dx) || !toDouble(w[at + 1], dy) || std::fabs(dx) > kFarthestPosition ||
+        std::fabs(dy) > kFarthestPosition)
         return false;
     x = static_cast<float>(dx);
     y = static_cast<float>(dy);

@@ -137,13 +137,15 @@ TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
     EXPECT_EQ(ok.commands[5].x2, 30.f);
     EXPECT_EQ(ok.commands[5].seconds, 0.5);
     EXPECT_EQ(ok.commands[8].text, "守株待兔 #1") << "type keeps its text verbatim";
+    EXPECT_TRUE(runtime::parseScript("tap -1000 1000\n").error.empty()) << "off the window is a position";
     struct Bad {
         std::string script;
         int line;
     };
-    for (const auto& b : {Bad{"wait 1\nwait x\n", 2}, Bad{"tap 1\n", 1}, Bad{"\n\nfly 1 2\n", 3}, Bad{"shot ../x\n", 1},
-                          Bad{"wait -1\n", 1}, Bad{"erase -3\n", 1}, Bad{"wait 1e15\n", 1},
-                          Bad{"drag 1 2 3 4 1e9\n", 1}, Bad{"erase 999999999\n", 1}}) {
+    for (const auto& b :
+         {Bad{"wait 1\nwait x\n", 2}, Bad{"tap 1\n", 1}, Bad{"\n\nfly 1 2\n", 3}, Bad{"shot ../x\n", 1},
+          Bad{"wait -1\n", 1}, Bad{"erase -3\n", 1}, Bad{"wait 1e15\n", 1}, Bad{"drag 1 2 3 4 1e9\n", 1},
+          Bad{"erase 999999999\n", 1}, Bad{"tap 1e39 5\n", 1}, Bad{"wait 0\ndown 50 -1001\n", 2}}) {
         const auto r = runtime::parseScript(b.script);
         EXPECT_EQ(r.errorLine, b.line) << b.script;
         EXPECT_TRUE(r.commands.empty());
