@@ -1,58 +1,334 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "common/persisted_keys.h"
+#include "common/sence_layer.h"
+#include "engine/nodes/sprite.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/user_default.h"
+#include "puzzle/game_sence55.h"
+#include "stories/game629_detail_sence.h"
 #include "support/app_harness.h"
 
 using testing_support::AppHarness;
 
-// A fixed-seed stream of taps, drags, typing and back keys over every screen reachable today.
-// The app must neither crash nor get stuck in a transition, and must always show a screen; when
-// it ends itself (the menu's exit), it is started again on the same folder, as a user would.
-// Under the sanitizer preset this also checks all those paths for memory errors and leaks.
-TEST(Monkey, RandomTouchesKeysAndTextKeepTheAppSound) {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("fablewick-monkey-" + std::to_string(::getpid()))).string() + "/";
+namespace {
+
+// A stream of random events over every screen, the way an impatient user treats the app: taps
+// anywhere and on what is shown, drags, swipes, touches held and moved, the back key and other
+// keys, typed and erased text, and waits from 0.01 s to 5 s. When the app ends itself (the menu's
+// exit) it is started again on the same writable folder. After every event the invariants below
+// must hold; under the sanitizer preset every path it takes is also checked for memory errors,
+// undefined behaviour and leaks.
+//
+// FABLEWICK_MONKEY_SEED and FABLEWICK_MONKEY_EVENTS choose the run (defaults below); a failure
+// prints the seed and the event, and every seed that ever failed is kept in kRegressionSeeds.
+constexpr unsigned kDefaultSeed = 20261223;
+constexpr int kDefaultEvents = 10000;
+
+struct MonkeyRun {
+    unsigned seed;
+    int events;
+};
+
+// Seeds that once broke an invariant, with the length that showed it.
+const std::vector<MonkeyRun> kRegressionSeeds = {};
+
+long envNumber(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && *end == '\0' ? value : fallback;
+}
+
+std::string className(const wick::Node& node) {
+    std::string name = typeid(node).name();
+    while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.front())))
+        name.erase(0, 1);
+    return name;
+}
+
+// Every persisted key with the type the app writes it with.
+const std::map<std::string, wick::UserDefault::ValueType>& keyTypes() {
+    using T = wick::UserDefault::ValueType;
+    static const std::map<std::string, T> types = {
+        {keys::kUserId, T::String},
+        {keys::kAppUseTime, T::Integer},
+        {keys::kSavedItemNo, T::Integer},
+        {keys::kFinishGateId, T::Integer},
+        {keys::kPointGame55, T::Integer},
+        {keys::kPlayType, T::Integer},
+        {keys::kStoryInputWord, T::String},
+        {keys::kStorySelectItemIndex, T::Integer},
+        {keys::kDictSelectedNo, T::Integer},
+        {keys::kDictInputWord, T::String},
+        {keys::kDictSelectItemIndex, T::Integer},
+        {keys::kUserComment, T::String},
+    };
+    return types;
+}
+
+// The invariants; each returns the first one broken, or "".
+std::string checkOneScreen(AppHarness& h, std::vector<std::weak_ptr<wick::Node>>& layersSeen) {
+    auto& director = h.engine().director();
+    if (!director.getRunningScene())
+        return "no running scene";
+    wick::Scene* screen = h.screen();
+    if (!screen || screen->getChildren().size() != 1)
+        return "the screen does not hold exactly one layer";
+    const auto& layer = screen->getChildren().front();
+    if (!dynamic_cast<SenceLayer*>(layer.get()))
+        return "the screen's layer is not a scene of the app";
+    bool known = false;
+    for (const auto& seen : layersSeen)
+        known = known || seen.lock() == layer;
+    if (!known)
+        layersSeen.push_back(layer);
+    if (director.isInTransition())
+        return "";
+    int alive = 0;
+    for (const auto& seen : layersSeen)
+        alive += seen.expired() ? 0 : 1;
+    if (alive != 1)
+        return std::to_string(alive) + " scenes alive after the transition ended";
+    return "";
+}
+
+std::string checkPuzzle(GameSence55& scene) {
+    const PuzzleRound& r = scene.round();
+    std::set<int> inSlots;
+    int full = 0;
+    for (int slot = 1; slot <= PuzzleRound::kSlots; ++slot) {
+        const int font = r.slotFont(slot);
+        if (font == 0)
+            continue;
+        ++full;
+        if (font < r.gateFirstFontId() || font > r.gateLastFontId())
+            return "slot " + std::to_string(slot) + " holds a character of another level";
+        if (!inSlots.insert(font).second)
+            return "one character in two slots";
+    }
+    int found = 0;
+    int selected = 0;
+    for (int pos = 1; pos <= r.tileCount(); ++pos) {
+        const bool isFound = r.isFound(pos);
+        const bool isSelected = r.fontIsSelected(r.answerId(pos));
+        found += isFound ? 1 : 0;
+        selected += isSelected ? 1 : 0;
+        if (isFound && isSelected)
+            return "tile " + std::to_string(pos) + " is both found and in a slot";
+        if (isSelected != (inSlots.count(r.answerId(pos)) == 1))
+            return "tile " + std::to_string(pos) + " and the slots disagree";
+    }
+    if (selected != full)
+        return "selected tiles and full slots differ";
+    if (r.isChecking() && full != PuzzleRound::kSlots)
+        return "a check runs with a slot empty";
+    if (found % PuzzleRound::kSlots != 0)
+        return "found tiles are not whole idioms";
+    if (r.isWin() && found != r.tileCount())
+        return "won with tiles on the board";
+    if (r.leftTime() < 0 || r.leftTime() > PuzzleRound::kClockSeconds)
+        return "the clock is out of its range";
+    if (r.point() < 0)
+        return "negative points";
+    return "";
+}
+
+// One of Playing, Paused, Stopped or Not started: a play id exists only while the engine plays or
+// holds it, and then the image shows what a tap would do.
+std::string checkPlayer(AppHarness& h, Game629DetailSence& player) {
+    if (player.audioId() == wick::AudioEngine::kInvalidId)
+        return "";
+    if (player.isStopped())
+        return "a play id on a stopped player";
+    const auto state = h.engine().audio().getState(player.audioId());
+    const std::string image = player.playPauseImage()->describeImage();
+    if (state == wick::AudioState::Playing && image != "game629_detail_btn_pause.png")
+        return "playing with the play image";
+    if (state == wick::AudioState::Paused && image != "game629_detail_btn_play.png")
+        return "paused with the pause image";
+    if (state != wick::AudioState::Playing && state != wick::AudioState::Paused)
+        return "a play id the engine neither plays nor holds";
+    return "";
+}
+
+std::string checkKeys(AppHarness& h) {
+    for (const auto& entry : h.engine().userDefault().allEntries()) {
+        const auto found = keyTypes().find(entry.key);
+        if (found == keyTypes().end())
+            return "a stored key the app does not know: " + entry.key;
+        if (found->second != entry.type)
+            return "key " + entry.key + " stored as " + std::string(wick::UserDefault::typeName(entry.type));
+    }
+    return "";
+}
+
+std::string checkInvariants(AppHarness& h, std::vector<std::weak_ptr<wick::Node>>& layersSeen) {
+    std::string broken = checkOneScreen(h, layersSeen);
+    if (broken.empty()) {
+        wick::Node* layer = h.screen()->getChildren().front().get();
+        if (auto* puzzle = dynamic_cast<GameSence55*>(layer))
+            broken = checkPuzzle(*puzzle);
+        else if (auto* player = dynamic_cast<Game629DetailSence*>(layer))
+            broken = checkPlayer(h, *player);
+    }
+    return broken.empty() ? checkKeys(h) : broken;
+}
+
+struct Figures {
+    int events = 0;
+    int starts = 0;
+    std::set<std::string> scenes;
+};
+
+const char* const kTexts[] = {"一",       "成语",
+                              "守株待兔", "'; drop table cy; --",
+                              "%",        "_",
+                              "\"",       "😀",
+                              "\xff\xfe", "一二三四五六七八九十一二三四五六七八九十",
+                              " ",        "a"};
+
+// Runs `events` events from `seed`; stops at the first broken invariant and describes it.
+std::string runMonkey(unsigned seed, int events, Figures& figures) {
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("fablewick-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed)))
+                                .string() +
+                            "/";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     AppHarness::Config cfg;
     cfg.writableDir = dir;
-    std::mt19937 rng(20261223);
-    std::uniform_real_distribution<float> pos(1.f, 99.f);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> pos(0.f, 100.f);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_int_distribution<int> action(0, 99);
-    std::set<std::string> seen;
-    int steps = 0;
-    for (int run = 0; run < 8 && steps < 800; ++run) {
+    auto pause = [&] { return 0.01 * std::pow(500.0, unit(rng)); }; // 0.01 s to 5 s, as many short as long
+    std::string broken;
+    while (figures.events < events && broken.empty()) {
         AppHarness h(cfg);
-        ASSERT_TRUE(h.launch());
+        if (!h.launch())
+            return "the app refused to start again on its own folder";
+        ++figures.starts;
+        figures.scenes.insert(h.sceneClass());
+        std::vector<std::weak_ptr<wick::Node>> layersSeen;
         h.advance(0.2);
-        while (steps < 800 && !h.host().hasEnded()) {
-            ++steps;
+        while (figures.events < events && !h.host().hasEnded()) {
+            ++figures.events;
+            figures.scenes.insert(h.sceneClass());
             const int a = action(rng);
-            seen.insert(h.sceneClass());
-            if (a < 60)
-                h.tap(pos(rng), pos(rng));
-            else if (a < 75)
-                h.host().drag(pos(rng), pos(rng), pos(rng), pos(rng), 0.2);
-            else if (a < 85)
-                h.type("一'%_成");
-            else if (a < 90)
-                h.erase(3);
-            else if (a < 93)
-                h.back();
-            h.advance(0.1 + 0.05 * (a % 7));
-            if (!h.host().hasEnded()) {
-                ASSERT_FALSE(h.sceneClass().empty()) << "step " << steps << " left no screen";
+            std::ostringstream what;
+            if (a < 30) {
+                const float x = pos(rng), y = pos(rng);
+                what << "tap " << x << " " << y;
+                h.tap(x, y);
+            } else if (a < 55) {
+                // Something the screen shows: the way to the deeper screens.
+                const auto shown = h.findAll([](const wick::Node& n) { return n.isVisibleInTree(); });
+                if (shown.size() > 1) {
+                    const auto* node = shown[std::uniform_int_distribution<size_t>(1, shown.size() - 1)(rng)];
+                    what << "tap on a " << className(*node);
+                    h.tapNode(node);
+                }
+            } else if (a < 63) {
+                const float x1 = pos(rng), y1 = pos(rng), x2 = pos(rng), y2 = pos(rng);
+                const double s = 0.05 + unit(rng);
+                what << "drag " << x1 << " " << y1 << " " << x2 << " " << y2 << " " << s;
+                h.host().drag(x1, y1, x2, y2, s);
+            } else if (a < 68) {
+                const float y = pos(rng), x = pos(rng) < 50 ? 10.f : 90.f;
+                what << "swipe from " << x << " " << y;
+                h.host().drag(x, y, 100.f - x, y, 0.08);
+            } else if (a < 74) {
+                float x = pos(rng), y = pos(rng);
+                what << "down " << x << " " << y << ", moves, up";
+                h.host().touchDown(x, y);
+                for (int i = std::uniform_int_distribution<int>(0, 4)(rng); i > 0; --i) {
+                    h.advance(pause() / 4);
+                    x = std::clamp(x + pos(rng) / 5 - 10, 0.f, 100.f);
+                    y = std::clamp(y + pos(rng) / 5 - 10, 0.f, 100.f);
+                    h.host().touchMove(x, y);
+                }
+                h.host().touchUp(x, y);
+            } else if (a < 82) {
+                const char* text = kTexts[std::uniform_int_distribution<size_t>(0, std::size(kTexts) - 1)(rng)];
+                what << "type " << text;
+                h.type(text);
+            } else if (a < 86) {
+                what << "erase";
+                h.erase(std::uniform_int_distribution<int>(1, 12)(rng));
+            } else if (a < 91) {
+                // On the menu the back key ends the app; most of them are let through elsewhere
+                // so that the walk gets deep between starts.
+                if (h.sceneClass() != "MenuSence" || unit(rng) < 0.2) {
+                    what << "back";
+                    h.back();
+                }
+            } else if (a < 93) {
+                const int code = std::uniform_int_distribution<int>(0, 300)(rng);
+                what << "key " << code;
+                h.key(static_cast<wick::KeyCode>(code));
+            } else {
+                what << "wait";
             }
-        }
-        if (!h.host().hasEnded()) {
-            h.advance(1.5);
-            EXPECT_FALSE(h.engine().director().isInTransition());
+            const double wait = pause();
+            h.advance(wait);
+            if (h.host().hasEnded())
+                break;
+            broken = checkInvariants(h, layersSeen);
+            if (!broken.empty())
+                broken += " (event " + std::to_string(figures.events) + ": " + what.str() + ", then " +
+                          std::to_string(wait) + " s, on " + h.sceneClass() + ")";
+            if (!broken.empty())
+                break;
         }
     }
-    EXPECT_GE(seen.size(), 4u) << "the walk reached several screens";
     std::filesystem::remove_all(dir);
+    return broken;
+}
+
+Figures expectSound(unsigned seed, int events) {
+    Figures figures;
+    const std::string broken = runMonkey(seed, events, figures);
+    EXPECT_EQ(broken, "") << "monkey seed " << seed << " (FABLEWICK_MONKEY_SEED=" << seed
+                          << " FABLEWICK_MONKEY_EVENTS=" << events << ")";
+    std::string scenes;
+    for (const auto& s : figures.scenes)
+        scenes += " " + s;
+    std::cout << "monkey seed " << seed << ": " << figures.events << " events, " << figures.starts << " starts, "
+              << figures.scenes.size() << " screens:" << scenes << "\n";
+    return figures;
+}
+
+} // namespace
+
+TEST(Monkey, RandomEventsOverEveryScreenKeepTheInvariants) {
+    const unsigned seed = static_cast<unsigned>(envNumber("FABLEWICK_MONKEY_SEED", kDefaultSeed));
+    const int events = static_cast<int>(envNumber("FABLEWICK_MONKEY_EVENTS", kDefaultEvents));
+    const Figures figures = expectSound(seed, events);
+    // Every screen of the app: loading, menu, hub, the three forms, the story list, player and
+    // settings, the dictionary and its detail, the level selection and the puzzle.
+    // Checked on the default run only: another seed may well miss a screen or two.
+    if (seed == kDefaultSeed && events >= kDefaultEvents)
+        EXPECT_GE(figures.scenes.size(), 13u) << "the walk reached every screen";
+}
+
+TEST(Monkey, EverySeedThatOnceFailedStaysSound) {
+    for (const MonkeyRun& run : kRegressionSeeds)
+        expectSound(run.seed, run.events);
 }
