@@ -1,5 +1,7 @@
 #include "puzzle/game55_gate_sence.h"
 
+#include <algorithm>
+
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "engine/base/design_grid.h"
@@ -25,7 +27,8 @@ using puzzle_media::smooth;
 } // namespace
 
 std::shared_ptr<wick::Scene> Game55GateSence::createScene(int page) {
-    curentPageNo = page;
+    // A page outside the catalogue would show no real level and arrows to pages that do not exist.
+    curentPageNo = std::clamp(page, 1, puzzle_levels::pageOf(puzzle_levels::kLevelCount));
     return wrapInScene(create());
 }
 

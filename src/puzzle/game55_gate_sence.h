@@ -20,6 +20,7 @@ public:
     // The page of levels shown, counted from 1; set by createScene and the page navigation.
     static int curentPageNo;
 
+    // A page before the first or after the last shows the nearest page.
     static std::shared_ptr<wick::Scene> createScene(int page);
     static std::shared_ptr<Game55GateSence> create();
     bool init() override;
