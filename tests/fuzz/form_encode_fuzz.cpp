@@ -36,8 +36,8 @@ std::string formDecode(std::string_view body) {
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
         } else {
-            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                               c == '*' || c == '-' || c == '.' || c == '_';
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' ||
+                               c == '-' || c == '.' || c == '_';
             check(plain);
             out += c;
         }

@@ -2,17 +2,331 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sqlite3.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
+#include "common/persisted_keys.h"
 #include "data/database_copy_gate.h"
 #include "dictionary/game100_search_sence.h"
+#include "engine/backends/curl/curl_http_client.h"
 #include "engine/nodes/label.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/user_default.h"
+#include "engine/ui/button.h"
+#include "engine/ui/edit_box.h"
+#include "forms/comment_sence.h"
+#include "puzzle/game55_gate_sence.h"
+#include "puzzle/game_sence55.h"
+#include "shell/gate_sence.h"
+#include "stories/game629_detail_sence.h"
+#include "stories/game629_search_sence.h"
 #include "support/app_harness.h"
 #include "support/linked_assets.h"
+#include "support/local_http_server.h"
 
 using testing_support::AppHarness;
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file of the built assets whose name ends with `suffix`, by its name below the assets.
+std::set<std::string> builtAssetsEnding(const std::string& suffix) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(AppHarness::builtAssetsDir())) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.insert(name);
+    }
+    return names;
+}
+
+// The packaged database with the idioms' names dropped from their table.
+void writeDatabaseWithoutNames(const std::string& path) {
+    fs::copy_file(AppHarness::builtAssetsDir() + "fablewick.db3", path, fs::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "create table cy2 as select ID, spell, content, derivation, samples from cy;"
+                           "drop table cy; alter table cy2 rename to cy;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+template <typename T> T* layerOf(AppHarness& h) {
+    auto* s = h.screen();
+    return s && !s->getChildren().empty() ? dynamic_cast<T*>(s->getChildren().front().get()) : nullptr;
+}
+
+// Runs frames until the HTTP client has delivered every completion (at most 10 s of real time).
+void settle(AppHarness& h) {
+    auto* client = dynamic_cast<wick::CurlHttpClient*>(&h.engine().http());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client && client->inFlight() > 0 && std::chrono::steady_clock::now() < until) {
+        h.advance(0.025);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    h.advance(0.025);
+}
+
+enum class Data { Rows, None };
+enum class Play { Plays, NotStarted };
+
+// One row of the fault table: what is broken before the start, and what the screens must show.
+struct Fault {
+    std::string name;
+    std::set<std::string> missing;                           // asset names left out
+    std::set<std::string> corrupt;                           // assets cut to their first half
+    std::function<void(const std::string&)> prepareAssets;   // on the assets folder
+    std::function<void(const std::string&)> prepareWritable; // on the writable folder, after the stored keys
+    std::vector<std::pair<std::string, int>> stored;         // integer keys stored before the start
+    std::string server = "down";                             // down, slow, 500 or ok
+    Data dictionary = Data::Rows;
+    Data stories = Data::Rows;
+    Play player = Play::Plays;
+    bool texts = true;    // the strings dictionary loads
+    bool keysKept = true; // the stored keys are read back after the run
+    bool buttons = true;  // the form's buttons have images to be tapped on
+    int page = -1;        // the level selection opened on this page instead of through the hub
+};
+
+// Integer keys every row stores before its start (unless a row stores its own value instead),
+// and the text of the last form sent: none of it may be lost or rewritten by the run.
+const std::vector<std::pair<std::string, int>> kStoredKeys = {
+    {keys::kFinishGateId, 2},
+    {keys::kPointGame55, 130},
+    {keys::kPlayType, 1},
+    {keys::kDictSelectedNo, 3},
+};
+constexpr const char* kStoredComment = "上次说的话";
+
+struct Outcome {
+    std::vector<std::string> screens;
+    size_t dictionaryRows = 0;
+    size_t storyRows = 0;
+    bool playerStarted = false;
+    std::string playerTitle;
+    size_t texts = 0;
+    bool formDialogShown = false;
+    size_t levelIcons = 0;
+    bool previousPageShown = false;
+};
+
+// The walk every row takes: start, the menu, the hub, each feature and back, a level of the
+// puzzle, the feedback form sent; then the end of the program.
+Outcome walk(AppHarness& h, const Fault& row) {
+    Outcome out;
+    auto settleScreen = [&] {
+        h.advance(1.5);
+        out.screens.push_back(h.sceneClass());
+    };
+    if (!h.launch())
+        return out;
+    auto& director = h.engine().director();
+    h.advance(0.5);
+    DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3", std::chrono::seconds(20));
+    out.screens.push_back(h.sceneClass());
+    out.texts = h.engine().configuration().size();
+    for (int entry = 0; entry < 3; ++entry) {
+        director.replaceScene(GateSence::createScene(entry + 1, false));
+        h.advance(0);
+        auto* hub = layerOf<GateSence>(h);
+        if (!hub)
+            return out;
+        hub->chooseEntry(entry);
+        settleScreen();
+        if (auto* list = layerOf<Game629SearchSence>(h)) {
+            out.storyRows = list->rowCount();
+            director.replaceScene(Game629DetailSence::createScene(1));
+            settleScreen();
+            if (auto* player = layerOf<Game629DetailSence>(h)) {
+                out.playerStarted = player->audioId() != wick::AudioEngine::kInvalidId;
+                out.playerTitle = player->title();
+            }
+        } else if (auto* search = layerOf<Game100SearchSence>(h)) {
+            out.dictionaryRows = search->rowCount();
+        } else if (layerOf<Game55GateSence>(h)) {
+            if (row.page >= 0) {
+                director.replaceScene(Game55GateSence::createScene(row.page));
+                h.advance(0);
+            }
+            out.levelIcons =
+                h.findAll([](const wick::Node& n) {
+                     return n.describeImage() == "game55_gate_open.png" || n.describeImage() == "game55_gate_close.png";
+                 }).size();
+            out.previousPageShown = h.findByImage("btn_prev.png") != nullptr;
+            director.replaceScene(GameSence55::createScene(1));
+            settleScreen();
+        }
+        h.back();
+        settleScreen();
+    }
+    director.replaceScene(CommentSence::createScene());
+    h.advance(0.05);
+    if (auto* form = layerOf<CommentSence>(h)) {
+        h.tapNode(form->textBox());
+        h.type(kStoredComment);
+        h.tapNode(form->submitButton());
+        settle(h);
+        out.formDialogShown = form->isSent();
+        h.tapNode(form->dialogBackButton());
+        settleScreen();
+    }
+    return out;
+}
+
+} // namespace
+
+// The fault table: each row breaks one thing a user's device or our server can break. For every
+// row the app starts, walks through every feature and back, shows each screen's no-data state
+// where its data is gone, and keeps everything it had stored.
+TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
+    const std::set<std::string> images = builtAssetsEnding(".png");
+    const std::set<std::string> sounds = builtAssetsEnding(".mp3");
+    const std::vector<Fault> rows = {
+        {.name = "strings.plist missing", .missing = {"strings.plist"}, .texts = false},
+        {.name = "strings.plist corrupt", .corrupt = {"strings.plist"}, .texts = false},
+        {.name = "database missing",
+         .missing = {"fablewick.db3"},
+         .dictionary = Data::None,
+         .stories = Data::None,
+         .player = Play::NotStarted},
+        {.name = "database truncated",
+         .corrupt = {"fablewick.db3"},
+         .dictionary = Data::None,
+         .stories = Data::None,
+         .player = Play::NotStarted},
+        {.name = "database without the idioms' names",
+         .missing = {"fablewick.db3"},
+         .prepareAssets = [](const std::string& dir) { writeDatabaseWithoutNames(dir + "fablewick.db3"); },
+         .dictionary = Data::None},
+        // Without its images a button has no area to be tapped on, so the form cannot be sent.
+        {.name = "every image missing", .missing = images, .buttons = false},
+        {.name = "every sound missing", .missing = sounds},
+        {.name = "the font missing", .missing = {"fonts"}},
+        {.name = "every recording missing", .missing = {"chengyu"}, .player = Play::NotStarted},
+        {.name = "key-value store corrupt",
+         .prepareWritable =
+             [](const std::string& dir) {
+                 std::ofstream(dir + "UserDefault.sqlite", std::ios::binary | std::ios::trunc)
+                     << "SQLite format 3" << std::string(200, '\x7f');
+             },
+         .keysKept = false},
+        {.name = "writable folder takes no copy of the database",
+         .prepareWritable =
+             [](const std::string& dir) {
+                 fs::create_directories(wick::FileUtils::tempPathFor(dir + "fablewick.db3"));
+             }},
+        {.name = "feedback server slow", .server = "slow"},
+        {.name = "feedback server answering 500", .server = "500"},
+        {.name = "level 999 stored", .stored = {{keys::kFinishGateId, 999}}},
+        {.name = "play mode 7 stored", .stored = {{keys::kPlayType, 7}}},
+        {.name = "search mode 9 stored", .stored = {{keys::kDictSelectedNo, 9}}},
+        {.name = "level selection on page 0", .page = 0},
+    };
+    for (const Fault& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing_support::LinkedAssets assets(row.missing, row.corrupt);
+        if (row.prepareAssets)
+            row.prepareAssets(assets.dir());
+        const std::string writable =
+            (fs::temp_directory_path() / ("fablewick-fault-" + std::to_string(::getpid()))).string() + "/";
+        fs::remove_all(writable);
+        fs::create_directories(writable);
+
+        // What the user had stored before the fault.
+        auto stored = kStoredKeys;
+        for (const auto& [key, value] : row.stored) {
+            bool replaced = false;
+            for (auto& s : stored)
+                if (s.first == key)
+                    s.second = value, replaced = true;
+            if (!replaced)
+                stored.emplace_back(key, value);
+        }
+        {
+            auto store = wick::UserDefault::open(writable + "UserDefault.sqlite");
+            for (const auto& [key, value] : stored)
+                store->setIntegerForKey(key, value);
+            store->setStringForKey(keys::kUserComment, kStoredComment);
+        }
+        if (row.prepareWritable)
+            row.prepareWritable(writable);
+        const std::string storeBefore = readAll(writable + "UserDefault.sqlite");
+
+        std::optional<testing_support::LocalHttpServer> server;
+        std::optional<testing_support::SilentServer> silent;
+        AppHarness::Config cfg;
+        cfg.assetsDir = assets.dir();
+        cfg.writableDir = writable;
+        if (row.server == "slow") {
+            silent.emplace();
+            cfg.serverBase = silent->base();
+        } else if (row.server == "500") {
+            server.emplace();
+            server->answerWith(500);
+            cfg.serverBase = server->base();
+        } else {
+            cfg.serverBase = "http://127.0.0.1:" + std::to_string(testing_support::closedPort());
+        }
+
+        Outcome out;
+        {
+            AppHarness h(cfg);
+            out = walk(h, row);
+            EXPECT_FALSE(h.host().hasEnded()) << "the app is still running";
+        }
+
+        std::vector<std::string> screens = {
+            "MenuSence", "Game629SearchSence", "Game629DetailSence", "Game629SearchSence", "Game100SearchSence",
+            "GateSence", "Game55GateSence",    "GameSence55",        "Game55GateSence",    "MenuSence"};
+        if (!row.buttons)
+            screens.back() = "CommentSence";
+        EXPECT_EQ(out.screens, screens) << "every screen comes and back leads where it should";
+        EXPECT_EQ(out.texts > 0, row.texts);
+        EXPECT_EQ(out.dictionaryRows > 0, row.dictionary == Data::Rows) << out.dictionaryRows << " idioms";
+        EXPECT_EQ(out.storyRows > 0, row.stories == Data::Rows) << out.storyRows << " stories";
+        EXPECT_EQ(out.playerStarted, row.player == Play::Plays);
+        if (row.stories == Data::None)
+            EXPECT_EQ(out.playerTitle, "") << "no story, no title";
+        EXPECT_EQ(out.formDialogShown, row.buttons) << "the form shows its dialog whatever the server does";
+        EXPECT_EQ(out.levelIcons, 35u) << "the level selection shows a page of levels";
+        if (row.page == 0)
+            EXPECT_FALSE(out.previousPageShown) << "the first page has no page before it";
+
+        // Nothing stored is lost: every key as it was (a corrupt store is kept aside, byte for byte).
+        auto store = wick::UserDefault::open(writable + "UserDefault.sqlite");
+        if (row.keysKept) {
+            for (const auto& [key, value] : stored)
+                EXPECT_EQ(store->getIntegerForKey(key, -12345), value) << key;
+            EXPECT_EQ(store->getStringForKey(keys::kUserComment, ""), kStoredComment);
+        } else {
+            bool keptAside = false;
+            for (const auto& e : fs::directory_iterator(writable))
+                keptAside = keptAside || (e.path().filename().string().rfind("UserDefault.sqlite.corrupt-", 0) == 0 &&
+                                          readAll(e.path().string()) == storeBefore);
+            EXPECT_TRUE(keptAside) << "the damaged store is kept aside as it was";
+        }
+        store.reset();
+        fs::remove_all(writable);
+    }
+}
 
 // Corrupt strings and settings files and a missing idiom database: the app still starts, shows
 // its screens with empty texts, and the dictionary shows its empty state instead of failing.

@@ -63,6 +63,7 @@ struct LocalHttpServer::Impl {
     std::vector<Received> received;
     std::function<void(const Received&)> onRequest;
     bool holding = false;
+    int status = 200;
 
     void start() {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
@@ -73,7 +74,8 @@ struct LocalHttpServer::Impl {
             received.push_back(std::move(r));
             changed.notify_all();
             changed.wait(lock, [this] { return !holding; });
-            res.set_content("ok", "text/plain");
+            res.status = status;
+            res.set_content(status == 200 ? "ok" : "error", "text/plain");
         };
         server->Post(R"(/.*)", handle);
         server->Get(R"(/.*)", handle);
@@ -117,6 +119,11 @@ void LocalHttpServer::setOnRequest(std::function<void(const Received&)> onReques
 void LocalHttpServer::holdAnswers() {
     std::lock_guard lock(m_impl->mutex);
     m_impl->holding = true;
+}
+
+void LocalHttpServer::answerWith(int status) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->status = status;
 }
 
 void LocalHttpServer::releaseAnswers() {

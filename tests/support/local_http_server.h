@@ -42,6 +42,8 @@ public:
     // Until releaseAnswers(), every request is kept at once but answered only then.
     void holdAnswers();
     void releaseAnswers();
+    // Answers every later request with `status` (and a short text) instead of 200 "ok".
+    void answerWith(int status);
 
     // Waits until at least `n` requests have arrived or `timeout` has passed; returns what
     // arrived by then.
