@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything, then runs the whole suite: unit, scene, integration
 # and end-to-end tests, the content checks, and the same tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer (the `asan` preset, which leaves out the window and content tests and,
-# like the `dev` preset, treats warnings as errors).
+# like the `dev` preset, treats warnings as errors), and each libFuzzer target for a bounded time
+# (the `fuzz` preset; FABLEWICK_FUZZ_SECONDS, default 20).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -25,3 +26,7 @@ echo "== Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$JOBS"
 ctest --preset asan -j"$JOBS"
+
+echo
+echo "== Fuzzing (libFuzzer, ${FABLEWICK_FUZZ_SECONDS:-20} s a target)"
+scripts/fuzz.sh

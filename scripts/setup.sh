@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 DEBIAN_PACKAGES=(
-  cmake g++ make pkg-config libgtest-dev libbenchmark-dev clang-format-14 clang-tidy-14
+  cmake g++ make pkg-config libgtest-dev libbenchmark-dev clang-format-14 clang-tidy-14 clang
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libplist-dev libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
