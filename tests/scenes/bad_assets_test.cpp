@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "common/persisted_keys.h"
@@ -33,6 +32,7 @@
 #include "support/app_harness.h"
 #include "support/linked_assets.h"
 #include "support/local_http_server.h"
+#include "support/temp_folder.h"
 
 using testing_support::AppHarness;
 namespace fs = std::filesystem;
@@ -91,12 +91,12 @@ enum class Play { Plays, NotStarted };
 // One row of the fault table: what is broken before the start, and what the screens must show.
 struct Fault {
     std::string name;
-    std::set<std::string> missing;                           // asset names left out
-    std::set<std::string> corrupt;                           // assets cut to their first half
-    std::function<void(const std::string&)> prepareAssets;   // on the assets folder
-    std::function<void(const std::string&)> prepareWritable; // on the writable folder, after the stored keys
-    std::vector<std::pair<std::string, int>> stored;         // integer keys stored before the start
-    std::string server = "down";                             // down, slow, 500 or ok
+    std::set<std::string> missing{};                           // asset names left out
+    std::set<std::string> corrupt{};                           // assets cut to their first half
+    std::function<void(const std::string&)> prepareAssets{};   // on the assets folder
+    std::function<void(const std::string&)> prepareWritable{}; // on the writable folder, after the stored keys
+    std::vector<std::pair<std::string, int>> stored{};         // integer keys stored before the start
+    std::string server = "down";                               // down, slow, 500 or ok
     Data dictionary = Data::Rows;
     Data stories = Data::Rows;
     Play player = Play::Plays;
@@ -245,10 +245,8 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
         testing_support::LinkedAssets assets(row.missing, row.corrupt);
         if (row.prepareAssets)
             row.prepareAssets(assets.dir());
-        const std::string writable =
-            (fs::temp_directory_path() / ("fablewick-fault-" + std::to_string(::getpid()))).string() + "/";
-        fs::remove_all(writable);
-        fs::create_directories(writable);
+        const wick::test::TempFolder folder("fault");
+        const std::string& writable = folder.path();
 
         // What the user had stored before the fault.
         auto stored = kStoredKeys;
@@ -303,12 +301,14 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
         EXPECT_EQ(out.dictionaryRows > 0, row.dictionary == Data::Rows) << out.dictionaryRows << " idioms";
         EXPECT_EQ(out.storyRows > 0, row.stories == Data::Rows) << out.storyRows << " stories";
         EXPECT_EQ(out.playerStarted, row.player == Play::Plays);
-        if (row.stories == Data::None)
+        if (row.stories == Data::None) {
             EXPECT_EQ(out.playerTitle, "") << "no story, no title";
+        }
         EXPECT_EQ(out.formDialogShown, row.buttons) << "the form shows its dialog whatever the server does";
         EXPECT_EQ(out.levelIcons, 35u) << "the level selection shows a page of levels";
-        if (row.page == 0)
+        if (row.page == 0) {
             EXPECT_FALSE(out.previousPageShown) << "the first page has no page before it";
+        }
 
         // Nothing stored is lost: every key as it was (a corrupt store is kept aside, byte for byte).
         auto store = wick::UserDefault::open(writable + "UserDefault.sqlite");
@@ -324,7 +324,6 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
             EXPECT_TRUE(keptAside) << "the damaged store is kept aside as it was";
         }
         store.reset();
-        fs::remove_all(writable);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -11,7 +10,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "common/persisted_keys.h"
@@ -22,6 +20,7 @@
 #include "puzzle/game_sence55.h"
 #include "stories/game629_detail_sence.h"
 #include "support/app_harness.h"
+#include "support/temp_folder.h"
 
 using testing_support::AppHarness;
 
@@ -206,14 +205,9 @@ const char* const kTexts[] = {"一",       "成语",
 
 // Runs `events` events from `seed`; stops at the first broken invariant and describes it.
 std::string runMonkey(unsigned seed, int events, Figures& figures) {
-    const std::string dir = (std::filesystem::temp_directory_path() /
-                             ("fablewick-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed)))
-                                .string() +
-                            "/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const wick::test::TempFolder dir("monkey");
     AppHarness::Config cfg;
-    cfg.writableDir = dir;
+    cfg.writableDir = dir.path();
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> pos(0.f, 100.f);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -298,7 +292,6 @@ std::string runMonkey(unsigned seed, int events, Figures& figures) {
                 break;
         }
     }
-    std::filesystem::remove_all(dir);
     return broken;
 }
 
@@ -324,8 +317,9 @@ TEST(Monkey, RandomEventsOverEveryScreenKeepTheInvariants) {
     // Every screen of the app: loading, menu, hub, the three forms, the story list, player and
     // settings, the dictionary and its detail, the level selection and the puzzle.
     // Checked on the default run only: another seed may well miss a screen or two.
-    if (seed == kDefaultSeed && events >= kDefaultEvents)
+    if (seed == kDefaultSeed && events >= kDefaultEvents) {
         EXPECT_GE(figures.scenes.size(), 13u) << "the walk reached every screen";
+    }
 }
 
 TEST(Monkey, EverySeedThatOnceFailedStaysSound) {
