@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -56,10 +57,11 @@ long envNumber(const char* name, long fallback) {
 }
 
 std::string className(const wick::Node& node) {
-    std::string name = typeid(node).name();
-    while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.front())))
-        name.erase(0, 1);
-    return name;
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : typeid(node).name();
+    std::free(name);
+    return out;
 }
 
 // Every persisted key with the type the app writes it with.
