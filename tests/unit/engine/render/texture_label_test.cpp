@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/backends/null/null_renderer.h"
+#include "engine/render/image_decoder.h"
+#include "engine/services/file_utils.h"
+
 #include "engine/nodes/label.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/nodes/sprite.h"
@@ -47,6 +56,53 @@ TEST(TextureCache, AsyncCompletionsInRequestOrderIncludingFailures) {
     cache.removeAll();
     f.engine().frame(0.f);
     EXPECT_EQ(order.back(), "c-reloaded:8");
+}
+
+// Decodes "W H [ms]" files after sleeping ms, counting how many decodes run at once.
+class SlowSizeDecoder final : public ImageDecoder {
+public:
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    std::optional<Image> decode(std::span<const uint8_t> bytes) override {
+        const int now = ++running;
+        int seen = mostAtOnce.load();
+        while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
+        }
+        int w = 0, h = 0, ms = 0;
+        std::sscanf(std::string(bytes.begin(), bytes.end()).c_str(), "%d %d %d", &w, &h, &ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        --running;
+        if (w <= 0 || h <= 0)
+            return std::nullopt;
+        return Image(w, h);
+    }
+};
+
+// Several workers decode at once, yet a slow early image still holds back the quick ones after it:
+// completions keep the order of the requests.
+TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
+    EngineFixture f;
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("img" + std::to_string(i) + ".png");
+        // The first ones slowest, so that later ones finish first on any worker.
+        f.writeAsset(names.back(), std::to_string(i + 1) + " 1 " + std::to_string(i < 4 ? 40 - 10 * i : 1));
+    }
+    FileUtils files({f.dir()}, f.dir());
+    SlowSizeDecoder decoder;
+    NullRenderer renderer(Size(480, 800));
+    std::vector<int> widths;
+    {
+        TextureCache cache(files, decoder, renderer);
+        for (const auto& n : names)
+            cache.addImageAsync(n, [&](std::shared_ptr<Texture> t) { widths.push_back(t ? t->width() : 0); });
+        EXPECT_EQ(cache.deliverCompleted(true), names.size());
+    }
+    EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_LE(decoder.mostAtOnce.load(), std::min(cores, static_cast<int>(TextureCache::kMostWorkers)));
+    if (cores > 1)
+        EXPECT_GE(decoder.mostAtOnce.load(), 2) << "the decodes ran one after the other";
 }
 
 TEST(Sprite, MissingFileGivesAnEmptySpriteThatKeepsItsName) {
