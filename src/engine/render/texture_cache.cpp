@@ -145,6 +145,9 @@ size_t TextureCache::deliverCompleted(bool waitForQueued) {
             tex = upload(req->file, *req->decoded);
         else if (req->alreadyCached)
             tex = addImage(req->file); // it was cached at the request but dropped since
+        // The texture holds the pixels now; keeping the decoded copy until every request of the
+        // batch is delivered would hold all the start-up images twice.
+        req->decoded.reset();
         if (!tex && !req->alreadyCached)
             logOnce(LogLevel::Warn, "TextureCache", "cannot load image " + req->file);
         if (req->hasGuard && req->guard.expired())

@@ -166,6 +166,47 @@ TEST(TextLayout, BoxedTextIsAlignedAndCutAtTheBottom) {
     EXPECT_EQ(centred.pixel(20, 0)[3], 0);
 }
 
+// A page-sized box keeps only the rows its lines cover, and a text far longer than the box is
+// laid out and drawn only as far as the box reaches.
+TEST(TextLayout, BoxRasterKeepsOnlyTheRowsWithLines) {
+    MonospaceTextEngine text(10);
+    const FontSpec font{"Arial", 20};
+    struct Case {
+        std::string text;
+        TextVAlignment v;
+        int top, height;
+    };
+    const Case cases[] = {
+        {"一二三四五", TextVAlignment::Top, 0, 60},      // three lines of a 20-wide box
+        {"一二三四五", TextVAlignment::Center, 70, 60},  // (200 - 60) / 2
+        {"一二三四五", TextVAlignment::Bottom, 140, 60}, // at the bottom edge
+        {"", TextVAlignment::Top, 0, 0},                 // nothing to draw
+    };
+    for (const auto& c : cases) {
+        const auto r = TextLayout::renderVisible(text, font, c.text, Size(20, 200), TextHAlignment::Left, c.v);
+        EXPECT_EQ(r.top, c.top) << c.text;
+        EXPECT_EQ(r.image.height, c.height) << c.text;
+        // The full-box image has the same pixels where the raster is and is clear elsewhere.
+        const Image full = TextLayout::render(text, font, c.text, Size(20, 200), TextHAlignment::Left, c.v);
+        ASSERT_EQ(full.height, 200);
+        for (int y = 0; y < 200; ++y) {
+            const bool in = y >= r.top && y < r.top + r.image.height;
+            EXPECT_EQ(full.pixel(0, y)[3], in ? r.image.pixel(0, y - r.top)[3] : 0) << c.text << " row " << y;
+        }
+    }
+
+    std::string longText;
+    for (int i = 0; i < 30000; ++i)
+        longText += "字";
+    text.renderCalls = 0;
+    const auto r =
+        TextLayout::renderVisible(text, font, longText, Size(720, 45), TextHAlignment::Left, TextVAlignment::Top);
+    EXPECT_EQ(r.image.height, 45);
+    EXPECT_EQ(r.image.width, 720);
+    EXPECT_EQ(text.renderCalls, 3) << "only the lines that reach into the box";
+    EXPECT_EQ(TextLayout::wrap(text, font, longText, 720.f, 3).size(), 3u);
+}
+
 TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EngineFixture f;
     auto l = Label::createWithSystemFont("共 10 个", "Arial", 30);
