@@ -3,9 +3,13 @@
 # and end-to-end tests, the content checks, and the same tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer (the `asan` preset, which leaves out the window and content tests and,
 # like the `dev` preset, treats warnings as errors).
+# With --bench it runs the benchmarks instead (scripts/bench.sh), which CI leaves out for time.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+if [[ "${1:-}" == --bench ]]; then
+  exec scripts/bench.sh
+fi
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 echo
