@@ -150,8 +150,7 @@ void BM_FirstStartToMenuWithCopy(benchmark::State& state) {
         const auto t1 = Clock::now();
         const std::string working = writable + LoadingSence::kDatabaseName;
         // The file counts as being written from the menu's frame until the copy thread ends.
-        while (DatabaseCopyGate::isWriting(working))
-            std::this_thread::yield();
+        (void)DatabaseCopyGate::waitUntilWritten(working, std::chrono::seconds(10));
         const double total = msSince(t0);
         copyWait += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
         if (!fs::exists(working))
