@@ -56,9 +56,9 @@ public:
     public:
         explicit Cursor(sqlite3_stmt* stmt) : m_stmt(stmt) {}
         // The column's value as an integer (0 for NULL; a text is converted as SQLite does).
-        long long integer(int column) const;
+        [[nodiscard]] long long integer(int column) const;
         // The column's value as text (empty for NULL); valid until the next row.
-        std::string_view text(int column) const;
+        [[nodiscard]] std::string_view text(int column) const;
 
     private:
         sqlite3_stmt* m_stmt;
