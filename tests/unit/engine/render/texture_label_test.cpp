@@ -101,8 +101,9 @@ TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
     EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_LE(decoder.mostAtOnce.load(), std::min(cores, static_cast<int>(TextureCache::kMostWorkers)));
-    if (cores > 1)
+    if (cores > 1) {
         EXPECT_GE(decoder.mostAtOnce.load(), 2) << "the decodes ran one after the other";
+    }
 }
 
 TEST(Sprite, MissingFileGivesAnEmptySpriteThatKeepsItsName) {
