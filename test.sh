@@ -4,9 +4,13 @@
 # UndefinedBehaviorSanitizer (the `asan` preset, which leaves out the window and content tests and,
 # like the `dev` preset, treats warnings as errors), and each libFuzzer target for a bounded time
 # (the `fuzz` preset; FABLEWICK_FUZZ_SECONDS, default 20).
+# With --bench it runs the benchmarks instead (scripts/bench.sh), which CI leaves out for time.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+if [[ "${1:-}" == --bench ]]; then
+  exec scripts/bench.sh
+fi
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 echo

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -20,11 +21,12 @@
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 
 namespace {
 
 const std::string kAssets = FABLEWICK_BUILT_ASSETS;
-const char* kStatement = "select ID, name from cy where name like ? order by name";
+const char* kStatement = idiom_query::kSearchStatement;
 
 // The same statement the screen runs, with nothing around it: open, prepare, bind, read every
 // row's two texts, close.
@@ -50,13 +52,12 @@ struct DictionaryScreen {
     std::unique_ptr<wick::Engine> engine;
     Game100SearchSence* search = nullptr;
 
-    DictionaryScreen() {
+    explicit DictionaryScreen(const std::string& database = kAssets + "fablewick.db3") {
         dir =
             (std::filesystem::temp_directory_path() / ("fablewick-bench-dict-" + std::to_string(::getpid()))).string() +
             "/";
         std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(kAssets + "fablewick.db3", dir + "fablewick.db3",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(database, dir + "fablewick.db3", std::filesystem::copy_options::overwrite_existing);
         wick::Engine::Platform p;
         p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{kAssets}, dir);
         p.renderer = wick::SdlRenderer::createOffscreen(480, 800);
@@ -69,6 +70,14 @@ struct DictionaryScreen {
         search = dynamic_cast<Game100SearchSence*>(scene->getChildren().front().get());
         engine->director().runWithScene(scene);
         engine->frame(0.f);
+        engine->render();
+    }
+    // The search button pressed with `word` in the box in mode 1 (contains), then one frame drawn.
+    void pressSearch(const std::string& word) {
+        search->searchBox()->setText(word);
+        search->modeGroup()->setSelectedButton(0);
+        search->onButtonClicked(search->searchButton(), wick::Widget::TouchEventType::Ended);
+        engine->frame(0.025f);
         engine->render();
     }
     ~DictionaryScreen() {
@@ -124,6 +133,83 @@ void ratio(benchmark::State& state, int mode, const std::string& word, const std
     state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 
+// The database with ten times the idioms: every idiom ten times over, under new IDs, the copies'
+// names marked by a digit, so that they sort among the real ones. Made once per run.
+const std::string& tenfoldDatabase() {
+    static const std::string path = [] {
+        const std::string p =
+            (std::filesystem::temp_directory_path() / ("fablewick-bench-10x-" + std::to_string(::getpid()) + ".db3"))
+                .string();
+        std::filesystem::copy_file(kAssets + "fablewick.db3", p, std::filesystem::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        sqlite3_exec(db,
+                     "begin; create temp table base as select * from cy;"
+                     "create temp table n(k); insert into n values (1),(2),(3),(4),(5),(6),(7),(8),(9);"
+                     "insert into cy (ID, name) select base.ID + n.k * 1000000, base.name || n.k from base, n;"
+                     "commit;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::atexit([] { std::filesystem::remove(path); });
+        return p;
+    }();
+    return path;
+}
+
+// What a user gets: the screen freshly opened (its stored search listed), then the search button
+// pressed for every idiom, to the list drawn; against the bare statement in the same iteration.
+// `repeat` presses it once before the clock, as a second search of the same visit.
+void firstSearch(benchmark::State& state, const std::string& database, bool repeat) {
+    using Clock = std::chrono::steady_clock;
+    double bareSeconds = 0.0, screenSeconds = 0.0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        DictionaryScreen s(database);
+        if (repeat)
+            s.pressSearch("");
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(bareQuery(database, "%"));
+        const auto t1 = Clock::now();
+        s.pressSearch("");
+        const auto t2 = Clock::now();
+        rows = s.search->rowCount();
+        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+        screenSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+    state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["of_interval"] = screenSeconds / static_cast<double>(state.iterations()) / 0.025;
+}
+
+// Scrolling through the whole list of every idiom on the real screen, as a share of the 25 ms frame
+// interval: every frame brings items never seen before.
+void BM_ScrollAllIdioms_Frame(benchmark::State& state) {
+    DictionaryScreen s;
+    s.pressSearch("");
+    wick::ListView* list = s.search->list();
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0.0;
+    size_t index = 0;
+    for (auto _ : state) {
+        // A screenful on: the items of every frame are new, their names never drawn before.
+        index = (index + 8) % s.search->rowCount();
+        const auto t0 = Clock::now();
+        list->jumpToItem(index, wick::Vec2(0.5f, 0.5f), wick::Vec2(0.5f, 0.5f));
+        s.engine->frame(0.025f);
+        s.engine->render();
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["of_interval"] = seconds / static_cast<double>(state.iterations()) / 0.025;
+    state.counters["live_items"] = static_cast<double>(list->getLiveItemCount());
+}
+
+void BM_AllIdioms_FirstSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", false); }
+void BM_AllIdioms_RepeatedSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", true); }
+void BM_AllIdioms_FirstSearch_TenfoldDatabase(benchmark::State& st) { firstSearch(st, tenfoldDatabase(), false); }
+
 void BM_AllIdioms_BareQuery(benchmark::State& st) { bare(st, "%"); }
 void BM_AllIdioms_RowsOnly(benchmark::State& st) { rowsOnly(st, 1, ""); }
 void BM_AllIdioms_SearchScreen(benchmark::State& st) { screen(st, 1, ""); }
@@ -136,6 +222,10 @@ void BM_ContainsYi_Ratio(benchmark::State& st) { ratio(st, 1, "一", "%一%"); }
 
 } // namespace
 
+BENCHMARK(BM_AllIdioms_FirstSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AllIdioms_RepeatedSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AllIdioms_FirstSearch_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ScrollAllIdioms_Frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllIdioms_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllIdioms_RowsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllIdioms_SearchScreen)->Unit(benchmark::kMillisecond);

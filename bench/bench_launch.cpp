@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/app_delegate.h"
+#include "data/database_copy_gate.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/engine.h"
 #include "engine/render/image_decoder.h"
@@ -48,8 +49,8 @@ const std::string& writableDir() {
     return dir;
 }
 
-std::unique_ptr<wick::Engine> makeEngine(wick::RunMode mode) {
-    auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS}, writableDir());
+std::unique_ptr<wick::Engine> makeEngine(wick::RunMode mode, const std::string& writable = writableDir()) {
+    auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS}, writable);
     wick::HeadlessPlatform hp = wick::createHeadlessPlatform(FABLEWICK_BUILT_ASSETS, *files, wick::Size(480, 800));
     hp.platform.files = std::move(files);
     return std::make_unique<wick::Engine>(std::move(hp.platform), wick::Size(480, 800), mode);
@@ -79,7 +80,9 @@ struct LaunchResult {
     int frames = 0;
 };
 
-LaunchResult launchToMenu(wick::Engine& e) {
+// `pause` between frames: the window loop waits for the next frame instead of spinning, which on a
+// machine with few cores leaves them to the decoders.
+LaunchResult launchToMenu(wick::Engine& e, std::chrono::microseconds pause = {}) {
     LaunchResult r;
     AppDelegate app;
     app.initGLContextAttrs();
@@ -95,8 +98,12 @@ LaunchResult launchToMenu(wick::Engine& e) {
         r.busyMs += f;
         r.maxFrameMs = std::max(r.maxFrameMs, f);
         ++r.frames;
-        if (!menuRuns(e))
-            std::this_thread::yield();
+        if (!menuRuns(e)) {
+            if (pause.count() > 0)
+                std::this_thread::sleep_for(pause);
+            else
+                std::this_thread::yield();
+        }
     }
     r.launchMs = msSince(t0);
     return r;
@@ -127,6 +134,43 @@ void runLaunch(benchmark::State& state, wick::RunMode mode) {
     state.counters["frames"] = frames / n;
 }
 
+// A first start as a user has it: an empty writable folder, frames back to back as in the window,
+// and the clock stops only when the menu runs and the database copy it starts is written (the
+// first query could run). Against the 59 decodes on one thread, in the same iteration.
+void BM_FirstStartToMenuWithCopy(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("fablewick-bench-first-" + std::to_string(::getpid()));
+    double launch = 0, decode = 0, copyWait = 0, menu = 0;
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string writable = dir.string() + "/";
+        auto engine = makeEngine(wick::RunMode::Window, writable);
+        const auto t0 = Clock::now();
+        menu += launchToMenu(*engine, std::chrono::milliseconds(1)).launchMs;
+        const auto t1 = Clock::now();
+        const std::string working = writable + LoadingSence::kDatabaseName;
+        // The file counts as being written from the menu's frame until the copy thread ends.
+        (void)DatabaseCopyGate::waitUntilWritten(working, std::chrono::seconds(10));
+        const double total = msSince(t0);
+        copyWait += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+        if (!fs::exists(working))
+            state.SkipWithError("the database was not copied");
+        const double d = decodeAllOnOneThread(*engine);
+        state.SetIterationTime(total / 1000.0);
+        launch += total;
+        decode += d;
+        engine.reset();
+    }
+    fs::remove_all(dir);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["launch_ms"] = launch / n;
+    state.counters["menu_ms"] = menu / n;
+    state.counters["menu_ratio"] = menu / decode;
+    state.counters["copy_after_menu_ms"] = copyWait / n;
+    state.counters["decode_ms"] = decode / n;
+    state.counters["ratio"] = launch / decode; // with the copy
+}
+
 void BM_LaunchToMenuHeadless(benchmark::State& state) { runLaunch(state, wick::RunMode::Headless); }
 void BM_LaunchToMenuMainThread(benchmark::State& state) { runLaunch(state, wick::RunMode::Window); }
 
@@ -155,6 +199,7 @@ void BM_DatabaseCheckAgainstCopy(benchmark::State& state) {
 BENCHMARK(BM_DatabaseCheckAgainstCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LaunchToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LaunchToMenuMainThread)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstStartToMenuWithCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

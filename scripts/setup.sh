@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 DEBIAN_PACKAGES=(
   cmake g++ make pkg-config libgtest-dev libbenchmark-dev clang-format-14 clang-tidy-14 clang
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev libplist-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev libpng-dev zlib1g-dev libplist-dev libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   fonts-noto-cjk espeak-ng lame sox libsox-fmt-mp3 librsvg2-bin imagemagick
   xvfb xauth xdotool xclip

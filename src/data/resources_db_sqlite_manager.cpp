@@ -94,29 +94,61 @@ DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const 
     return searchData(statement, values, {});
 }
 
-DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const std::vector<std::string>& values,
-                                            DbRows recycled) {
+sqlite3_stmt* ResourcesDbSqliteManager::prepareBound(const std::string& statement,
+                                                     const std::vector<std::string>& values) {
     if (!m_db)
-        return {};
+        return nullptr;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, statement.c_str(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
-        return {};
+        return nullptr;
     }
     // Fewer values would silently bind NULL to the rest and match nothing useful: refuse instead.
     if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(values.size())) {
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "query failed: values do not match its placeholders");
         sqlite3_finalize(stmt);
-        return {};
+        return nullptr;
     }
     for (size_t i = 0; i < values.size(); ++i) {
         if (sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
                               SQLITE_TRANSIENT) != SQLITE_OK) {
             sqlite3_finalize(stmt);
-            return {};
+            return nullptr;
         }
     }
+    return stmt;
+}
+
+long long ResourcesDbSqliteManager::Cursor::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+std::string_view ResourcesDbSqliteManager::Cursor::text(int column) const {
+    const unsigned char* text = sqlite3_column_text(m_stmt, column);
+    if (!text)
+        return {};
+    return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(m_stmt, column))};
+}
+
+bool ResourcesDbSqliteManager::forEachRow(const std::string& statement, const std::vector<std::string>& values,
+                                          const std::function<void(const Cursor&)>& row) {
+    sqlite3_stmt* stmt = prepareBound(statement, values);
+    if (!stmt)
+        return false;
+    const Cursor cursor(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(cursor);
+    if (rc != SQLITE_DONE)
+        wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", std::string("query failed: ") + sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+DbRows ResourcesDbSqliteManager::searchData(const std::string& statement, const std::vector<std::string>& values,
+                                            DbRows recycled) {
+    sqlite3_stmt* stmt = prepareBound(statement, values);
+    if (!stmt)
+        return {};
     const int columns = sqlite3_column_count(stmt);
     std::vector<std::string> columnNames;
     for (int i = 0; i < columns; ++i) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/db_row.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace wick {
 class FileUtils;
@@ -48,6 +51,22 @@ public:
     // The same, filling the rows of `recycled` (a result no longer needed) in place before making
     // new ones, so that listing 30,000 idioms again reuses their memory.
     DbRows searchData(const std::string& statement, const std::vector<std::string>& values, DbRows recycled);
+    // One result row read in place, by column position: no copy is made unless the caller makes one.
+    class Cursor {
+    public:
+        explicit Cursor(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+        // The column's value as an integer (0 for NULL; a text is converted as SQLite does).
+        [[nodiscard]] long long integer(int column) const;
+        // The column's value as text (empty for NULL); valid until the next row.
+        [[nodiscard]] std::string_view text(int column) const;
+
+    private:
+        sqlite3_stmt* m_stmt;
+    };
+    // Runs `statement` with `values` bound as in searchData and calls `row` for each result row.
+    // False when the query failed (rows delivered before a failed step stay delivered).
+    bool forEachRow(const std::string& statement, const std::vector<std::string>& values,
+                    const std::function<void(const Cursor&)>& row);
     void closeDataBase();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
 
@@ -56,6 +75,8 @@ public:
 
 private:
     [[nodiscard]] std::string pathToOpen() const;
+    // The statement prepared with `values` bound; null (logged) on failure.
+    sqlite3_stmt* prepareBound(const std::string& statement, const std::vector<std::string>& values);
 
     const wick::FileUtils* m_files = nullptr; // set: the working copy, resolved at open
     std::string m_path;                       // otherwise: this file

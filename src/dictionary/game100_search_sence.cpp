@@ -156,7 +156,7 @@ void Game100SearchSence::buildList() {
 }
 
 std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
-    const DbRow* row = rowAt(static_cast<int>(index) + 1);
+    const IdiomRow* row = rowAt(static_cast<int>(index) + 1);
     auto item = wick::Layout::create();
     item->setContentSize(m_itemSize);
     auto bg = wick::Button::create(kItemBg, kItemBgLight);
@@ -166,7 +166,7 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     // press away.
     bg->setPosition(m_itemSize.width / 2.f, m_itemSize.height / 2.f);
     item->addChild(bg);
-    auto name = wick::Label::createWithSystemFont(row ? row->get("name") : std::string(), "Arial", 40);
+    auto name = wick::Label::createWithSystemFont(row ? row->name : std::string(), "Arial", 40);
     name->setTextColor(wick::Color4B(0, 0, 0, 255));
     name->setAnchorPoint({0.f, 0.5f});
     name->setPosition(0.03f * m_itemSize.width, 0.5f * m_itemSize.height);
@@ -175,12 +175,12 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     return item;
 }
 
-void Game100SearchSence::fillList(DbRows rows) {
+void Game100SearchSence::fillList(IdiomRows rows) {
     m_rows = std::move(rows);
     m_list->setItemCount(m_rows.size());
 }
 
-const DbRow* Game100SearchSence::rowAt(int p) const {
+const IdiomRow* Game100SearchSence::rowAt(int p) const {
     if (p < 1 || static_cast<size_t>(p) > m_rows.size())
         return nullptr;
     return &m_rows[static_cast<size_t>(p - 1)];
@@ -190,7 +190,7 @@ std::string Game100SearchSence::countText() const {
     return GameUtil::countText(GameUtil::text("gong"), static_cast<int>(m_rows.size()), GameUtil::text("ge"));
 }
 
-DbRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
+IdiomRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
     // The rows shown so far are no longer needed: the new result is filled into their memory.
     return idiom_query::search(*m_db, mode, word, std::exchange(m_rows, {}));
 }
@@ -227,10 +227,10 @@ void Game100SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     GameUtil::playClick();
     const int p = static_cast<int>(m_list->getCurSelectedIndex()) + 1;
     wick::Engine::current().userDefault().setIntegerForKey(keys::kDictSelectItemIndex, p);
-    const DbRow* row = rowAt(p);
+    const IdiomRow* row = rowAt(p);
     if (!row)
         return;
-    const int idiomId = GameUtil::parseId(row->get("ID"));
+    const int idiomId = static_cast<int>(row->id);
     GameUtil::changeScene(Game100DetailSence::createScene(idiomId));
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/sence_layer.h"
-#include "data/db_row.h"
+#include "dictionary/idiom_query.h"
 #include "engine/ui/edit_box.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/radio_button.h"
@@ -36,7 +36,7 @@ public:
     void keyback() override;
 
     // The idiom query for `mode` and `word` (columns ID and name, sorted by name).
-    DbRows searchFromDb(int mode, const std::string& word);
+    IdiomRows searchFromDb(int mode, const std::string& word);
     // Runs the query and rebuilds the rows, the list (at its top) and the count.
     void changeListView(int mode, const std::string& word);
 
@@ -56,7 +56,7 @@ public:
     wick::RadioButtonGroup* modeGroup() const { return m_modeGroup; }
     wick::Label* countLabel() const { return m_countLabel; }
     // The row at 1-based list position `p`, or null.
-    const DbRow* rowAt(int p) const;
+    const IdiomRow* rowAt(int p) const;
     size_t rowCount() const { return m_rows.size(); }
 
 protected:
@@ -68,7 +68,7 @@ private:
     static constexpr float kRadioRowHeight = 76.f;
 
     void buildList();
-    void fillList(DbRows rows);
+    void fillList(IdiomRows rows);
     std::shared_ptr<wick::Widget> makeItem(size_t index);
     std::string countText() const;
 
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<ResourcesDbSqliteManager> m_db;
     wick::ListView* m_list = nullptr;
     // Rows by 1-based position: m_rows[p - 1] is the idiom shown at position p.
-    std::vector<DbRow> m_rows;
+    IdiomRows m_rows;
     wick::Label* m_countLabel = nullptr;
     wick::Size m_itemSize;
 };

@@ -16,13 +16,23 @@ std::optional<std::string> likePattern(int mode, const std::string& word) {
     }
 }
 
-DbRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, DbRows recycled) {
+IdiomRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, IdiomRows recycled) {
     const auto pattern = likePattern(mode, word);
     if (!pattern || !db.openSqliteDatebase())
         return {};
-    DbRows rows =
-        db.searchData("select ID, name from cy where name like ? order by name", {*pattern}, std::move(recycled));
+    IdiomRows rows = std::move(recycled);
+    size_t filled = 0;
+    // ID is read as the integer it is, and the name into the memory of a recycled row.
+    db.forEachRow(kSearchStatement, {*pattern}, [&](const ResourcesDbSqliteManager::Cursor& c) {
+        if (filled == rows.size())
+            rows.emplace_back();
+        IdiomRow& row = rows[filled++];
+        row.id = c.integer(0);
+        const std::string_view name = c.text(1);
+        row.name.assign(name.data(), name.size());
+    });
     db.closeDataBase();
+    rows.resize(filled);
     return rows;
 }
 

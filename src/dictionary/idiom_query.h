@@ -2,10 +2,17 @@
 
 #include <optional>
 #include <string>
-
-#include "data/db_row.h"
+#include <vector>
 
 class ResourcesDbSqliteManager;
+
+// One idiom of a dictionary result: its ID and its name. The list of every idiom has 30,000 of
+// them, so a row is just these two values.
+struct IdiomRow {
+    long long id = 0;
+    std::string name;
+};
+using IdiomRows = std::vector<IdiomRow>;
 
 // The dictionary's rules that do not depend on a screen: the match modes, their LIKE patterns and
 // the idiom query. Main thread only where the database is involved.
@@ -22,10 +29,13 @@ int storedMode(int value);
 // so "%" and "_" typed by the user keep their LIKE meaning. No pattern for any other mode.
 std::optional<std::string> likePattern(int mode, const std::string& word);
 
+// The statement of every dictionary search: `?` is the mode's pattern, bound, never joined in.
+inline constexpr const char* kSearchStatement = "select ID, name from cy where name like ? order by name";
+
 // Columns ID and name of the idioms whose name matches the mode's pattern, ordered by name as
-// the database sorts text. The pattern is a bound value, never part of the statement. Opens and
-// closes `db`; no rows when it cannot be opened or the mode is not 1-3. The rows of `recycled`
-// (a result no longer needed) are filled in place first.
-DbRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, DbRows recycled = {});
+// the database sorts text. Opens and closes `db`; no rows when it cannot be opened or the mode is
+// not 1-3. The rows of `recycled` (a result no longer needed) are filled in place first, so that
+// listing every idiom again reuses their memory.
+IdiomRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, IdiomRows recycled = {});
 
 } // namespace idiom_query

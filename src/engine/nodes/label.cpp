@@ -1,6 +1,7 @@
 #include "engine/nodes/label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
@@ -75,14 +76,18 @@ void Label::rasterize() const {
     if (const TextRasterCache::Entry* hit = cache.find(key)) {
         m_texture = hit->texture;
         size = hit->imageSize;
+        m_rasterTop = hit->top;
     } else {
         ++m_rasterCount;
-        Image image = TextLayout::render(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign);
+        TextLayout::Raster raster =
+            TextLayout::renderVisible(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign);
+        const Image& image = raster.image;
         m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
+        m_rasterTop = raster.top;
         size = Size(static_cast<float>(image.width), static_cast<float>(image.height));
-        // Large boxes (a page of text) are one of a kind; keeping them would only hold memory.
+        // Large texts (a page) are one of a kind; keeping them would only hold memory.
         if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
-            cache.put(key, {m_texture, size});
+            cache.put(key, {m_texture, size, raster.top});
     }
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
@@ -123,8 +128,13 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opaci
     const Color4B color(static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
                         static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
                         static_cast<uint8_t>(m_textColor.b * m_color.b / 255), static_cast<uint8_t>(a * 255.f + 0.5f));
-    const Rect src(0, 0, static_cast<float>(m_texture->width()), static_cast<float>(m_texture->height()));
-    drawTexturedQuad(renderer, m_texture.get(), src, src, toWorld, color);
+    const float w = static_cast<float>(m_texture->width()), h = static_cast<float>(m_texture->height());
+    // The pixels cover the box's rows from m_rasterTop down, in a box of whole pixels whose bottom
+    // edge is the node's; node space runs upwards.
+    const bool fixedBox = m_dimensions.width > 0.f && m_dimensions.height > 0.f;
+    const float boxH = fixedBox ? std::ceil(m_dimensions.height) : h;
+    const Rect dst(0, boxH - static_cast<float>(m_rasterTop) - h, w, h);
+    drawTexturedQuad(renderer, m_texture.get(), Rect(0, 0, w, h), dst, toWorld, color);
 }
 
 } // namespace wick

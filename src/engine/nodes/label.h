@@ -69,6 +69,7 @@ private:
     Color4B m_textColor{255, 255, 255, 255};
     mutable bool m_dirty = true;
     mutable std::shared_ptr<Texture> m_texture;
+    mutable int m_rasterTop = 0; // box rows above the texture: a box is rasterised only where text is
     mutable unsigned m_rasterCount = 0;
 };
 

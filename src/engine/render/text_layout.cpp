@@ -61,8 +61,11 @@ std::string rstrip(std::string s) {
 } // namespace
 
 std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontSpec& font, std::string_view text,
-                                          float maxWidth) {
+                                          float maxWidth, size_t maxLines) {
     std::vector<std::string> lines;
+    if (maxLines == 0)
+        return lines;
+    auto full = [&] { return lines.size() >= maxLines; };
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
@@ -86,47 +89,76 @@ std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontSpec& fo
                         while (cut + 1 < b.size() - 1 && engine.measure(font, line.substr(0, b[cut + 1])) <= maxWidth)
                             ++cut;
                         lines.push_back(rstrip(line.substr(0, b[cut])));
+                        if (full())
+                            return lines;
                         line = line.substr(b[cut]);
                     }
                 } else {
                     lines.push_back(rstrip(line));
+                    if (full())
+                        return lines;
                     line = tok;
                 }
             }
             lines.push_back(rstrip(line));
         }
-        if (nl >= text.size())
+        if (nl >= text.size() || full())
             break;
         start = nl + 1;
     }
     return lines;
 }
 
-Image TextLayout::render(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
-                         TextHAlignment hAlign, TextVAlignment vAlign) {
+TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
+                                             TextHAlignment hAlign, TextVAlignment vAlign) {
     const bool boxed = box.width > 0.f;
-    const auto lines = wrap(engine, font, text, boxed ? box.width : 0.f);
+    const bool fixedHeight = boxed && box.height > 0.f;
     const int lineH = std::max(1, engine.lineHeight(font));
-    std::vector<Image> rendered;
-    rendered.reserve(lines.size());
-    int textW = 0;
-    for (const auto& l : lines) {
-        rendered.push_back(l.empty() ? Image() : engine.renderLine(font, l));
-        textW = std::max(textW, rendered.back().width);
-    }
+    // From the top, the lines below the box's bottom edge can never show: they are not laid out.
+    size_t maxLines = std::numeric_limits<size_t>::max();
+    if (fixedHeight && vAlign == TextVAlignment::Top)
+        maxLines = static_cast<size_t>(std::ceil(box.height / static_cast<float>(lineH)));
+    const auto lines = wrap(engine, font, text, boxed ? box.width : 0.f, maxLines);
     const int textH = lineH * static_cast<int>(lines.size());
-    const int outW = boxed ? static_cast<int>(std::ceil(box.width)) : textW;
-    const int outH = boxed && box.height > 0.f ? static_cast<int>(std::ceil(box.height)) : textH;
+    int outW = 0;
+    if (boxed) {
+        outW = static_cast<int>(std::ceil(box.width));
+    } else {
+        for (const auto& l : lines)
+            outW = std::max(outW, l.empty() ? 0 : std::max(engine.measure(font, l), 1));
+    }
+    const int outH = fixedHeight ? static_cast<int>(std::ceil(box.height)) : textH;
     if (outW <= 0 || outH <= 0)
-        return Image();
-    Image out(outW, outH);
+        return {};
     int y0 = 0;
     if (vAlign == TextVAlignment::Center)
         y0 = (outH - textH) / 2;
     else if (vAlign == TextVAlignment::Bottom)
         y0 = outH - textH;
-    for (size_t i = 0; i < rendered.size(); ++i) {
-        const Image& li = rendered[i];
+    // Only the lines that reach into the box are drawn, and only their rows are kept.
+    size_t first = lines.size(), last = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int ly = y0 + static_cast<int>(i) * lineH;
+        if (ly + lineH > 0 && ly < outH && !lines[i].empty()) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    // A box that grows with the text is all text: only a fixed box is trimmed to its lines.
+    int top = 0, bottom = outH;
+    if (fixedHeight) {
+        if (first > last)
+            return {};
+        top = std::max(0, y0 + static_cast<int>(first) * lineH);
+        bottom = std::min(outH, y0 + static_cast<int>(last + 1) * lineH);
+    }
+    Raster out;
+    out.top = top;
+    out.image = Image(outW, bottom - top);
+    for (size_t i = first; i <= last && i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        const Image li = engine.renderLine(font, lines[i]);
         if (li.empty())
             continue;
         int x0 = 0;
@@ -137,14 +169,14 @@ Image TextLayout::render(TextEngine& engine, const FontSpec& font, std::string_v
         const int ly = y0 + static_cast<int>(i) * lineH;
         for (int y = 0; y < li.height; ++y) {
             const int oy = ly + y;
-            if (oy < 0 || oy >= outH)
+            if (oy < top || oy >= bottom)
                 continue; // cut at the box's edges
             for (int x = 0; x < li.width; ++x) {
                 const int ox = x0 + x;
                 if (ox < 0 || ox >= outW)
                     continue;
                 const uint8_t* s = li.pixel(x, y);
-                uint8_t* d = out.pixel(ox, oy);
+                uint8_t* d = out.image.pixel(ox, oy - top);
                 d[0] = 255;
                 d[1] = 255;
                 d[2] = 255;
@@ -152,6 +184,19 @@ Image TextLayout::render(TextEngine& engine, const FontSpec& font, std::string_v
             }
         }
     }
+    return out;
+}
+
+Image TextLayout::render(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
+                         TextHAlignment hAlign, TextVAlignment vAlign) {
+    Raster r = renderVisible(engine, font, text, box, hAlign, vAlign);
+    const bool fixedHeight = box.width > 0.f && box.height > 0.f;
+    if (!fixedHeight || (r.top == 0 && r.image.height == static_cast<int>(std::ceil(box.height))))
+        return std::move(r.image);
+    // The whole box, clear where no line is.
+    Image out(static_cast<int>(std::ceil(box.width)), static_cast<int>(std::ceil(box.height)));
+    for (int y = 0; y < r.image.height; ++y)
+        std::copy_n(r.image.pixel(0, y), static_cast<size_t>(r.image.width) * 4, out.pixel(0, r.top + y));
     return out;
 }
 

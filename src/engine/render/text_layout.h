@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,21 @@ enum class TextVAlignment { Top, Center, Bottom };
 // words, and between any two CJK characters; punctuation such as "，" or "。" never starts a line.
 class TextLayout {
 public:
-    // Splits `text` into lines no wider than `maxWidth` pixels (0: only at newlines).
+    // Splits `text` into lines no wider than `maxWidth` pixels (0: only at newlines), stopping
+    // after `maxLines` lines (the rest of the text is not looked at).
     static std::vector<std::string> wrap(TextEngine& engine, const FontSpec& font, std::string_view text,
-                                         float maxWidth);
+                                         float maxWidth, size_t maxLines = std::numeric_limits<size_t>::max());
+
+    // The pixels of a text in its box, kept to the rows that have lines in them: `image` holds
+    // the box's rows `top` .. `top` + image.height - 1, and the box's other rows are clear. A
+    // page-sized box with a few lines then costs a few lines' pixels; lines that fall outside the
+    // box are never drawn, and with top alignment never even laid out.
+    struct Raster {
+        Image image;
+        int top = 0;
+    };
+    static Raster renderVisible(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
+                                TextHAlignment hAlign, TextVAlignment vAlign);
 
     // White text with alpha coverage. With a box (`box` width > 0) the lines wrap at its width, are
     // placed by the alignments, and whatever falls below the box's bottom edge is cut; a box

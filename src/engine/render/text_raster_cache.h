@@ -21,6 +21,7 @@ public:
     struct Entry {
         std::shared_ptr<Texture> texture; // null for a text that draws nothing
         Size imageSize;
+        int top = 0; // box rows above the pixels (TextLayout::Raster::top)
     };
     explicit TextRasterCache(size_t capacity = 256) : m_capacity(capacity) {}
 

@@ -1,5 +1,8 @@
 #include "engine/render/texture_cache.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "engine/base/log.h"
 #include "engine/render/image_decoder.h"
 #include "engine/render/renderer.h"
@@ -16,8 +19,8 @@ TextureCache::~TextureCache() {
         m_stop = true;
     }
     m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    for (auto& worker : m_workers)
+        worker.join();
 }
 
 std::optional<Image> TextureCache::readAndDecode(const std::string& file) const {
@@ -67,11 +70,25 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback, std
             req->done = true;
         } else {
             m_todo.push_back(req);
-            if (!m_worker.joinable())
-                m_worker = std::thread([this] { workerLoop(); });
+            addWorkerIfUseful();
         }
     }
     m_wake.notify_one();
+}
+
+void TextureCache::addWorkerIfUseful() {
+    if (m_idleWorkers >= m_todo.size())
+        return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (m_workers.size() >= std::min(cores, kMostWorkers))
+        return;
+    try {
+        m_workers.emplace_back([this] { workerLoop(); });
+    } catch (const std::system_error&) {
+        if (m_workers.empty())
+            throw; // no thread at all: the loads could never finish
+        // The workers there are take the queue.
+    }
 }
 
 void TextureCache::workerLoop() {
@@ -79,7 +96,9 @@ void TextureCache::workerLoop() {
         std::shared_ptr<Request> req;
         {
             std::unique_lock lock(m_mutex);
+            ++m_idleWorkers;
             m_wake.wait(lock, [this] { return m_stop || !m_todo.empty(); });
+            --m_idleWorkers;
             if (m_stop)
                 break;
             req = m_todo.front();
@@ -126,6 +145,9 @@ size_t TextureCache::deliverCompleted(bool waitForQueued) {
             tex = upload(req->file, *req->decoded);
         else if (req->alreadyCached)
             tex = addImage(req->file); // it was cached at the request but dropped since
+        // The texture holds the pixels now; keeping the decoded copy until every request of the
+        // batch is delivered would hold all the start-up images twice.
+        req->decoded.reset();
         if (!tex && !req->alreadyCached)
             logOnce(LogLevel::Warn, "TextureCache", "cannot load image " + req->file);
         if (req->hasGuard && req->guard.expired())

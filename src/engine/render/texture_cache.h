@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
@@ -20,12 +21,16 @@ class ImageDecoder;
 class Renderer;
 
 // Images by file name. Synchronous loads decode on the calling (main) thread; asynchronous loads
-// read and decode on a worker thread and are handed back on the main thread by
+// read and decode on worker threads (one per core, at most kMostWorkers) and are handed back on the main thread by
 // deliverCompleted(), once per request and in request order, also (with a null texture) when the
 // file is missing or broken. Textures stay cached until removeAll().
 class TextureCache {
 public:
     using Callback = std::function<void(std::shared_ptr<Texture>)>;
+
+    // Decoding threads at most: the start-up images are a few dozen, and more threads than that
+    // only wait on the disk and each other.
+    static constexpr unsigned kMostWorkers = 4;
 
     TextureCache(FileUtils& files, ImageDecoder& decoder, Renderer& renderer);
     ~TextureCache();
@@ -65,6 +70,8 @@ private:
     std::shared_ptr<Texture> upload(const std::string& file, const Image& image);
     std::optional<Image> readAndDecode(const std::string& file) const;
     void workerLoop();
+    // One more worker while requests wait and there are fewer than the cores allow. Under m_mutex.
+    void addWorkerIfUseful();
 
     FileUtils& m_files;
     ImageDecoder& m_decoder;
@@ -78,7 +85,8 @@ private:
     std::deque<std::shared_ptr<Request>> m_todo;     // waiting for the worker
     unsigned long m_nextSeq = 0;
     bool m_stop = false;
-    std::thread m_worker;
+    std::vector<std::thread> m_workers;
+    unsigned m_idleWorkers = 0; // waiting for work
 };
 
 } // namespace wick

@@ -72,7 +72,7 @@ TEST(DictionarySearch, FirstStartStartsWithTheDefaultWordAndCountsTheList) {
     EXPECT_LT(s->list()->getLiveItemCount(), 20u) << "only the items in view exist";
     // Names come sorted as the database sorts text.
     for (int p = 2; p <= static_cast<int>(s->rowCount()); ++p)
-        ASSERT_LE(s->rowAt(p - 1)->get("name"), s->rowAt(p)->get("name"));
+        ASSERT_LE(s->rowAt(p - 1)->name, s->rowAt(p)->name);
     EXPECT_TRUE(h.music().empty()) << "the dictionary plays no music";
 }
 
@@ -134,7 +134,7 @@ TEST(DictionarySearch, PositionSevenComesBackAfterDetailBackAndAfterARestart) {
         first.advance(0.05);
         wick::Widget* item7 = s->list()->getItem(6);
         ASSERT_TRUE(item7);
-        const std::string name7 = s->rowAt(7)->get("name");
+        const std::string name7 = s->rowAt(7)->name;
         first.tapNode(item7);
         first.advance(1.1);
         ASSERT_EQ(first.sceneClass(), "Game100DetailSence");

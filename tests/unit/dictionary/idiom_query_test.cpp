@@ -32,7 +32,7 @@ protected:
         ResourcesDbSqliteManager db(m_path);
         std::vector<std::string> out;
         for (const auto& row : idiom_query::search(db, mode, word))
-            out.push_back(row.get("name"));
+            out.push_back(row.name);
         EXPECT_FALSE(db.isOpen()) << "the search closes what it opened";
         return out;
     }

@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <png.h>
+#include <zlib.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -259,16 +264,36 @@ Image SdlRenderer::readPixels() {
 bool savePng(const Image& image, const std::string& path) {
     if (image.empty())
         return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        logError("Renderer", std::string("cannot wrap pixels for a PNG: ") + SDL_GetError());
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        logError("Renderer", "cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    if (!ok)
-        logError("Renderer", "cannot write " + path + ": " + IMG_GetError());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    volatile bool ok = false; // kept across the library's error jump
+    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, out);
+        // Screenshots are written often (every `shot` of a scripted run) and read rarely: the
+        // fastest deflate level with one cheap filter takes a fraction of the default's time for
+        // files a little larger, and the pixels are the same.
+        png_set_compression_level(png, Z_BEST_SPEED);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_write_info(png, info);
+        for (int y = 0; y < image.height; ++y)
+            png_write_row(png, image.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width) * 4);
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(out) != 0)
+        ok = false;
+    if (!ok) {
+        logError("Renderer", "cannot write " + path);
+        std::remove(path.c_str()); // no half-written screenshot under the name
+    }
     return ok;
 }
 

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/backends/null/null_renderer.h"
+#include "engine/render/image_decoder.h"
+#include "engine/services/file_utils.h"
+
 #include "engine/nodes/label.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/nodes/sprite.h"
@@ -47,6 +56,54 @@ TEST(TextureCache, AsyncCompletionsInRequestOrderIncludingFailures) {
     cache.removeAll();
     f.engine().frame(0.f);
     EXPECT_EQ(order.back(), "c-reloaded:8");
+}
+
+// Decodes "W H [ms]" files after sleeping ms, counting how many decodes run at once.
+class SlowSizeDecoder final : public ImageDecoder {
+public:
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    std::optional<Image> decode(std::span<const uint8_t> bytes) override {
+        const int now = ++running;
+        int seen = mostAtOnce.load();
+        while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
+        }
+        int w = 0, h = 0, ms = 0;
+        std::sscanf(std::string(bytes.begin(), bytes.end()).c_str(), "%d %d %d", &w, &h, &ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        --running;
+        if (w <= 0 || h <= 0)
+            return std::nullopt;
+        return Image(w, h);
+    }
+};
+
+// Several workers decode at once, yet a slow early image still holds back the quick ones after it:
+// completions keep the order of the requests.
+TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
+    EngineFixture f;
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("img" + std::to_string(i) + ".png");
+        // The first ones slowest, so that later ones finish first on any worker.
+        f.writeAsset(names.back(), std::to_string(i + 1) + " 1 " + std::to_string(i < 4 ? 40 - 10 * i : 1));
+    }
+    FileUtils files({f.dir()}, f.dir());
+    SlowSizeDecoder decoder;
+    NullRenderer renderer(Size(480, 800));
+    std::vector<int> widths;
+    {
+        TextureCache cache(files, decoder, renderer);
+        for (const auto& n : names)
+            cache.addImageAsync(n, [&](std::shared_ptr<Texture> t) { widths.push_back(t ? t->width() : 0); });
+        EXPECT_EQ(cache.deliverCompleted(true), names.size());
+    }
+    EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_LE(decoder.mostAtOnce.load(), std::min(cores, static_cast<int>(TextureCache::kMostWorkers)));
+    if (cores > 1) {
+        EXPECT_GE(decoder.mostAtOnce.load(), 2) << "the decodes ran one after the other";
+    }
 }
 
 TEST(Sprite, MissingFileGivesAnEmptySpriteThatKeepsItsName) {
@@ -108,6 +165,47 @@ TEST(TextLayout, BoxedTextIsAlignedAndCutAtTheBottom) {
     EXPECT_EQ(centred.pixel(0, 0)[3], 0);
     EXPECT_EQ(centred.pixel(10, 0)[3], 255);
     EXPECT_EQ(centred.pixel(20, 0)[3], 0);
+}
+
+// A page-sized box keeps only the rows its lines cover, and a text far longer than the box is
+// laid out and drawn only as far as the box reaches.
+TEST(TextLayout, BoxRasterKeepsOnlyTheRowsWithLines) {
+    MonospaceTextEngine text(10);
+    const FontSpec font{"Arial", 20};
+    struct Case {
+        std::string text;
+        TextVAlignment v;
+        int top, height;
+    };
+    const Case cases[] = {
+        {"一二三四五", TextVAlignment::Top, 0, 60},      // three lines of a 20-wide box
+        {"一二三四五", TextVAlignment::Center, 70, 60},  // (200 - 60) / 2
+        {"一二三四五", TextVAlignment::Bottom, 140, 60}, // at the bottom edge
+        {"", TextVAlignment::Top, 0, 0},                 // nothing to draw
+    };
+    for (const auto& c : cases) {
+        const auto r = TextLayout::renderVisible(text, font, c.text, Size(20, 200), TextHAlignment::Left, c.v);
+        EXPECT_EQ(r.top, c.top) << c.text;
+        EXPECT_EQ(r.image.height, c.height) << c.text;
+        // The full-box image has the same pixels where the raster is and is clear elsewhere.
+        const Image full = TextLayout::render(text, font, c.text, Size(20, 200), TextHAlignment::Left, c.v);
+        ASSERT_EQ(full.height, 200);
+        for (int y = 0; y < 200; ++y) {
+            const bool in = y >= r.top && y < r.top + r.image.height;
+            EXPECT_EQ(full.pixel(0, y)[3], in ? r.image.pixel(0, y - r.top)[3] : 0) << c.text << " row " << y;
+        }
+    }
+
+    std::string longText;
+    for (int i = 0; i < 30000; ++i)
+        longText += "字";
+    text.renderCalls = 0;
+    const auto r =
+        TextLayout::renderVisible(text, font, longText, Size(720, 45), TextHAlignment::Left, TextVAlignment::Top);
+    EXPECT_EQ(r.image.height, 45);
+    EXPECT_EQ(r.image.width, 720);
+    EXPECT_EQ(text.renderCalls, 3) << "only the lines that reach into the box";
+    EXPECT_EQ(TextLayout::wrap(text, font, longText, 720.f, 3).size(), 3u);
 }
 
 TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
