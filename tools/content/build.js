@@ -81,17 +81,19 @@ function databaseInputs(stories) {
     'db-1',
     ...sourcesFingerprint(),
     ...libFiles('lib/db.js'),
-    stories.map((s) => [s.file, s.title, s.sample]),
+    stories.map((s) => [s.file, s.title, s.sample, s.meaning, s.source]),
   ]);
 }
 
 // Writes <outDir>/fablewick.db3. Throws when a story does not fit the idioms.
 function buildDatabase(outDir, stories, log = () => {}) {
   const { loadIdioms } = require('./lib/idioms');
-  const { writeDatabase, attachStories } = require('./lib/db');
+  const { writeDatabase, attachStories, attachExamples } = require('./lib/db');
+  const { loadAuthored } = require('./lib/authored');
   log('reading idioms, meanings and readings');
   const idioms = loadIdioms((n, total) => log(`cleaned ${n}/${total}`));
-  const errors = attachStories(idioms, stories);
+  const { examples } = loadAuthored();
+  const errors = [...attachExamples(idioms, examples), ...attachStories(idioms, stories)];
   if (errors.length) throw new Error(errors.join('\n'));
   log(`writing ${idioms.length} idioms and ${stories.length} stories`);
   writeDatabase(path.join(outDir, 'fablewick.db3'), idioms, stories);

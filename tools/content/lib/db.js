@@ -33,8 +33,8 @@ const SCHEMA = [
 ];
 
 // Joins the stories to the idioms: every title must name an idiom; the
-// story's sample sentence becomes that idiom's example. Returns the error
-// texts (empty when all is well).
+// story's sample sentence, meaning and source become that idiom's. Returns
+// the error texts (empty when all is well).
 function attachStories(idioms, stories) {
   const byName = new Map(idioms.map((r) => [r.name, r]));
   const errors = [];
@@ -51,6 +51,31 @@ function attachStories(idioms, stories) {
     }
     seen.set(s.title, s.file);
     if (s.sample) row.samples = s.sample;
+    if (s.meaning) row.content = s.meaning;
+    if (s.source) row.derivation = s.source;
+  }
+  return errors;
+}
+
+// Our example sentences and sources (lib/authored.js) become the idioms'
+// `samples` and, where given, `derivation`. An example must use the idiom
+// (each part of a two-part one). Returns the error texts.
+function attachExamples(idioms, examples) {
+  const byName = new Map(idioms.map((r) => [r.name, r]));
+  const errors = [];
+  for (const [name, e] of examples) {
+    const row = byName.get(name);
+    if (!row) {
+      errors.push(`${e.where}: ${name} is not an idiom of the dictionary`);
+      continue;
+    }
+    const parts = name.split(/[，、；]/);
+    if (!e.example.includes(name) && !parts.every((p) => e.example.includes(p))) {
+      errors.push(`${e.where}: the example does not use ${name}`);
+      continue;
+    }
+    row.samples = e.example;
+    if (e.source) row.derivation = e.source;
   }
   return errors;
 }
@@ -85,4 +110,4 @@ function writeDatabase(outFile, idioms, stories) {
   fs.renameSync(tmp, outFile);
 }
 
-module.exports = { writeDatabase, attachStories, SCHEMA, PAGE_SIZE };
+module.exports = { writeDatabase, attachStories, attachExamples, SCHEMA, PAGE_SIZE };

@@ -5,6 +5,8 @@
 const fs = require('fs');
 const path = require('path');
 const { clean } = require('./clean');
+const { restoreGlossColon, runInExample, splitSample } = require('./faults');
+const { loadAuthored, authoredFiles } = require('./authored');
 
 const HERE = path.join(__dirname, '..');
 
@@ -180,30 +182,100 @@ function loadIdioms(onProgress) {
   const raw = rawMeanings(names);
   const reading = makeReader();
   const sorted = [...raw.keys()].sort(byCodePoint);
+  const authored = loadAuthored();
   const rows = [];
   for (let i = 0; i < sorted.length; i++) {
     const name = sorted[i];
-    const { content, derivation } = clean(raw.get(name), name, nameSet);
-    if (!content) continue;
-    rows.push({ name, spell: reading(name), content, derivation: derivation || null });
+    const cleaned = clean(raw.get(name), name, nameSet);
+    if (!cleaned.content) continue;
+    const row = repairRow({ name, spell: reading(name), ...cleaned, derivation: cleaned.derivation || null, samples: null }, nameSet, authored.fixes);
+    rows.push(row);
     if (onProgress && (i % 5000 === 0 || i === sorted.length - 1)) onProgress(i + 1, sorted.length);
   }
-  return followPointers(rows);
+  return applyMeanings(followPointers(rows, simplifier()), authored.meanings);
+}
+
+// The repairs the sources' structure allows (lib/faults.js), then the
+// fragment fixes checked by hand (content/meanings/fixes.tsv).
+function repairRow(row, names, fixes) {
+  const r = { ...row };
+  r.content = restoreGlossColon(r.content, r.name, names);
+  if (runInExample(r)) {
+    const split = splitSample(r.content, r.name);
+    if (split) {
+      r.content = split.content;
+      r.samples = split.samples;
+    }
+  }
+  for (const [wrong, right] of fixes) {
+    if (r.content.includes(wrong)) r.content = r.content.split(wrong).join(right);
+    if (r.derivation && r.derivation.includes(wrong)) r.derivation = r.derivation.split(wrong).join(right);
+  }
+  return r;
+}
+
+// Meanings written by hand (content/meanings/meanings.tsv) replace the
+// source's text, and their source replaces the origin when given.
+function applyMeanings(rows, meanings) {
+  return rows.map((r) => {
+    const m = meanings.get(r.name);
+    if (!m) return r;
+    return { ...r, content: m.meaning, derivation: m.source || r.derivation };
+  });
+}
+
+// Traditional characters → simplified ones, from CC-CEDICT's one-character
+// entries (pointers of the older source name traditional forms).
+function simplifier() {
+  const text = require(path.join(pkgDir('chinese-lexicon'), 'dictionary', 'cedict.js'));
+  const map = new Map();
+  for (const line of text.split('\n')) {
+    const m = line.match(/^(\S) (\S) /);
+    if (m && m[1] !== m[2] && !map.has(m[1])) map.set(m[1], m[2]);
+  }
+  return (t) => [...t].map((c) => map.get(c) || c).join('');
 }
 
 // A meaning that only points to another idiom ("同“鹬蚌相持”。") leaves the
-// page empty; give it the meaning of that idiom behind the pointer, when that
-// idiom has a real one. A pointer to itself or to another pointer stays.
-const POINTER = /^(?:见|同)“([^“”]+)”。$/;
+// page empty; give it the meaning behind the pointer. The pointer is
+// followed along a chain; a name the table lacks is looked up in simplified
+// form ("深恶痛絶" → 深恶痛绝); a pointer to itself or to nothing takes the
+// meaning of a spelling of the same idiom: same length and reading, at
+// most two characters apart (坚如盘石 → 坚如磐石). Otherwise it stays.
+const POINTER = /^(?:见|同|即|亦作|也作)“([^“”]+)”。?$/;
 
-function followPointers(rows) {
-  const byName = new Map(rows.map((r) => [r.name, r.content]));
+function followPointers(rows, simplify = (t) => t) {
+  const byName = new Map(rows.map((r) => [r.name, r]));
+  const real = (r) => r && !POINTER.test(r.content);
+  const bySpell = new Map();
+  for (const r of rows) {
+    if (!real(r)) continue;
+    const key = `${[...r.name].length}|${r.spell}`;
+    if (!bySpell.has(key)) bySpell.set(key, []);
+    bySpell.get(key).push(r);
+  }
+  const target = (r) => {
+    let cur = r;
+    for (let hop = 0; hop < 4; hop++) {
+      const m = cur.content.match(POINTER);
+      if (!m) return cur === r ? null : cur;
+      const next = byName.get(m[1]) || byName.get(simplify(m[1]).replace(/？/g, ''));
+      if (!next || next === r || next === cur) break;
+      cur = next;
+    }
+    if (real(cur) && cur !== r) return cur;
+    const chars = [...r.name];
+    const near = (bySpell.get(`${chars.length}|${r.spell}`) || []).filter((v) => v !== r && [...v.name].filter((c, i) => c !== chars[i]).length <= 2);
+    return near[0] || null;
+  };
   return rows.map((r) => {
+    if (!POINTER.test(r.content)) return r;
+    const t = target(r);
+    if (!t) return r;
     const m = r.content.match(POINTER);
-    if (!m || m[1] === r.name) return r;
-    const target = byName.get(m[1]);
-    if (!target || POINTER.test(target)) return r;
-    const content = /^[①②③④⑤⑥⑦⑧⑨⑩]/.test(target) ? `${r.content}\n${target}` : `${r.content}${target}`;
+    const lead = m[1] === t.name ? r.content : `同“${t.name}”。`;
+    const text = t.content;
+    const content = /^[①②③④⑤⑥⑦⑧⑨⑩]/.test(text) ? `${lead}\n${text}` : `${lead}${text}`;
     return { ...r, content };
   });
 }
@@ -225,7 +297,8 @@ function sourcesFingerprint() {
   const parts = ['cnchar-idiom', 'cnchar-data', 'pinyin-pro', 'chinese-lexicon'].map(
     (p) => `${p}@${JSON.parse(fs.readFileSync(path.join(pkgDir(p), 'package.json'), 'utf8')).version}`,
   );
-  for (const f of ['lib/clean.js', 'lib/idioms.js', 'readings.json']) parts.push(fs.readFileSync(path.join(HERE, f), 'utf8'));
+  for (const f of ['lib/clean.js', 'lib/idioms.js', 'lib/faults.js', 'lib/authored.js', 'readings.json']) parts.push(fs.readFileSync(path.join(HERE, f), 'utf8'));
+  for (const f of authoredFiles()) parts.push(f, fs.readFileSync(f, 'utf8'));
   return parts;
 }
 

@@ -39,10 +39,82 @@ function validatePuzzleList(list, hasMeaning) {
 
 // Frequent four-character words that are not idioms (or nothing to learn
 // from), kept out of the puzzle.
+// 无时无刻 is half of 无时无刻不…, and alone says the opposite of what
+// learners mean by it.
 const NOT_PUZZLE = new Set([
   '十字路口', '心力衰竭', '连锁反应', '恶性循环', '三位一体', '阿弥陀佛', '敲诈勒索', '玩忽职守',
   '不好意思', '无论如何', '天下第一', '无可奉告', '各就各位', '风云人物', '吃喝玩乐', '有生以来',
+  '大喊大叫', '没完没了', '下落不明', '不正之风', '无时无刻', '从头到尾', '各式各样', '多管闲事',
+  '行之有效', '蒙在鼓里', '深入人心', '长话短说', '不切实际', '精力充沛', '破门而入', '独立自主',
+  '势在必行', '小心谨慎', '训练有素', '一点一滴', '昏迷不醒', '聪明才智', '大起大落', '可有可无',
+  '人满为患', '有意无意', '意料之外', '没日没夜', '所剩无几', '挨家挨户', '热气腾腾', '停滞不前',
+  '心中有数', '酸甜苦辣', '欢聚一堂', '二话不说', '家家户户', '男女老少', '有利可图', '意想不到',
+  '随时随地', '说来话长', '以防万一', '泪流满面', '一路顺风', '艰苦奋斗', '感激不尽', '平安无事',
+  '不得而知', '合情合理', '例行公事', '真相大白', '破口大骂', '活蹦乱跳', '一生一世', '大街小巷',
+  '在所难免', '身无分文', '土生土长', '自相残杀', '千家万户', '丰富多彩',
 ]);
+
+// Words of crime and violence: not for the first levels.
+const NOT_EARLY = new Set([
+  '逍遥法外', '绳之以法', '罪魁祸首', '臭名昭著', '坐以待毙', '同归于尽', '令人发指', '你死我活',
+  '横行霸道', '弄虚作假', '倾家荡产', '铤而走险', '无法无天', '不择手段', '粉身碎骨', '痛不欲生',
+  '遍体鳞伤', '惨不忍睹', '死去活来', '光天化日', '明目张胆', '偷偷摸摸', '鬼鬼祟祟', '走投无路',
+  '奄奄一息', '咬牙切齿', '忍无可忍', '幸灾乐祸', '自暴自弃', '忘恩负义',
+]);
+
+// Idioms of each block of ten levels (levels 1-10 take 72, the others 90).
+const BLOCKS = [72, 90, 90, 90, 90, 90, 90];
+
+// The level order: familiar first, rare characters late. Familiarity is
+// the idiom's frequency rank within the list; an idiom a story tells
+// counts as far more familiar (learners hear it told), a word of crime as
+// less. Idioms with a character outside `common` are dealt out to the
+// blocks of ten levels in shares that grow with the block (1 : 2 : … : 7),
+// so every block is a little harder than the one before; within a block
+// the more familiar come first. `freq(name)` gives the frequency.
+function orderPuzzle(list, { freq, common, stories }) {
+  const byFreq = [...list].sort((a, b) => freq(b) - freq(a) || (a < b ? -1 : 1));
+  const rank = new Map(byFreq.map((n, i) => [n, i / list.length]));
+  const familiar = (n) => {
+    let f = rank.get(n);
+    if (stories.has(n)) f *= 0.05;
+    if (NOT_EARLY.has(n)) f = Math.max(f, 0.3) + 0.2;
+    return f;
+  };
+  const rare = (n) => [...n].filter((c) => !common.has(c)).length;
+  const byFamiliar = (a, b) => familiar(a) - familiar(b) || (a < b ? -1 : 1);
+  const hard = list.filter((n) => rare(n) > 0).sort((a, b) => rare(a) - rare(b) || byFamiliar(a, b));
+  const plain = list.filter((n) => rare(n) === 0).sort(byFamiliar);
+  const weights = BLOCKS.map((size, i) => size * (i + 1));
+  const total = weights.reduce((a, b) => a + b, 0);
+  const quota = weights.map((w) => Math.floor((hard.length * w) / total));
+  for (let i = BLOCKS.length - 1, left = hard.length - quota.reduce((a, b) => a + b, 0); left > 0; i--, left--) quota[i]++;
+  const out = [];
+  let h = 0;
+  let p = 0;
+  BLOCKS.forEach((size, b) => {
+    const block = [...hard.slice(h, h + quota[b]), ...plain.slice(p, p + size - quota[b])];
+    h += quota[b];
+    p += size - quota[b];
+    block.sort((x, y) => familiar(x) + 0.3 * rare(x) - familiar(y) - 0.3 * rare(y) || (x < y ? -1 : 1));
+    out.push(...block);
+  });
+  return out.concat(plain.slice(p), hard.slice(h));
+}
+
+// Share of idioms with a character outside `common`, per block of ten
+// levels: [{ levels: '1-10', share }].
+function difficultyByBlock(list, common) {
+  const out = [];
+  let at = 0;
+  BLOCKS.forEach((size, b) => {
+    const block = list.slice(at, at + size);
+    at += size;
+    const hard = block.filter((n) => [...n].some((c) => !common.has(c))).length;
+    out.push({ levels: `${b * 10 + 1}-${b * 10 + 10}`, share: block.length ? hard / block.length : 0 });
+  });
+  return out;
+}
 
 // Spellings of the same idiom: only the best known of a group is asked.
 const SAME_IDIOM = [
@@ -83,4 +155,4 @@ function puzzleStrings(list) {
   return out;
 }
 
-module.exports = { pickPuzzle, NOT_PUZZLE, SAME_IDIOM, readPuzzleList, validatePuzzleList, puzzleStrings, PUZZLE_FILE, IDIOM_COUNT };
+module.exports = { pickPuzzle, orderPuzzle, difficultyByBlock, NOT_EARLY, BLOCKS, NOT_PUZZLE, SAME_IDIOM, readPuzzleList, validatePuzzleList, puzzleStrings, PUZZLE_FILE, IDIOM_COUNT };

@@ -1,6 +1,8 @@
 'use strict';
 // Story files of content/stories: "<d_file>.txt", UTF-8, a header of
-// "key: value" lines, a line "---", then the story body.
+// "key: value" lines, a line "---", then the story body. The header gives
+// the title (the idiom), our sample sentence, the idiom's meaning as the
+// player shows it, and its source where the origin is known.
 
 const fs = require('fs');
 const path = require('path');
@@ -30,7 +32,7 @@ function parseStory(file, text) {
     .join('\n');
   if (!header.title) throw new Error(`${where}: no title`);
   if (!body) throw new Error(`${where}: empty story`);
-  return { file: path.basename(file, '.txt'), title: header.title, sample: header.sample || '', body };
+  return { file: path.basename(file, '.txt'), title: header.title, sample: header.sample || '', meaning: header.meaning || '', source: header.source || '', body };
 }
 
 // All stories, sorted by file name in byte order (the ids follow it).

@@ -1,0 +1,81 @@
+'use strict';
+// Texts we write ourselves for the idiom table, kept in content/ as
+// tab-separated files that a reviewer reads line by line ("#" starts a
+// comment line):
+// - meanings/fixes.tsv      wrong fragment → right fragment, for characters
+//                           the source fused or garbled (checked by hand);
+// - meanings/meanings.tsv   idiom → meaning [→ source], for rows whose source
+//                           text is beyond repair or only a pointer;
+// - examples/batch-NN.tsv   idiom → example sentence [→ source], one file per
+//                           reviewed batch.
+// A source is given only where the origin is known; an empty one leaves the
+// origin the data has.
+
+const fs = require('fs');
+const path = require('path');
+const { REPO } = require('./util');
+
+function contentDir() {
+  return process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
+}
+
+// Rows of a file: arrays of fields, with the line number for messages.
+function readTsv(file, minFields, maxFields) {
+  const where = path.relative(REPO, file);
+  const out = [];
+  fs.readFileSync(file, 'utf8')
+    .replace(/^\ufeff/, '')
+    .split('\n')
+    .forEach((line, i) => {
+      line = line.replace(/\r$/, '');
+      if (!line.trim() || line.startsWith('#')) return;
+      const fields = line.split('\t').map((f) => f.trim());
+      while (fields.length > minFields && fields[fields.length - 1] === '') fields.pop();
+      if (fields.length < minFields || fields.length > maxFields || fields.slice(0, minFields).some((f) => !f)) {
+        throw new Error(`${where}:${i + 1}: expected ${minFields === maxFields ? minFields : `${minFields} to ${maxFields}`} tab-separated fields`);
+      }
+      out.push({ fields, line: i + 1, where });
+    });
+  return out;
+}
+
+function exampleFiles(dir = contentDir()) {
+  const d = path.join(dir, 'examples');
+  if (!fs.existsSync(d)) return [];
+  return fs
+    .readdirSync(d)
+    .filter((n) => n.endsWith('.tsv'))
+    .sort()
+    .map((n) => path.join(d, n));
+}
+
+function authoredFiles(dir = contentDir()) {
+  return [path.join(dir, 'meanings', 'fixes.tsv'), path.join(dir, 'meanings', 'meanings.tsv'), ...exampleFiles(dir)].filter((f) => fs.existsSync(f));
+}
+
+// { fixes: [[wrong, right]], meanings: Map name → { meaning, source },
+//   examples: Map name → { example, source, where } }. Throws on a malformed
+// line or an idiom written twice.
+function loadAuthored(dir = contentDir()) {
+  const fixesFile = path.join(dir, 'meanings', 'fixes.tsv');
+  const meaningsFile = path.join(dir, 'meanings', 'meanings.tsv');
+  const fixes = fs.existsSync(fixesFile) ? readTsv(fixesFile, 2, 2).map((r) => r.fields) : [];
+  const meanings = new Map();
+  if (fs.existsSync(meaningsFile)) {
+    for (const { fields, line, where } of readTsv(meaningsFile, 2, 3)) {
+      if (meanings.has(fields[0])) throw new Error(`${where}:${line}: ${fields[0]} is already given`);
+      meanings.set(fields[0], { meaning: fields[1], source: fields[2] || null });
+    }
+  }
+  const examples = new Map();
+  for (const file of exampleFiles(dir)) {
+    for (const { fields, line, where } of readTsv(file, 2, 3)) {
+      const [name, example, source] = fields;
+      if (examples.has(name)) throw new Error(`${where}:${line}: ${name} already has an example in ${examples.get(name).where}`);
+      examples.set(name, { example, source: source || null, where: `${where}:${line}` });
+    }
+  }
+  return { fixes, meanings, examples };
+}
+
+module.exports = { loadAuthored, authoredFiles, readTsv, contentDir };

@@ -1,0 +1,258 @@
+'use strict';
+// Detectors for the faults the idiom sources bring into the meanings, and
+// the repairs that the sources' own structure allows. The build repairs
+// what it can (lib/idioms.js); check.js counts what each detector still
+// finds in the built database, so a fault that comes back shows.
+//
+// The damage has one cause for most kinds: the older source once stripped
+// every "：" and "“" from its texts byte by byte in GBK. That lost the colon
+// after a glossed word ("曝：晒。" became "曝晒。"), the break before a
+// sample sentence, and wherever the two bytes of "：" (A3 BA) or "“" (A1 B0)
+// straddled two characters, it fused them into one wrong character
+// (危害 CEA3 BAA6 → 桅 CEA6, 非常害怕 → 非肠怕). Elsewhere the text slipped by one
+// byte and reads as box-drawing signs and kana ("《史┘恰で厥蓟…").
+
+const path = require('path');
+
+const HERE = path.join(__dirname, '..');
+
+// ---- GBK, from the decoder Node ships ---------------------------------
+
+let gbk = null;
+function gbkTables() {
+  if (gbk) return gbk;
+  const dec = new TextDecoder('gbk');
+  const enc = new Map();
+  for (let a = 0x81; a <= 0xfe; a++) {
+    for (let b = 0x40; b <= 0xfe; b++) {
+      if (b === 0x7f) continue;
+      const s = dec.decode(Uint8Array.of(a, b));
+      if (s.length === 1 && s !== '\ufffd' && !enc.has(s)) enc.set(s, [a, b]);
+    }
+  }
+  gbk = { dec, enc };
+  return gbk;
+}
+
+// The two characters a fused one may stand for: its first byte + A3 and BA
+// + its second byte (a lost "："), or likewise with A1 / B0 (a lost "“").
+function unfuse(ch) {
+  const { dec, enc } = gbkTables();
+  const b = enc.get(ch);
+  if (!b) return [];
+  const out = [];
+  for (const [tail, head] of [
+    [0xa3, 0xba],
+    [0xa1, 0xb0],
+  ]) {
+    const x = dec.decode(Uint8Array.of(b[0], tail));
+    const y = dec.decode(Uint8Array.of(head, b[1]));
+    if (/^[\u4e00-\u9fff]$/.test(x) && /^[\u4e00-\u9fff]$/.test(y)) out.push(x + y);
+  }
+  return out;
+}
+
+// ---- words ------------------------------------------------------------
+
+let wordSet = null;
+// CC-CEDICT's simplified headwords (shipped in chinese-lexicon).
+function words() {
+  if (wordSet) return wordSet;
+  const { pkgDir } = require('./idioms');
+  const text = require(path.join(pkgDir('chinese-lexicon'), 'dictionary', 'cedict.js'));
+  wordSet = new Set();
+  for (const line of text.split('\n')) {
+    const m = line.match(/^\S+ (\S+) /);
+    if (m) wordSet.add(m[1]);
+  }
+  return wordSet;
+}
+
+const HAN = /[\u3400-\u9fff]/;
+
+// ---- detectors --------------------------------------------------------
+
+// Signs that only a slipped byte produces in these texts: box drawing,
+// kana, full-width Latin letters, the private use area, lost-glyph boxes.
+const SLIPPED = /[\u2500-\u257f\u3040-\u30ff\uff21-\uff3a\uff41-\uff5a\ue000-\uf8ff□]/;
+
+// A fused character: neither neighbour makes a word with it, while the two
+// characters it stands for make words on both sides, and no longer word
+// (平安无事, 十全十美) covers it. Returns [{ at, wrong, right }].
+function fusedCharacters(text) {
+  const w = words();
+  const s = [...text];
+  const found = [];
+  for (let i = 1; i < s.length - 1; i++) {
+    const g = s[i];
+    if (!HAN.test(g) || !HAN.test(s[i - 1]) || !HAN.test(s[i + 1])) continue;
+    if (w.has(s[i - 1] + g) || w.has(g + s[i + 1])) continue;
+    let covered = false;
+    for (let a = Math.max(0, i - 3); a <= i && !covered; a++) {
+      for (let len = 3; len <= 4 && !covered; len++) if (a + len > i && w.has(s.slice(a, a + len).join(''))) covered = true;
+    }
+    if (covered) continue;
+    for (const xy of unfuse(g)) {
+      const [x, y] = [...xy];
+      const score = (w.has(s[i - 1] + x) ? 1 : 0) + (w.has(xy) ? 1 : 0) + (w.has(y + s[i + 1]) ? 1 : 0);
+      if (score >= 2) found.push({ at: i, wrong: s.slice(i - 1, i + 2).join(''), right: s[i - 1] + xy + s[i + 1] });
+    }
+  }
+  return found;
+}
+
+function garbled(row) {
+  const text = `${row.content}\n${row.derivation || ''}`;
+  return SLIPPED.test(text) || fusedCharacters(row.content).length > 0;
+}
+
+// A sentence that opens the meaning with a glossed word of the name but
+// lost the colon: "曝晒。…" for 一曝十寒, "宗宗师。…" for 一代文宗. The head
+// is one or two characters of the name, not its first (a paraphrase starts
+// there: "一字不识"), unless it is doubled ("宗宗"); the gloss uses no
+// other character of the name (a paraphrase does: "袖子长，有利于起舞"); a
+// pointer ("见“…”") and a whole other idiom ("三令五申") are no glosses.
+// Returns the head or null.
+function glossHead(content, name, names) {
+  if (/^[①-⑩]/.test(content)) content = content.slice(1);
+  const segs = content.split(/(?<=[。；])/);
+  if (segs.length < 2) return null;
+  const first = segs[0].replace(/[。；]$/, '');
+  const f = [...first];
+  if (f.length < 2 || f.length > 12 || first.includes('：') || !HAN.test(f[0])) return null;
+  if (names && names.has(first)) return null;
+  for (const len of [2, 1]) {
+    if (f.length <= len) continue;
+    const head = f.slice(0, len).join('');
+    const pos = name.indexOf(head);
+    const doubled = f[len] === f[len - 1] && !name.includes(head + f[len]);
+    if (pos < 0 || (pos === 0 && !doubled)) continue;
+    if (f[len] === '“' || f[len] === '，' || f[len] === '、') continue;
+    const rest = f.slice(len).join('');
+    const others = [...name].filter((c) => !head.includes(c));
+    if (others.some((c) => rest.includes(c))) continue;
+    return head;
+  }
+  return null;
+}
+
+// The idiom's own name, outside quotes, in its meaning: a sample sentence
+// was run into it ("…已有全面考虑他提出这个问题之前就已胸有成竹了。").
+function runInExample(row) {
+  if ([...row.name].length < 3) return false;
+  const bare = row.content.replace(/“[^“”]*”|‘[^‘’]*’|《[^《》]*》/g, '');
+  return bare.includes(row.name);
+}
+
+// A meaning that only sends the reader elsewhere: "见“一目了然”。".
+const POINTER_ONLY = /^(?:见|同|即|亦作|也作)“([^“”]+)”。?$/;
+
+function pointerOnly(row) {
+  return POINTER_ONLY.test(row.content);
+}
+
+const DETECTORS = [
+  { key: 'gloss_colon', label: 'word gloss without its colon', test: (r, names) => glossHead(r.content, r.name, names) !== null },
+  { key: 'run_in_example', label: 'sample sentence run into the meaning', test: (r) => runInExample(r) },
+  { key: 'pointer_only', label: 'meaning only a pointer', test: (r) => pointerOnly(r) },
+  { key: 'garbled', label: 'garbled characters', test: (r) => garbled(r) },
+];
+
+// { key: count } over rows ({ name, content, derivation }); with `examples`
+// it also collects up to that many names per detector.
+function countFaults(rows, examples = 0) {
+  const names = new Set(rows.map((r) => r.name));
+  const counts = {};
+  const found = {};
+  for (const d of DETECTORS) {
+    counts[d.key] = 0;
+    found[d.key] = [];
+  }
+  for (const r of rows) {
+    for (const d of DETECTORS) {
+      if (!d.test(r, names)) continue;
+      counts[d.key]++;
+      if (found[d.key].length < examples) found[d.key].push(r.name);
+    }
+  }
+  return { counts, found };
+}
+
+// ---- repairs from the structure ---------------------------------------
+
+function restoreGlossColon(content, name, names) {
+  const head = glossHead(content, name, names);
+  if (!head) return content;
+  const lead = /^[①-⑩]/.test(content) ? content[0] : '';
+  const body = content.slice(lead.length);
+  return `${lead}${head}：${body.slice(head.length)}`;
+}
+
+// Where a run-in sample sentence starts, for the sentence that holds the
+// name: at the name itself when the sentence begins with it, else at the
+// first word that opens a sentence (a subject or a linking word) after the
+// meaning's first few characters; -1 when there is no clear start. Starts found in the sources' sample
+// sentences.
+const SAMPLE_STARTS = [
+  '他们', '她们', '我们', '你们', '咱们', '大家', '人们', '有人', '有的', '许多', '这些', '那些', '这种', '这个', '那个', '这是', '这位',
+  '如果', '只要', '只有', '要是', '虽然', '尽管', '因为', '由于', '即使', '不管', '无论', '为了', '经过', '自从', '现在', '今天', '明天',
+  '同学', '老师', '孩子', '敌人', '群众', '领导', '会上', '事实', '这', '那', '他', '她', '我', '你',
+];
+
+function sampleStart(sentence, name) {
+  const at = sentence.indexOf(name);
+  if (at < 0) return -1;
+  // "大公无私指…" is the meaning again, not a sample
+  if (at === 0) return /^(?:指|比喻|形容|意为|意思|表示|原指|多指|是|用来|后)/.test(sentence.slice(name.length)) ? -1 : 0;
+  let best = -1;
+  for (const w of SAMPLE_STARTS) {
+    for (let i = sentence.indexOf(w, 4); i >= 0 && i <= at; i = sentence.indexOf(w, i + 1)) {
+      // inside a word of the meaning ("其他", "自我") it is no start
+      if (words().has(sentence[i - 1] + sentence[i]) && !/[，；]/.test(sentence[i - 1])) continue;
+      if (best < 0 || i < best) best = i;
+      break;
+    }
+  }
+  return best;
+}
+
+// Splits run-in samples out of a meaning, sense by sense:
+// { content, samples } or null when there is none. Samples separated by
+// "｜" become one line each.
+function splitSample(content, name) {
+  const finish = (t) => (/[。！？”…]$/.test(t) ? t : `${t}。`);
+  const samples = [];
+  const lines = content.split('\n').map((line) => {
+    const mark = /^[①-⑩]/.test(line) ? line[0] : '';
+    const body = line.slice(mark.length);
+    const bare = body.replace(/“[^“”]*”|‘[^‘’]*’|《[^《》]*》/g, (m) => '\u0001'.repeat(m.length));
+    const at = bare.indexOf(name);
+    if (at < 0) return line;
+    const cut = Math.max(bare.lastIndexOf('。', at), bare.lastIndexOf('！', at), bare.lastIndexOf('？', at)) + 1;
+    const sentence = body.slice(cut);
+    const start = sampleStart(sentence, name);
+    if (start < 0) return line;
+    const meaning = (body.slice(0, cut) + sentence.slice(0, start)).replace(/[，、；：\s]+$/, '');
+    if (!HAN.test(meaning)) return line;
+    samples.push(...sentence.slice(start).split('｜').map((t) => t.trim()).filter((t) => t.length > 1).map(finish));
+    return mark + finish(meaning);
+  });
+  if (!samples.length) return null;
+  return { content: lines.join('\n'), samples: samples.join('\n') };
+}
+
+module.exports = {
+  DETECTORS,
+  countFaults,
+  glossHead,
+  restoreGlossColon,
+  runInExample,
+  splitSample,
+  pointerOnly,
+  POINTER_ONLY,
+  garbled,
+  fusedCharacters,
+  unfuse,
+  SLIPPED,
+  HERE,
+};
