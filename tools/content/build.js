@@ -19,7 +19,7 @@ const { loadStories } = require('./lib/stories');
 const { writePlist } = require('./lib/plist');
 const { readPuzzleList, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
 const { UI_KEYS, fitProblems } = require('./lib/texts');
-const { storyScript } = require('./lib/speech');
+const { storyScript, idiomsIn } = require('./lib/speech');
 
 // FABLEWICK_CONTENT_DIR builds another content tree (the tests use a small one).
 const CONTENT = process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
@@ -144,12 +144,14 @@ function buildStrings(outDir, dbFile) {
 // data that turn it into speech.
 function recordingInputs(story) {
   const { readerFingerprint } = require('./lib/idioms');
-  return hash(['rec-2', VOICE, MP3, story.title, story.body, ...libFiles('lib/speech.js'), ...readerFingerprint()]);
+  return hash(['rec-3', VOICE, MP3, story.title, story.body, ...libFiles('lib/speech.js', 'words.json'), ...readerFingerprint()]);
 }
 
-async function buildRecording(story, outFile, tmpDir, reading) {
+// names: the dictionary's idiom names, whose readings the story's text
+// takes where it names them.
+async function buildRecording(story, outFile, tmpDir, reading, names) {
   const base = path.join(tmpDir, story.file);
-  fs.writeFileSync(`${base}.ssml`, storyScript(story, reading(story.title)));
+  fs.writeFileSync(`${base}.ssml`, storyScript(story, reading(story.title), idiomsIn(story.body, names, reading)));
   await run('espeak-ng', [...VOICE, '-m', '-f', `${base}.ssml`, '-w', `${base}.wav`]);
   const tmpOut = `${outFile}.tmp-${process.pid}`;
   await run('lame', [...MP3, `${base}.wav`, tmpOut]);
@@ -257,8 +259,9 @@ async function main() {
       step('recordings', todo.length ? `${todo.length} of ${stories.length} to record` : `${stories.length} up to date`);
       let done = 0;
       const reading = todo.length ? require('./lib/idioms').makeReader() : null;
+      const names = todo.length ? new Set(require('./lib/idioms').idiomNames()) : null;
       const failed = await pool(todo, LANES, async ({ s, rel, h }) => {
-        await buildRecording(s, path.join(outDir, rel), tmpDir, reading);
+        await buildRecording(s, path.join(outDir, rel), tmpDir, reading, names);
         stamps.set(rel, h);
         built++;
         console.log(`      ${++done}/${todo.length} ${rel}`);

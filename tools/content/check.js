@@ -16,7 +16,17 @@ const { readManifest, run, TOOL_DIR } = require('./lib/util');
 const { inspectPng, inspectMp3, inspectTtc } = require('./lib/media');
 const { readPlist } = require('./lib/plist');
 const { UI_KEYS, fitProblems } = require('./lib/texts');
-const { IDIOM_COUNT } = require('./lib/puzzle');
+const { IDIOM_COUNT, NOT_PUZZLE, difficultyByBlock } = require('./lib/puzzle');
+
+// The content's measures: what the fault detectors still find, how the
+// stories' meanings fit the player, how many of the idioms learners meet
+// have an example and a source, and how the puzzle's difficulty rises.
+// measures.json keeps the values before the repairs and the limits a build
+// must keep: a count may not rise above its ceiling, a share not fall
+// below its floor.
+const MEASURES = JSON.parse(fs.readFileSync(path.join(__dirname, 'measures.json'), 'utf8'));
+// The story player's meaning box: 700 x 300 label units at size 40.
+const MEANING_BOX = { width: 700, height: 300, size: 40 };
 
 const LOOPS = ['bgmusic_game55.mp3', 'bgmusic_game55_gate.mp3', 'bgmusic_gate.mp3', 'bgmusic_menu.mp3'];
 const MAX_IMAGE_SIDE = 4096;
@@ -156,8 +166,8 @@ async function checkFolder(dir, results) {
 
   // The strings.
   const plistFile = path.join(dir, 'strings.plist');
+  let dict = null;
   if (fs.existsSync(plistFile)) {
-    let dict = null;
     await results.check('strings.plist parses', () => {
       dict = readPlist(fs.readFileSync(plistFile, 'utf8'));
       return null;
@@ -192,6 +202,7 @@ async function checkFolder(dir, results) {
       }
     }
   }
+  if (db && dict) await checkMeasures(db, dict, results);
   if (db) db.close();
 
   // The font the app opens (face index 2 of the collection).
@@ -201,6 +212,57 @@ async function checkFolder(dir, results) {
     if (!files.length) return 'no font in fonts/';
     const faces = inspectTtc(fs.readFileSync(path.join(fontDir, files[0])));
     return faces >= 3 || !files[0].endsWith('.ttc') ? null : `${files[0]} has ${faces} faces; the app opens face 2`;
+  });
+}
+
+// The measures of the content (see MEASURES), printed as "before → now"
+// and checked against their limits.
+function contentMeasures(db, dict) {
+  const { countFaults } = require('./lib/faults');
+  const { linesIn } = require('./lib/texts');
+  const { learnerIdioms, commonChars } = require('./lib/learners');
+  const rows = db.prepare('select name, content, derivation, samples from cy order by ID').all();
+  const m = { ...countFaults(rows).counts };
+  const byName = new Map(rows.map((r) => [r.name, r]));
+  const titles = db.prepare('select d_title from t_fablewick order by id').all().map((r) => r.d_title);
+  const fits = (t) => Math.ceil(linesIn(t, MEANING_BOX.width, MEANING_BOX.size) * MEANING_BOX.size * 1.5) <= MEANING_BOX.height;
+  const storyRows = titles.map((t) => byName.get(t)).filter(Boolean);
+  m.story_meanings_too_long = storyRows.filter((r) => !fits(r.content)).length;
+  const story = countFaults(storyRows).counts;
+  m.story_meaning_faults = Object.values(story).reduce((a, b) => a + b, 0);
+  m.story_sources = storyRows.filter((r) => r.derivation).length / Math.max(1, storyRows.length);
+  const puzzle = [];
+  for (let k = 1; k <= IDIOM_COUNT; k++) puzzle.push([1, 2, 3, 4].map((i) => dict[`game55_${4 * k - 4 + i}`] || '').join(''));
+  const real = rows.filter((r) => !/^(?:见|同)“[^“”]+”。?$/.test(r.content)).map((r) => r.name);
+  const learners = learnerIdioms(real, puzzle, titles);
+  const share = (names, key) => names.filter((n) => byName.get(n) && byName.get(n)[key]).length / Math.max(1, names.length);
+  m.learners = learners.length;
+  m.learner_examples = share(learners, 'samples');
+  m.learner_sources = share(learners, 'derivation');
+  m.puzzle_examples = share(puzzle, 'samples');
+  m.puzzle_non_idioms = puzzle.filter((n) => NOT_PUZZLE.has(n)).length;
+  m.puzzle_run_in_example = countFaults(puzzle.map((n) => byName.get(n)).filter(Boolean)).counts.run_in_example;
+  m.puzzle_rare_by_block = difficultyByBlock(puzzle, commonChars()).map((b) => Number((100 * b.share).toFixed(1)));
+  return m;
+}
+
+async function checkMeasures(db, dict, results) {
+  const m = contentMeasures(db, dict);
+  const before = MEASURES.before || {};
+  const show = (v) => (Array.isArray(v) ? v.join(' / ') : typeof v === 'number' && v > 0 && v < 1 ? `${(100 * v).toFixed(1)} %` : String(v));
+  for (const [key, value] of Object.entries(m)) {
+    console.log(`measure ${key}: ${key in before ? `${show(before[key])} → ` : ''}${show(value)}`);
+  }
+  for (const [key, limit] of Object.entries(MEASURES.ceiling || {})) {
+    await results.check(`measure ${key} at most ${limit}`, () => (m[key] > limit ? `${m[key]} (was ${before[key]}); a repair was lost or a fault came back` : null));
+  }
+  for (const [key, limit] of Object.entries(MEASURES.floor || {})) {
+    await results.check(`measure ${key} at least ${show(limit)}`, () => (m[key] < limit ? `${show(m[key])}` : null));
+  }
+  await results.check('puzzle difficulty rises by block of ten levels', () => {
+    const s = m.puzzle_rare_by_block;
+    const drop = s.findIndex((v, i) => i > 0 && v < s[i - 1]);
+    return drop > 0 ? `levels ${drop * 10 + 1}-${drop * 10 + 10} are easier than the block before (${s.join(' / ')} %)` : null;
   });
 }
 

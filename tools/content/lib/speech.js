@@ -4,9 +4,23 @@
 // ("cong two qian two"), so the recordings are made from numbered pinyin,
 // which the pinyin variant of the voice reads with Mandarin sounds and tones.
 
+const fs = require('fs');
 const path = require('path');
 
 const HERE = path.join(__dirname, '..');
+const WORDS_FILE = path.join(HERE, 'words.json');
+
+function loadWords(file = WORDS_FILE) {
+  const data = JSON.parse(fs.readFileSync(file, 'utf8'));
+  delete data._about;
+  const map = new Map();
+  for (const [word, syls] of Object.entries(data)) {
+    const list = syls.split(' ');
+    if (list.length !== [...word].length) throw new Error(`${path.basename(file)}: "${word}" has ${list.length} syllables`);
+    map.set(word, list);
+  }
+  return map;
+}
 
 const TONE_OF = {};
 for (const [base, marks] of Object.entries({ a: 'āáǎà', e: 'ēéěè', i: 'īíǐì', o: 'ōóǒò', u: 'ūúǔù', ü: 'ǖǘǚǜ' })) {
@@ -38,19 +52,79 @@ const PAUSES = { '，': ',', '、': ',', '；': ';', '：': ',', '。': '.', '�
 // 地 after an adverb ("辛苦地耕地", "慌慌张张地跑") is the particle de.
 const BEFORE_DE = '然苦慢快轻静悄细默紧狠渐停般样劲意心';
 
-function speakable(text, pinyin) {
+// 只 counts animals (一只羊, 有只螳螂, zhī) after a number, a demonstrative
+// or 有/像; elsewhere it is "only" (只会, 只要, zhǐ).
+const BEFORE_ZHI_MEASURE = '一二两三四五六七八九十几这那每哪半多';
+// 得 after a verb links a complement (跑得快, 吓得, de); it is dé where it
+// means "get" with the character after it.
+const DE_WORDS = new Set(['得到', '得意', '得知', '得以', '得失', '得胜', '得手', '得罪', '得病', '得了', '得心', '得水', '得宠', '得势', '得逞', '得救', '得分', '得名']);
+const DE_AFTER = '取获难求赢博';
+
+// Syllable overrides for a line: idiom names in `idioms` (name → marked
+// reading) and the words of words.json, longest match first; then the
+// rules for 只 and 得. Returns an array of numbered syllables or null per
+// character.
+function overrides(chars, words, idioms) {
+  const out = new Array(chars.length).fill(null);
+  const entries = [];
+  for (const [name, spell] of idioms) entries.push([[...name], spell.split(/,?\s+/).map(markedToNumbered)]);
+  for (const [w, syls] of words) entries.push([[...w], syls]);
+  entries.sort((a, b) => b[0].length - a[0].length);
+  for (const [w, syls] of entries) {
+    if (syls.length !== w.length) continue;
+    for (let i = 0; i + w.length <= chars.length; i++) {
+      if (out[i] !== null) continue;
+      let hit = true;
+      for (let k = 0; k < w.length && hit; k++) hit = chars[i + k] === w[k] && out[i + k] === null;
+      if (hit) for (let k = 0; k < w.length; k++) out[i + k] = syls[k];
+    }
+  }
+  for (let i = 0; i < chars.length; i++) {
+    if (out[i] !== null) continue;
+    const prev = chars[i - 1] || '';
+    const next = chars[i + 1] || '';
+    if (chars[i] === '只') {
+      const measure = prev !== '' && (BEFORE_ZHI_MEASURE.includes(prev) || ('有像'.includes(prev) && !'是要有会能'.includes(next)));
+      out[i] = measure ? 'zhi1' : 'zhi3';
+    } else if (chars[i] === '得' && /[\u4e00-\u9fff]/.test(prev) && !DE_WORDS.has(`得${next}`) && !DE_AFTER.includes(prev) && prev !== '不') {
+      out[i] = 'de5';
+    }
+  }
+  return out;
+}
+
+function speakable(text, pinyin, words = new Map(), idioms = new Map()) {
   const chars = [...text];
   const parts = pinyin(text, { toneType: 'num', type: 'array' });
-  const words = [];
+  const fixed = chars.length === parts.length ? overrides(chars, words, idioms) : null;
+  const out = [];
   for (let i = 0; i < parts.length; i++) {
     let p = parts[i];
-    if (chars.length === parts.length && chars[i] === '地' && i > 0 && (BEFORE_DE.includes(chars[i - 1]) || (i > 1 && chars[i - 1] === chars[i - 2]))) p = 'de5';
-    if (/^[a-zü]+[0-5]$/.test(p)) words.push(p.replace(/0$/, '5'));
+    if (fixed && fixed[i]) p = fixed[i];
+    else if (chars.length === parts.length && chars[i] === '地' && i > 0 && (BEFORE_DE.includes(chars[i - 1]) || (i > 1 && chars[i - 1] === chars[i - 2]))) p = 'de5';
+    if (/^[a-zü]+[0-5]$/.test(p)) out.push(p.replace(/0$/, '5'));
     else if (PAUSES[p]) {
-      if (words.length && !/[,.;!?]$/.test(words[words.length - 1])) words[words.length - 1] += PAUSES[p];
-    } else if (/^[0-9a-z]+$/i.test(p)) words.push(p);
+      if (out.length && !/[,.;!?]$/.test(out[out.length - 1])) out[out.length - 1] += PAUSES[p];
+    } else if (/^[0-9a-z]+$/i.test(p)) out.push(p);
   }
-  return words.join(' ');
+  return out.join(' ');
+}
+
+// The idiom names a text uses (names of four or more characters), with
+// their readings from `reading(name)`.
+function idiomsIn(text, names, reading) {
+  const found = new Map();
+  const chars = [...text];
+  for (let i = 0; i < chars.length; i++) {
+    for (let len = Math.min(12, chars.length - i); len >= 4; len--) {
+      const w = chars.slice(i, i + len).join('');
+      if (names.has(w)) {
+        if (!found.has(w)) found.set(w, reading(w));
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 function xml(text) {
@@ -59,14 +133,16 @@ function xml(text) {
 
 // SSML for one story: the title (in the reading the app shows), a pause,
 // then the paragraphs with a shorter pause between them.
-function storyScript(story, titleReading) {
+// `idioms` maps the idiom names the body uses to their readings, so that
+// 朝三暮四 is zhāo and 塞翁失马 sài as on the detail page.
+function storyScript(story, titleReading, idioms = new Map(), words = loadWords()) {
   const { pinyin } = require(require.resolve('pinyin-pro', { paths: [HERE] }));
   const title = titleReading
     .split(/,?\s+/)
     .map(markedToNumbered)
     .join(' ');
-  const paras = story.body.split('\n').map((p) => `${xml(speakable(p, pinyin))}<break time="600ms"/>`);
+  const paras = story.body.split('\n').map((p) => `${xml(speakable(p, pinyin, words, idioms))}<break time="600ms"/>`);
   return `<speak>${xml(title)}.<break time="1200ms"/>${paras.join('')}</speak>\n`;
 }
 
-module.exports = { markedToNumbered, speakable, storyScript };
+module.exports = { markedToNumbered, speakable, storyScript, idiomsIn, loadWords, WORDS_FILE };

@@ -26,3 +26,47 @@ test('the voice reads the script as Mandarin, not spelled out in English', () =>
   assert.ok(!phonemes.includes('(en)'), phonemes);
   assert.match(phonemes, /s\.'ou21/); // shou3
 });
+
+test('polyphonic characters in story sentences take the reading of their word', () => {
+  const { loadWords } = require('../lib/speech');
+  const words = loadWords();
+  const idioms = new Map([['朝三暮四', 'zhāo sān mù sì'], ['塞翁失马', 'sài wēng shī mǎ']]);
+  const cases = [
+    // [sentence, character, occurrence (0-based), expected syllable]
+    ['孔子的学生曾参是个品德很好的人。', '曾', 0, 'zeng1'],
+    ['有人告诉曾参的母亲。', '参', 0, 'shen1'],
+    ['王二不曾偷。', '曾', 0, 'ceng2'],
+    ['现在我可以教你了。', '教', 0, 'jiao1'],
+    ['孟母用心教育孩子。', '教', 0, 'jiao4'],
+    ['木匠都尊他为祖师。', '为', 0, 'wei2'],
+    ['后来他被封为定远侯。', '为', 0, 'wei2'],
+    ['他为人正直，说话算数。', '为', 0, 'wei2'],
+    ['他为什么不来？', '为', 0, 'wei4'],
+    ['国君舍不得那些宝物。', '舍', 0, 'she3'],
+    ['退避三舍', '舍', 0, 'she4'],
+    ['衣服是用针线缝出来的。', '缝', 0, 'feng2'],
+    ['他在破砖缝里歇一歇。', '缝', 0, 'feng4'],
+    ['廉颇背着荆条去请罪。', '背', 0, 'bei1'],
+    ['士兵背靠着河摆阵。', '背', 0, 'bei4'],
+    ['种地又累又慢。', '种', 0, 'zhong4'],
+    ['房前屋后种了许多竹子。', '种', 0, 'zhong4'],
+    ['这是一种情况。', '种', 0, 'zhong3'],
+    ['这就是朝三暮四的由来。', '朝', 0, 'zhao1'],
+    ['他去朝见周天子。', '朝', 0, 'chao2'],
+    ['“塞翁失马”比喻一时受到损失。', '塞', 0, 'sai4'],
+    ['路上有一只小螳螂。', '只', 0, 'zhi1'],
+    ['赵括只会照搬兵书。', '只', 0, 'zhi3'],
+    ['他跑得飞快。', '得', 0, 'de5'],
+    ['就不能取得成功。', '得', 0, 'de2'],
+    ['更羸对魏王说。', '更', 0, 'geng1'],
+    ['从此更加用心。', '更', 0, 'geng4'],
+  ];
+  for (const [sentence, ch, nth, want] of cases) {
+    const chars = [...sentence.replace(/[“”。，？！]/g, '')];
+    const syls = speakable(sentence, pinyin, words, idioms).replace(/[,.;!?]/g, '').split(' ');
+    let at = -1;
+    for (let k = 0; k <= nth; k++) at = chars.indexOf(ch, at + 1);
+    assert.strictEqual(syls.length, chars.length, sentence);
+    assert.strictEqual(syls[at], want, `${sentence} ${ch}`);
+  }
+});
