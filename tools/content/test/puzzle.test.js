@@ -48,3 +48,31 @@ test('the puzzle skips non-idioms, pointer-only meanings and second spellings', 
   // a pointer followed by the meaning it points to is a real meaning
   assert.strictEqual(pickPuzzle([c('鹬蚌相争', '同“鹬蚌相持”。比喻双方争执不下。')], 1).length, 1);
 });
+
+test('the level order puts familiar idioms first and deals rare characters out rising', () => {
+  const { orderPuzzle, difficultyByBlock, BLOCKS } = require('../lib/puzzle');
+  // 612 made-up idioms: every seventh has a rare character, the frequency falls with the index
+  const common = new Set(Array.from({ length: 2500 }, (_, i) => String.fromCodePoint(0x4e00 + i)));
+  const list = Array.from({ length: IDIOM_COUNT }, (_, i) => {
+    const c = (k) => String.fromCodePoint(0x4e00 + ((i * 4 + k) % 2500));
+    return i % 7 === 3 ? `${c(0)}${c(1)}${c(2)}\u9fa0` : `${c(0)}${c(1)}${c(2)}${c(3)}`;
+  });
+  const freq = (n) => IDIOM_COUNT - list.indexOf(n);
+  const told = list[600];
+  const ordered = orderPuzzle(list, { freq, common, stories: new Set([told]) });
+  assert.strictEqual(new Set(ordered).size, IDIOM_COUNT);
+  assert.ok(ordered.indexOf(told) < BLOCKS[0], 'an idiom a story tells comes early');
+  const shares = difficultyByBlock(ordered, common).map((b) => b.share);
+  for (let i = 1; i < shares.length; i++) assert.ok(shares[i] >= shares[i - 1], shares.join(' '));
+  assert.ok(shares[0] < shares[6] / 3, shares.join(' '));
+});
+
+test('the committed list holds no everyday phrases and rises in difficulty', () => {
+  const { NOT_PUZZLE, NOT_EARLY, difficultyByBlock, BLOCKS } = require('../lib/puzzle');
+  const { commonChars } = require('../lib/learners');
+  const list = readPuzzleList();
+  assert.deepStrictEqual(list.filter((n) => NOT_PUZZLE.has(n)), []);
+  assert.deepStrictEqual(list.slice(0, BLOCKS[0]).filter((n) => NOT_EARLY.has(n)), []);
+  const shares = difficultyByBlock(list, commonChars()).map((b) => b.share);
+  for (let i = 1; i < shares.length; i++) assert.ok(shares[i] >= shares[i - 1], shares.join(' '));
+});

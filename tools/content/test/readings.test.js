@@ -80,23 +80,35 @@ test('every hand-checked reading has one marked syllable per character', () => {
 test('a meaning that only points to another idiom gets that idiom\'s meaning', () => {
   const { followPointers } = require('../lib/idioms');
   const rows = [
-    ['鹬蚌相争', '同“鹬蚌相持”。'],
-    ['鹬蚌相持', '比喻双方争执不下，两败俱伤。'],
-    ['甲', '见“乙”。'],
-    ['乙', '①一种意思。\n②另一种意思。'],
-    ['自己', '同“自己”。'],
-    ['丙', '同“甲”。'],
-    ['丁', '同“没有这条”。'],
-    ['戊', '同“鹬蚌相持”。也作鹬蚌相争。'],
-  ].map(([name, content]) => ({ name, spell: '', content, derivation: null }));
-  assert.deepStrictEqual(followPointers(rows).map((r) => r.content), [
+    // [name, spell, content]
+    ['鹬蚌相争', 'yù bàng xiāng zhēng', '同“鹬蚌相持”。'],
+    ['鹬蚌相持', 'yù bàng xiāng chí', '比喻双方争执不下，两败俱伤。'],
+    ['甲', 'jiǎ', '见“乙”。'],
+    ['乙', 'yǐ', '①一种意思。\n②另一种意思。'],
+    ['丙', 'bǐng', '同“甲”。'],
+    ['丁', 'dīng', '同“没有这条”。'],
+    ['戊', 'wù', '同“鹬蚌相持”。也作鹬蚌相争。'],
+    // a pointer to itself takes the meaning of a spelling of the same reading
+    ['坚如盘石', 'jiān rú pán shí', '见“坚如盘石”。'],
+    ['坚如磐石', 'jiān rú pán shí', '比喻不可动摇。'],
+    // a name in traditional characters is found in simplified form
+    ['深恶痛疾', 'shēn wù tòng jí', '同“深恶痛絶”。'],
+    ['深恶痛绝', 'shēn wù tòng jué', '极端厌恶痛恨。'],
+    ['自己', 'zì jǐ', '同“自己”。'],
+  ].map(([name, spell, content]) => ({ name, spell, content, derivation: null }));
+  const simplify = (t) => t.replace(/絶/g, '绝');
+  assert.deepStrictEqual(followPointers(rows, simplify).map((r) => r.content), [
     '同“鹬蚌相持”。比喻双方争执不下，两败俱伤。',
     '比喻双方争执不下，两败俱伤。',
     '见“乙”。\n①一种意思。\n②另一种意思。',
     '①一种意思。\n②另一种意思。',
-    '同“自己”。',
-    '同“甲”。', // points to a pointer: stays (the original row, not the filled one)
+    '同“乙”。\n①一种意思。\n②另一种意思。', // along the chain 丙 → 甲 → 乙
     '同“没有这条”。',
     '同“鹬蚌相持”。也作鹬蚌相争。',
+    '同“坚如磐石”。比喻不可动摇。',
+    '比喻不可动摇。',
+    '同“深恶痛绝”。极端厌恶痛恨。', // the simplified name the reader can look up
+    '极端厌恶痛恨。',
+    '同“自己”。', // nothing to point to: stays, and the detector counts it
   ]);
 });
