@@ -6,6 +6,8 @@
 //                           the source fused or garbled (checked by hand);
 // - meanings/meanings.tsv   idiom → meaning [→ source], for rows whose source
 //                           text is beyond repair or only a pointer;
+// - meanings/sample-starts.tsv  idiom → the words a sample sentence that runs
+//                           into the meaning starts with ("|" between senses);
 // - examples/batch-NN.tsv   idiom → example sentence [→ source], one file per
 //                           reviewed batch.
 // A source is given only where the origin is known; an empty one leaves the
@@ -50,16 +52,24 @@ function exampleFiles(dir = contentDir()) {
 }
 
 function authoredFiles(dir = contentDir()) {
-  return [path.join(dir, 'meanings', 'fixes.tsv'), path.join(dir, 'meanings', 'meanings.tsv'), ...exampleFiles(dir)].filter((f) => fs.existsSync(f));
+  return [path.join(dir, 'meanings', 'fixes.tsv'), path.join(dir, 'meanings', 'meanings.tsv'), path.join(dir, 'meanings', 'sample-starts.tsv'), ...exampleFiles(dir)].filter((f) => fs.existsSync(f));
 }
 
 // { fixes: [[wrong, right]], meanings: Map name → { meaning, source },
-//   examples: Map name → { example, source, where } }. Throws on a malformed
-// line or an idiom written twice.
+//   sampleStarts: Map name → [start], examples: Map name → { example,
+//   source, where } }. Throws on a malformed line or an idiom written twice.
 function loadAuthored(dir = contentDir()) {
   const fixesFile = path.join(dir, 'meanings', 'fixes.tsv');
   const meaningsFile = path.join(dir, 'meanings', 'meanings.tsv');
+  const startsFile = path.join(dir, 'meanings', 'sample-starts.tsv');
   const fixes = fs.existsSync(fixesFile) ? readTsv(fixesFile, 2, 2).map((r) => r.fields) : [];
+  const sampleStarts = new Map();
+  if (fs.existsSync(startsFile)) {
+    for (const { fields, line, where } of readTsv(startsFile, 2, 2)) {
+      if (sampleStarts.has(fields[0])) throw new Error(`${where}:${line}: ${fields[0]} is already given`);
+      sampleStarts.set(fields[0], fields[1].split('|').filter((t) => t));
+    }
+  }
   const meanings = new Map();
   if (fs.existsSync(meaningsFile)) {
     for (const { fields, line, where } of readTsv(meaningsFile, 2, 3)) {
@@ -75,7 +85,7 @@ function loadAuthored(dir = contentDir()) {
       examples.set(name, { example, source: source || null, where: `${where}:${line}` });
     }
   }
-  return { fixes, meanings, examples };
+  return { fixes, meanings, sampleStarts, examples };
 }
 
 module.exports = { loadAuthored, authoredFiles, readTsv, contentDir };

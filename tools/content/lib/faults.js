@@ -138,10 +138,22 @@ function glossHead(content, name, names) {
 
 // The idiom's own name, outside quotes, in its meaning: a sample sentence
 // was run into it ("…已有全面考虑他提出这个问题之前就已胸有成竹了。").
+// The name as the subject of a definition ("大公无私指…", "…叫大千世界"),
+// as another spelling ("也说恨之入骨") or in a note on use ("（风风火火的）")
+// is no sample.
+const NAME_IN_MEANING = /(?:也说|也作|亦作|又作|或作|也称|又称|犹言|叫做|叫|称为|称|谓之|即)$/;
+
 function runInExample(row) {
   if ([...row.name].length < 3) return false;
-  const bare = row.content.replace(/“[^“”]*”|‘[^‘’]*’|《[^《》]*》/g, '');
-  return bare.includes(row.name);
+  const bare = row.content.replace(/“[^“”]*”|‘[^‘’]*’|《[^《》]*》|（[^（）]*）/g, '');
+  for (let at = bare.indexOf(row.name); at >= 0; at = bare.indexOf(row.name, at + 1)) {
+    const before = bare.slice(0, at);
+    const sentence = before.slice(Math.max(before.lastIndexOf('。'), before.lastIndexOf('\n')) + 1);
+    if (NAME_IN_MEANING.test(before) || /^(?:也称|又称)/.test(sentence)) continue;
+    if (sentence.replace(/^[①-⑩]/, '') === '' && /^(?:指|是)/.test(bare.slice(at + row.name.length))) continue;
+    return true;
+  }
+  return false;
 }
 
 // A meaning that only sends the reader elsewhere: "见“一目了然”。".
@@ -241,7 +253,28 @@ function splitSample(content, name) {
   return { content: lines.join('\n'), samples: samples.join('\n') };
 }
 
+// Cuts a meaning at the places a reviewer marked as the start of a run-in
+// sample (`starts`, the first words of each sample, one per sense at most):
+// { content, samples } or null when no start is found.
+function cutSamples(content, starts) {
+  const finish = (t) => (/[。！？”…）]$/.test(t) ? t : `${t}。`);
+  const samples = [];
+  const lines = content.split('\n').map((line) => {
+    for (const start of starts) {
+      const at = line.indexOf(start);
+      if (at <= 0) continue;
+      const meaning = line.slice(0, at).replace(/[，、；：\s]+$/, '');
+      if (!HAN.test(meaning.replace(/^[①-⑩]/, ''))) continue;
+      samples.push(...line.slice(at).split(/[｜丨ㄧ]/).map((t) => t.trim()).filter((t) => t.length > 1).map(finish));
+      return finish(meaning);
+    }
+    return line;
+  });
+  return samples.length ? { content: lines.join('\n'), samples: samples.join('\n') } : null;
+}
+
 module.exports = {
+  cutSamples,
   DETECTORS,
   countFaults,
   glossHead,

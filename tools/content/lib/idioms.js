@@ -5,7 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const { clean } = require('./clean');
-const { restoreGlossColon, runInExample, splitSample } = require('./faults');
+const { restoreGlossColon, runInExample, splitSample, cutSamples } = require('./faults');
 const { loadAuthored, authoredFiles } = require('./authored');
 
 const HERE = path.join(__dirname, '..');
@@ -188,20 +188,20 @@ function loadIdioms(onProgress) {
     const name = sorted[i];
     const cleaned = clean(raw.get(name), name, nameSet);
     if (!cleaned.content) continue;
-    const row = repairRow({ name, spell: reading(name), ...cleaned, derivation: cleaned.derivation || null, samples: null }, nameSet, authored.fixes);
+    const row = repairRow({ name, spell: reading(name), ...cleaned, derivation: cleaned.derivation || null, samples: null }, nameSet, authored);
     rows.push(row);
     if (onProgress && (i % 5000 === 0 || i === sorted.length - 1)) onProgress(i + 1, sorted.length);
   }
   return applyMeanings(followPointers(rows, simplifier()), authored.meanings);
 }
 
-// The repairs the sources' structure allows (lib/faults.js), then the
-// fragment fixes checked by hand (content/meanings/fixes.tsv).
-function repairRow(row, names, fixes) {
+// The repairs the sources' structure allows (lib/faults.js), with the
+// sample starts and fragment fixes checked by hand (content/meanings/).
+function repairRow(row, names, { fixes, sampleStarts }) {
   const r = { ...row };
   r.content = restoreGlossColon(r.content, r.name, names);
-  if (runInExample(r)) {
-    const split = splitSample(r.content, r.name);
+  if (sampleStarts.has(r.name) || runInExample(r)) {
+    const split = sampleStarts.has(r.name) ? cutSamples(r.content, sampleStarts.get(r.name)) : splitSample(r.content, r.name);
     if (split) {
       r.content = split.content;
       r.samples = split.samples;
