@@ -221,8 +221,10 @@ function contentMeasures(db, dict) {
   const { countFaults } = require('./lib/faults');
   const { linesIn } = require('./lib/texts');
   const { learnerIdioms, commonChars } = require('./lib/learners');
-  const rows = db.prepare('select name, content, derivation, samples from cy order by ID').all();
+  const { variantReadingPairs } = require('./lib/faults');
+  const rows = db.prepare('select name, spell, content, derivation, samples from cy order by ID').all();
   const m = { ...countFaults(rows).counts };
+  m.variant_readings_differ = variantReadingPairs(rows).length;
   const byName = new Map(rows.map((r) => [r.name, r]));
   const titles = db.prepare('select d_title from t_fablewick order by id').all().map((r) => r.d_title);
   const fits = (t) => Math.ceil(linesIn(t, MEANING_BOX.width, MEANING_BOX.size) * MEANING_BOX.size * 1.5) <= MEANING_BOX.height;
@@ -249,15 +251,16 @@ function contentMeasures(db, dict) {
 async function checkMeasures(db, dict, results) {
   const m = contentMeasures(db, dict);
   const before = MEASURES.before || {};
-  const show = (v) => (Array.isArray(v) ? v.join(' / ') : typeof v === 'number' && v > 0 && v < 1 ? `${(100 * v).toFixed(1)} %` : String(v));
+  const share = (key) => /_(?:examples|sources)$/.test(key);
+  const show = (v, key) => (Array.isArray(v) ? `${v.join(' / ')} %` : share(key) ? `${(100 * v).toFixed(1)} %` : String(v));
   for (const [key, value] of Object.entries(m)) {
-    console.log(`measure ${key}: ${key in before ? `${show(before[key])} → ` : ''}${show(value)}`);
+    console.log(`measure ${key}: ${key in before ? `${show(before[key], key)} → ` : ''}${show(value, key)}`);
   }
   for (const [key, limit] of Object.entries(MEASURES.ceiling || {})) {
     await results.check(`measure ${key} at most ${limit}`, () => (m[key] > limit ? `${m[key]} (was ${before[key]}); a repair was lost or a fault came back` : null));
   }
   for (const [key, limit] of Object.entries(MEASURES.floor || {})) {
-    await results.check(`measure ${key} at least ${show(limit)}`, () => (m[key] < limit ? `${show(m[key])}` : null));
+    await results.check(`measure ${key} at least ${show(limit, key)}`, () => (m[key] < limit ? show(m[key], key) : null));
   }
   await results.check('puzzle difficulty rises by block of ten levels', () => {
     const s = m.puzzle_rare_by_block;

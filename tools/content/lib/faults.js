@@ -273,7 +273,42 @@ function cutSamples(content, starts) {
   return samples.length ? { content: lines.join('\n'), samples: samples.join('\n') } : null;
 }
 
+// Spellings of one idiom that differ in one character (平铺直叙 / 平铺直序)
+// should read the characters they share alike. Returns the pairs that do
+// not: [{ a, b, char }] over rows ({ name, spell }).
+function variantReadingPairs(rows) {
+  const groups = new Map();
+  for (const r of rows) {
+    const chars = [...r.name];
+    const syls = r.spell.replace(/,/g, '').split(' ');
+    if (chars.length < 4 || chars.length !== syls.length) continue;
+    for (let i = 0; i < chars.length; i++) {
+      const key = `${i}|${chars.filter((_, j) => j !== i).join('')}`;
+      if (!groups.has(key)) groups.set(key, []);
+      groups.get(key).push({ name: r.name, chars, syls, i });
+    }
+  }
+  const out = [];
+  const seen = new Set();
+  for (const list of groups.values()) {
+    for (let x = 0; x < list.length; x++) {
+      for (let y = x + 1; y < list.length; y++) {
+        const a = list[x];
+        const b = list[y];
+        for (let j = 0; j < a.chars.length; j++) {
+          if (j === a.i || a.syls[j] === b.syls[j]) continue;
+          const key = `${a.name}|${b.name}|${a.chars[j]}`;
+          if (!seen.has(key)) out.push({ a: a.name, b: b.name, char: a.chars[j] });
+          seen.add(key);
+        }
+      }
+    }
+  }
+  return out;
+}
+
 module.exports = {
+  variantReadingPairs,
   cutSamples,
   DETECTORS,
   countFaults,

@@ -32,6 +32,13 @@ test('idiom readings: polyphonic characters, citation tones, two-part idioms', (
     ['吊儿郎当', 'diào er láng dāng'],
     ['一发破的', 'yī fā pò dì'],
     ['一鼻子灰', 'yī bí zi huī'],
+    // spellings of one idiom read their shared characters alike
+    ['适如其分', 'shì rú qí fèn'],
+    ['昏头转向', 'hūn tóu zhuàn xiàng'],
+    ['平铺直序', 'píng pū zhí xù'],
+    ['一邱之貉', 'yī qiū zhī hé'],
+    ['便宜从事', 'biàn yí cóng shì'],
+    ['危于累卵', 'wēi yú lěi luǎn'],
   ];
   for (const [name, spell] of cases) assert.strictEqual(reading(name), spell, name);
 });
