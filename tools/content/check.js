@@ -245,7 +245,31 @@ function contentMeasures(db, dict) {
   m.puzzle_non_idioms = puzzle.filter((n) => NOT_PUZZLE.has(n)).length;
   m.puzzle_run_in_example = countFaults(puzzle.map((n) => byName.get(n)).filter(Boolean)).counts.run_in_example;
   m.puzzle_rare_by_block = difficultyByBlock(puzzle, commonChars()).map((b) => Number((100 * b.share).toFixed(1)));
+  m.recording_syllables_by_word = readingCorrections(rows);
   return m;
+}
+
+// How many syllables of the story recordings take the reading of their
+// word or idiom instead of the character's plain one (曾参 zēng shēn, 朝三暮四
+// zhāo); the stories are read from the repository's content/.
+function readingCorrections(rows) {
+  const { pinyin } = require(require.resolve('pinyin-pro', { paths: [TOOL_DIR] }));
+  const { loadStories } = require('./lib/stories');
+  const { speakable, idiomsIn, loadWords } = require('./lib/speech');
+  const { STORIES_DIR } = require('./build');
+  const spell = new Map(rows.map((r) => [r.name, r.spell]));
+  const names = new Set(spell.keys());
+  const words = loadWords();
+  let n = 0;
+  for (const story of loadStories(STORIES_DIR)) {
+    const idioms = idiomsIn(story.body, names, (t) => spell.get(t));
+    for (const para of story.body.split('\n')) {
+      const plain = speakable(para, pinyin).split(' ');
+      const read = speakable(para, pinyin, words, idioms).split(' ');
+      n += read.filter((s, i) => s !== plain[i]).length;
+    }
+  }
+  return n;
 }
 
 async function checkMeasures(db, dict, results) {
