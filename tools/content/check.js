@@ -25,8 +25,10 @@ const { IDIOM_COUNT, NOT_PUZZLE, difficultyByBlock } = require('./lib/puzzle');
 // must keep: a count may not rise above its ceiling, a share not fall
 // below its floor.
 const MEASURES = JSON.parse(fs.readFileSync(path.join(__dirname, 'measures.json'), 'utf8'));
-// The story player's meaning box: 700 x 300 label units at size 40.
-const MEANING_BOX = { width: 700, height: 300, size: 40 };
+// The story player's meaning box: 700 x 300 label units at size 40, of
+// which the control panel covers the bottom, so four lines are what a
+// learner can read. The scene tests measure the same with the real font.
+const MEANING_BOX = { width: 700, height: 300, size: 40, usable: 4 };
 
 const LOOPS = ['bgmusic_game55.mp3', 'bgmusic_game55_gate.mp3', 'bgmusic_gate.mp3', 'bgmusic_menu.mp3'];
 const MAX_IMAGE_SIDE = 4096;
@@ -227,7 +229,7 @@ function contentMeasures(db, dict) {
   m.variant_readings_differ = variantReadingPairs(rows).length;
   const byName = new Map(rows.map((r) => [r.name, r]));
   const titles = db.prepare('select d_title from t_fablewick order by id').all().map((r) => r.d_title);
-  const fits = (t) => Math.ceil(linesIn(t, MEANING_BOX.width, MEANING_BOX.size) * MEANING_BOX.size * 1.5) <= MEANING_BOX.height;
+  const fits = (t) => linesIn(t, MEANING_BOX.width, MEANING_BOX.size) <= MEANING_BOX.usable;
   const storyRows = titles.map((t) => byName.get(t)).filter(Boolean);
   m.story_meanings_too_long = storyRows.filter((r) => !fits(r.content)).length;
   const story = countFaults(storyRows).counts;

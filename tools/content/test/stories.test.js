@@ -21,7 +21,7 @@ test('every story meaning fits the player\'s box and reads clean', () => {
   const stories = loadStories(path.join(__dirname, '..', '..', '..', 'content', 'stories'));
   for (const s of stories) {
     assert.ok(s.meaning, `${s.file}: no meaning`);
-    assert.ok(Math.ceil(linesIn(s.meaning, 700, 40) * 40 * 1.5) <= 300, `${s.file}: meaning too long for the player`);
+    assert.ok(linesIn(s.meaning, 700, 40) <= 4, `${s.file}: meaning runs under the player's control panel`);
   }
   const { counts } = countFaults(stories.map((s) => ({ name: s.title, content: s.meaning, derivation: s.source })));
   assert.deepStrictEqual(Object.values(counts).filter((n) => n > 0), []);
