@@ -192,7 +192,13 @@ function loadIdioms(onProgress) {
     rows.push(row);
     if (onProgress && (i % 5000 === 0 || i === sorted.length - 1)) onProgress(i + 1, sorted.length);
   }
-  return applyMeanings(followPointers(rows, simplifier()), authored.meanings);
+  // Hand-written meanings first, so that a pointer to an idiom whose own
+  // text was beyond repair finds the meaning written for it.
+  // A note naming the idiom itself goes both before the pointers are
+  // followed ("亦作“烟消雾散”。同“烟消云散”。" is a pointer) and after (the
+  // meaning taken over may name it).
+  const own = (list) => list.map((r) => ({ ...r, content: dropOwnVariant(r.content, r.name) }));
+  return own(followPointers(own(applyMeanings(rows, authored.meanings)), simplifier()));
 }
 
 // The repairs the sources' structure allows (lib/faults.js), with the
@@ -272,12 +278,40 @@ function followPointers(rows, simplify = (t) => t) {
     if (!POINTER.test(r.content)) return r;
     const t = target(r);
     if (!t) return r;
-    const m = r.content.match(POINTER);
-    const lead = m[1] === t.name ? r.content : `同“${t.name}”。`;
+    // "见" sends the reader elsewhere, but the meaning now follows on the
+    // page: the lead says which idiom it is the same as.
+    const lead = `同“${t.name}”。`;
     const text = t.content;
     const content = /^[①②③④⑤⑥⑦⑧⑨⑩]/.test(text) ? `${lead}\n${text}` : `${lead}${text}`;
     return { ...r, content };
   });
+}
+
+// A meaning taken over from a spelling of the idiom may name the idiom
+// itself as a spelling ("指手画脚: 同“指手划脚”。①亦作“指手画脚”。②…"),
+// which tells a learner nothing: the note goes, and a list left with one
+// sense loses its number.
+const NUMBERS = '①②③④⑤⑥⑦⑧⑨⑩';
+
+function dropOwnVariant(content, name) {
+  const own = new RegExp(`(?:亦|也)作“${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}”[。，；]?`, 'g');
+  if (!own.test(content)) return content;
+  const lines = content.split('\n');
+  const isSense = (l) => NUMBERS.includes([...l][0]);
+  const kept = [];
+  for (const line of lines) {
+    const rest = line.replace(own, '');
+    if (isSense(line) && [...rest].length <= 1) continue;
+    if (rest) kept.push(rest);
+  }
+  const senses = kept.filter(isSense);
+  // Nothing but the note: that is a pointer to itself, which the detector
+  // counts; it stays as it is.
+  if (!kept.length) return content;
+  let n = 0;
+  return kept
+    .map((l) => (isSense(l) ? (senses.length === 1 ? [...l].slice(1).join('') : NUMBERS[n++] + [...l].slice(1).join('')) : l))
+    .join(senses.length === 1 ? '' : '\n');
 }
 
 function byCodePoint(a, b) {
@@ -309,4 +343,4 @@ function readerFingerprint() {
   return parts;
 }
 
-module.exports = { readerFingerprint, loadIdioms, followPointers, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };
+module.exports = { readerFingerprint, loadIdioms, followPointers, dropOwnVariant, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };

@@ -107,7 +107,7 @@ test('a meaning that only points to another idiom gets that idiom\'s meaning', (
   assert.deepStrictEqual(followPointers(rows, simplify).map((r) => r.content), [
     '同“鹬蚌相持”。比喻双方争执不下，两败俱伤。',
     '比喻双方争执不下，两败俱伤。',
-    '见“乙”。\n①一种意思。\n②另一种意思。',
+    '同“乙”。\n①一种意思。\n②另一种意思。',
     '①一种意思。\n②另一种意思。',
     '同“乙”。\n①一种意思。\n②另一种意思。', // along the chain 丙 → 甲 → 乙
     '同“没有这条”。',
@@ -118,4 +118,18 @@ test('a meaning that only points to another idiom gets that idiom\'s meaning', (
     '极端厌恶痛恨。',
     '同“自己”。', // nothing to point to: stays, and the detector counts it
   ]);
+});
+
+test('a meaning that names its own idiom as a spelling loses that note', () => {
+  const { dropOwnVariant } = require('../lib/idioms');
+  const cases = [
+    // [name, content, expected] (real rows after their pointers were followed)
+    ['指手画脚', '同“指手划脚”。\n①亦作“指手画脚”。\n②说话时做手势。多用以形容说话时放肆或得意忘形。', '同“指手划脚”。说话时做手势。多用以形容说话时放肆或得意忘形。'],
+    ['五脏六腑', '同“五藏六府”。\n①亦作“五脏六腑”。\n②指体内全部器官。\n③比喻事物的内部。', '同“五藏六府”。\n①指体内全部器官。\n②比喻事物的内部。'],
+    ['一笔勾销', '同“一笔勾消”。全部取消之意。亦作“一笔勾销”。', '同“一笔勾消”。全部取消之意。'],
+    ['捉襟见肘', '见“捉衿见肘”。也作“捉襟见肘”。衿同“襟”，衣襟。', '见“捉衿见肘”。衿同“襟”，衣襟。'],
+    // another spelling is a note a learner wants
+    ['莫名其妙', '也作“莫明其妙”。没有人能说出其中的奥妙。', '也作“莫明其妙”。没有人能说出其中的奥妙。'],
+  ];
+  for (const [name, content, expected] of cases) assert.strictEqual(dropOwnVariant(content, name), expected, name);
 });
