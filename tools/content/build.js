@@ -17,7 +17,7 @@ const path = require('path');
 const { run, pool, hash, hashFile, writeAtomic, copyAtomic, readManifest, TOOL_DIR, REPO } = require('./lib/util');
 const { loadStories } = require('./lib/stories');
 const { writePlist } = require('./lib/plist');
-const { readPuzzleList, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
+const { readPuzzleList, readPublished, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
 const { UI_KEYS, fitProblems } = require('./lib/texts');
 const { storyScript, idiomsIn } = require('./lib/speech');
 
@@ -116,7 +116,7 @@ function uiTexts() {
 }
 
 function stringsInputs() {
-  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), fileText(require('./lib/texts').UI_KEYS_HEADER), ...libFiles('lib/plist.js', 'lib/puzzle.js', 'lib/texts.js')]);
+  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), (fs.existsSync(require('./lib/puzzle').PUBLISHED_FILE) ? fileText(require('./lib/puzzle').PUBLISHED_FILE) : 'no published levels'), fileText(require('./lib/texts').UI_KEYS_HEADER), ...libFiles('lib/plist.js', 'lib/puzzle.js', 'lib/texts.js')]);
 }
 
 // Writes <outDir>/strings.plist. The puzzle idioms are checked against the
@@ -128,7 +128,7 @@ function buildStrings(outDir, dbFile) {
   let errors;
   try {
     const q = db.prepare("select 1 from cy where name = ? and content is not null and content <> ''");
-    errors = validatePuzzleList(list, (n) => !!q.get(n));
+    errors = validatePuzzleList(list, (n) => !!q.get(n), readPublished());
   } finally {
     db.close();
   }

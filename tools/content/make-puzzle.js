@@ -2,7 +2,7 @@
 'use strict';
 // Chooses the puzzle's 612 idioms and writes content/puzzle/idioms.txt.
 //
-//   node tools/content/make-puzzle.js [--out FILE]
+//   node tools/content/make-puzzle.js [--out FILE] [--publish]
 //
 // Choice: the idioms the stories tell (four characters), then the most
 // frequent in written text (BLCU book corpus) and film subtitles
@@ -12,14 +12,16 @@
 // spellings). Order: lib/puzzle.js orderPuzzle (familiar first, rare
 // characters late, rising over all 70 levels). Run it again only when the
 // list should change: the committed file is what the build uses, and a won
-// level must keep its idioms.
+// level must keep its idioms. content/puzzle/published-levels.txt records
+// the levels players have; a list that changes one of them is refused here
+// and by the build. --publish records the written list there.
 
 const fs = require('fs');
 const path = require('path');
 const { loadIdioms } = require('./lib/idioms');
 const { loadStories } = require('./lib/stories');
 const { wordFrequency, commonChars } = require('./lib/learners');
-const { PUZZLE_FILE, IDIOM_COUNT, validatePuzzleList, pickPuzzle, orderPuzzle, difficultyByBlock } = require('./lib/puzzle');
+const { PUZZLE_FILE, PUBLISHED_FILE, IDIOM_COUNT, readPublished, publishedText, validatePuzzleList, pickPuzzle, orderPuzzle, difficultyByBlock } = require('./lib/puzzle');
 const { STORIES_DIR } = require('./build');
 
 // Signs of a meaning text damaged beyond repair in the source.
@@ -29,7 +31,9 @@ const STORY_IDIOMS = 62;
 
 function main() {
   const args = process.argv.slice(2);
-  const out = args[0] === '--out' && args[1] ? path.resolve(args[1]) : PUZZLE_FILE;
+  const at = args.indexOf('--out');
+  const out = at >= 0 && args[at + 1] ? path.resolve(args[at + 1]) : PUZZLE_FILE;
+  const publish = args.includes('--publish');
   console.log('puzzle: reading idioms …');
   const idioms = loadIdioms();
   const score = wordFrequency();
@@ -57,7 +61,7 @@ function main() {
     chosen.map((c) => c.name),
     { freq: score, common, stories: new Set(titles) },
   );
-  const errors = validatePuzzleList(ordered, (n) => byName.has(n));
+  const errors = validatePuzzleList(ordered, (n) => byName.has(n), publish ? new Map() : readPublished());
   if (errors.length) throw new Error(errors.join('\n'));
   const lines = [
     '# Puzzle idioms in level order, familiar first, rare characters late (written by make-puzzle.js).',
@@ -68,6 +72,10 @@ function main() {
   fs.mkdirSync(path.dirname(out), { recursive: true });
   fs.writeFileSync(out, `${lines.join('\n')}\n`);
   console.log(`puzzle: ${ordered.length} idioms written to ${path.relative(process.cwd(), out)}`);
+  if (publish) {
+    fs.writeFileSync(PUBLISHED_FILE, publishedText(ordered));
+    console.log(`puzzle: levels recorded as published in ${path.relative(process.cwd(), PUBLISHED_FILE)}`);
+  }
   console.log(`puzzle: rare characters by block: ${difficultyByBlock(ordered, common).map((b) => `${b.levels} ${(100 * b.share).toFixed(1)} %`).join(', ')}`);
 }
 

@@ -10,7 +10,51 @@ const { REPO } = require('./util');
 
 const CONTENT = process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
 const PUZZLE_FILE = path.join(CONTENT, 'puzzle', 'idioms.txt');
+const PUBLISHED_FILE = path.join(CONTENT, 'puzzle', 'published-levels.txt');
 const IDIOM_COUNT = 612;
+const LEVEL_COUNT = 70;
+
+// Idioms a level asks for, as the puzzle screen counts them: 3 in level 1,
+// 6 in levels 2 to 5, 9 from level 6 (3 + 4 × 6 + 65 × 9 = 612).
+function levelSize(level) {
+  return level === 1 ? 3 : level < 6 ? 6 : 9;
+}
+
+// The idioms of each level, levels counted from 1: [[idiom, …], …].
+function levels(list) {
+  const out = [];
+  for (let level = 1, at = 0; level <= LEVEL_COUNT && at < list.length; at += levelSize(level), level++) out.push(list.slice(at, at + levelSize(level)));
+  return out;
+}
+
+// The levels as they were published: Map level → [idiom, …], from lines
+// "level<TAB>idiom idiom …" ("#" starts a comment). None when the file is
+// absent.
+function readPublished(file = PUBLISHED_FILE) {
+  const out = new Map();
+  if (!fs.existsSync(file)) return out;
+  fs.readFileSync(file, 'utf8')
+    .split('\n')
+    .forEach((line, i) => {
+      line = line.replace(/#.*/, '').trim();
+      if (!line) return;
+      const m = line.match(/^(\d+)\t(\S+(?: \S+)*)$/);
+      if (!m) throw new Error(`${path.relative(REPO, file)}:${i + 1}: expected "level<TAB>idiom idiom …"`);
+      out.set(Number(m[1]), m[2].split(' '));
+    });
+  return out;
+}
+
+// The published-levels file for a list: every level as it stands.
+function publishedText(list) {
+  const lines = [
+    '# The puzzle levels as players have them (written by make-puzzle.js --publish).',
+    '# A level a player has won must keep its idioms: the build refuses a puzzle list',
+    '# that differs from these lines. level<TAB>its idioms in order.',
+    ...levels(list).map((idioms, i) => `${i + 1}\t${idioms.join(' ')}`),
+  ];
+  return `${lines.join('\n')}\n`;
+}
 
 // Reads the list: one idiom a line, "#" starts a comment.
 function readPuzzleList(file = PUZZLE_FILE) {
@@ -23,8 +67,15 @@ function readPuzzleList(file = PUZZLE_FILE) {
 
 // Problems with a list, as texts; `hasMeaning(name)` tells whether the
 // dictionary holds the idiom with a meaning.
-function validatePuzzleList(list, hasMeaning) {
+// `published` (Map level → idioms, see readPublished) are the levels that
+// must stay as they are.
+function validatePuzzleList(list, hasMeaning, published = new Map()) {
   const errors = [];
+  const now = levels(list);
+  for (const [level, idioms] of published) {
+    const has = now[level - 1] || [];
+    if (has.join(' ') !== idioms.join(' ')) errors.push(`puzzle level ${level}: published as ${idioms.join(' ')}, now ${has.join(' ') || 'missing'}; a won level must not change`);
+  }
   if (list.length !== IDIOM_COUNT) errors.push(`puzzle: ${list.length} idioms, ${IDIOM_COUNT} needed`);
   const seen = new Set();
   list.forEach((name, i) => {
@@ -77,7 +128,8 @@ function orderPuzzle(list, { freq, common, stories }) {
   const rank = new Map(byFreq.map((n, i) => [n, i / list.length]));
   const familiar = (n) => {
     let f = rank.get(n);
-    if (stories.has(n)) f *= 0.05;
+    // The idioms our stories tell come first: a learner can hear how they came to be.
+    if (stories.has(n)) f = f * 0.05 - 1;
     if (NOT_EARLY.has(n)) f = Math.max(f, 0.3) + 0.2;
     return f;
   };
@@ -155,4 +207,4 @@ function puzzleStrings(list) {
   return out;
 }
 
-module.exports = { pickPuzzle, orderPuzzle, difficultyByBlock, NOT_EARLY, BLOCKS, NOT_PUZZLE, SAME_IDIOM, readPuzzleList, validatePuzzleList, puzzleStrings, PUZZLE_FILE, IDIOM_COUNT };
+module.exports = { levels, levelSize, readPublished, publishedText, PUBLISHED_FILE, LEVEL_COUNT, pickPuzzle, orderPuzzle, difficultyByBlock, NOT_EARLY, BLOCKS, NOT_PUZZLE, SAME_IDIOM, readPuzzleList, validatePuzzleList, puzzleStrings, PUZZLE_FILE, IDIOM_COUNT };

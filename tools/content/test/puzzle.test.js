@@ -23,8 +23,35 @@ test('the list is checked for count, shape, repeats and meaning', () => {
   assert.match(validatePuzzleList(ok.slice(1), () => true)[0], /611 idioms, 612 needed/);
 });
 
-test('the committed puzzle list is complete', () => {
-  assert.deepStrictEqual(validatePuzzleList(readPuzzleList(), null), []);
+test('the committed puzzle list is complete and keeps every published level', () => {
+  const { readPublished, LEVEL_COUNT } = require('../lib/puzzle');
+  const published = readPublished();
+  assert.strictEqual(published.size, LEVEL_COUNT, 'every level is published');
+  assert.deepStrictEqual(validatePuzzleList(readPuzzleList(), null, published), []);
+});
+
+test('a list that changes a published level is refused, one that keeps them is not', () => {
+  const { levels, publishedText, readPublished } = require('../lib/puzzle');
+  const fs = require('fs');
+  const os = require('os');
+  const path = require('path');
+  const list = Array.from({ length: IDIOM_COUNT }, (_, i) => String.fromCodePoint(0x4e00 + i * 4, 0x4e01 + i * 4, 0x4e02 + i * 4, 0x4e03 + i * 4));
+  assert.deepStrictEqual(levels(list).map((l) => l.length).slice(0, 7), [3, 6, 6, 6, 6, 9, 9]);
+  assert.strictEqual(levels(list).length, 70);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'levels-')), 'published-levels.txt');
+  fs.writeFileSync(file, publishedText(list));
+  const published = readPublished(file);
+  assert.deepStrictEqual(validatePuzzleList(list, null, published), []);
+  // two idioms of one level swapped, and one idiom moved from level 2 into level 3
+  const swapped = list.slice();
+  [swapped[0], swapped[1]] = [swapped[1], swapped[0]];
+  assert.match(validatePuzzleList(swapped, null, published).join('\n'), /level 1: .*a won level must not change/);
+  const shifted = [...list.slice(0, 3), ...list.slice(4, 9), list[3], ...list.slice(9)];
+  const errors = validatePuzzleList(shifted, null, published);
+  assert.deepStrictEqual(errors.map((e) => e.match(/level (\d+)/)[1]), ['2']);
+  // only the levels on record are held
+  published.delete(1);
+  assert.deepStrictEqual(validatePuzzleList(swapped, null, published), []);
 });
 
 test('the puzzle skips non-idioms, pointer-only meanings and second spellings', () => {
