@@ -282,10 +282,13 @@ async function checkMeasures(db, dict, results) {
   for (const [key, value] of Object.entries(m)) {
     console.log(`measure ${key}: ${key in before ? `${show(before[key], key)} → ` : ''}${show(value, key)}`);
   }
-  for (const [key, limit] of Object.entries(MEASURES.ceiling || {})) {
+  // The limits hold for our own content; a content tree of another place
+  // (FABLEWICK_CONTENT_DIR, as the compiler's tests use) is only measured.
+  const limits = !process.env.FABLEWICK_CONTENT_DIR;
+  for (const [key, limit] of Object.entries(limits ? MEASURES.ceiling || {} : {})) {
     await results.check(`measure ${key} at most ${limit}`, () => (m[key] > limit ? `${m[key]} (was ${before[key]}); a repair was lost or a fault came back` : null));
   }
-  for (const [key, limit] of Object.entries(MEASURES.floor || {})) {
+  for (const [key, limit] of Object.entries(limits ? MEASURES.floor || {} : {})) {
     await results.check(`measure ${key} at least ${show(limit, key)}`, () => (m[key] < limit ? show(m[key], key) : null));
   }
   await results.check('puzzle difficulty rises by block of ten levels', () => {

@@ -157,7 +157,7 @@ function runInExample(row) {
 }
 
 // A meaning that only sends the reader elsewhere: "见“一目了然”。".
-const POINTER_ONLY = /^(?:见|同|即|亦作|也作)“([^“”]+)”。?$/;
+const POINTER_ONLY = /^(?:见|同|即|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
 
 function pointerOnly(row) {
   return POINTER_ONLY.test(row.content);

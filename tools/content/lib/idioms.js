@@ -248,7 +248,8 @@ function simplifier() {
 // form ("深恶痛絶" → 深恶痛绝); a pointer to itself or to nothing takes the
 // meaning of a spelling of the same idiom: same length and reading, at
 // most two characters apart (坚如盘石 → 坚如磐石). Otherwise it stays.
-const POINTER = /^(?:见|同|即|亦作|也作)“([^“”]+)”。?$/;
+// The dictionary's own cross-references in 〖〗 are pointers too.
+const POINTER = /^(?:见|同|即|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
 
 function followPointers(rows, simplify = (t) => t) {
   const byName = new Map(rows.map((r) => [r.name, r]));

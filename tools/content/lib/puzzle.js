@@ -177,7 +177,7 @@ const SAME_IDIOM = [
 ];
 
 // A meaning that only points to another idiom teaches nothing.
-const POINTER_ONLY = /^(?:见|同)“[^“”]+”。$/;
+const POINTER_ONLY = /^(?:见|同)[“〖][^“”〖〗]+[”〗]。$/;
 
 // The first `count` of `candidates` ({ name, content }, best known first)
 // that may be asked: no excluded word, no pointer-only meaning, one of each

@@ -48,6 +48,7 @@ test('a sample sentence run into the meaning is split out', () => {
 test('pointer-only meanings and garbled characters are found', () => {
   assert.ok(pointerOnly({ content: '见“一目了然”。' }));
   assert.ok(!pointerOnly({ content: '同“坚如磐石”。比喻不可动摇。' }));
+  assert.ok(pointerOnly({ content: '见〖一鳞半爪〗。' }), 'the dictionary\'s own brackets');
   const cases = [
     // [content, derivation, garbled]
     ['指着鹿说：“是马。《史┘恰で厥蓟时炯汀吩厍爻赵高欲为乱。', '', true],

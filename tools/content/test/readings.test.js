@@ -102,6 +102,8 @@ test('a meaning that only points to another idiom gets that idiom\'s meaning', (
     ['深恶痛疾', 'shēn wù tòng jí', '同“深恶痛絶”。'],
     ['深恶痛绝', 'shēn wù tòng jué', '极端厌恶痛恨。'],
     ['自己', 'zì jǐ', '同“自己”。'],
+    // the dictionary's own cross-reference brackets
+    ['东鳞西爪', 'dōng lín xī zhǎo', '见〖鹬蚌相持〗。'],
   ].map(([name, spell, content]) => ({ name, spell, content, derivation: null }));
   const simplify = (t) => t.replace(/絶/g, '绝');
   assert.deepStrictEqual(followPointers(rows, simplify).map((r) => r.content), [
@@ -117,6 +119,7 @@ test('a meaning that only points to another idiom gets that idiom\'s meaning', (
     '同“深恶痛绝”。极端厌恶痛恨。', // the simplified name the reader can look up
     '极端厌恶痛恨。',
     '同“自己”。', // nothing to point to: stays, and the detector counts it
+    '同“鹬蚌相持”。比喻双方争执不下，两败俱伤。',
   ]);
 });
 
