@@ -49,8 +49,22 @@ const PAUSES = { '，': ',', '、': ',', '；': ';', '：': ',', '。': '.', '�
 
 // A line of Chinese text as numbered pinyin with spoken tones (tone sandhi
 // of 一 and 不 applied, as one says them).
-// 地 after an adverb ("辛苦地耕地", "慌慌张张地跑") is the particle de.
-const BEFORE_DE = '然苦慢快轻静悄细默紧狠渐停般样劲意心';
+// 地 after an adverb ("辛苦地耕地", "慌慌张张地跑", "高兴地说", "一块一块地
+// 搬", "“当——”地响") is the particle de; after a noun (土地, 营地, 雪地) it is dì.
+const BEFORE_DE = '然苦慢快轻静悄细默紧狠渐停般样劲意心兴虚狈真奋统嘣摆忙惊肃怪奇叹整抬味情气力';
+// Where 地 begins a noun after a closing quote ("…”地方").
+const DI_WORDS = '方上下图位面区里';
+
+function particleDe(chars, i, idioms) {
+  const prev = chars[i - 1] || '';
+  if (BEFORE_DE.includes(prev)) return true;
+  if (i > 1 && prev === chars[i - 2]) return true; // 慢慢地, 慌慌张张地
+  // 一步一步地, 一个接一个地, 一遍又一遍地
+  if (i > 3 && chars[i - 2] === '一' && chars.slice(Math.max(0, i - 8), i - 2).join('').includes(`一${prev}`)) return true;
+  // an idiom used as an adverb: 争先恐后地跑
+  if (i > 3 && idioms.has(chars.slice(i - 4, i).join(''))) return true;
+  return prev === '”' && !DI_WORDS.includes(chars[i + 1] || '');
+}
 
 // 只 counts animals (一只羊, 有只螳螂, zhī) after a number, a demonstrative
 // or 有/像; elsewhere it is "only" (只会, 只要, zhǐ).
@@ -70,13 +84,18 @@ function overrides(chars, words, idioms) {
   for (const [name, spell] of idioms) entries.push([[...name], spell.split(/,?\s+/).map(markedToNumbered)]);
   for (const [w, syls] of words) entries.push([[...w], syls]);
   entries.sort((a, b) => b[0].length - a[0].length);
-  for (const [w, syls] of entries) {
-    if (syls.length !== w.length) continue;
-    for (let i = 0; i + w.length <= chars.length; i++) {
-      if (out[i] !== null) continue;
+  // Left to right, the longest word at each place: in "教教你" the word 教教
+  // comes first, not 教你.
+  for (let i = 0; i < chars.length; i++) {
+    if (out[i] !== null) continue;
+    for (const [w, syls] of entries) {
+      if (syls.length !== w.length || i + w.length > chars.length) continue;
       let hit = true;
       for (let k = 0; k < w.length && hit; k++) hit = chars[i + k] === w[k] && out[i + k] === null;
-      if (hit) for (let k = 0; k < w.length; k++) out[i + k] = syls[k];
+      if (hit) {
+        for (let k = 0; k < w.length; k++) out[i + k] = syls[k];
+        break;
+      }
     }
   }
   for (let i = 0; i < chars.length; i++) {
@@ -101,7 +120,7 @@ function speakable(text, pinyin, words = new Map(), idioms = new Map()) {
   for (let i = 0; i < parts.length; i++) {
     let p = parts[i];
     if (fixed && fixed[i]) p = fixed[i];
-    else if (chars.length === parts.length && chars[i] === '地' && i > 0 && (BEFORE_DE.includes(chars[i - 1]) || (i > 1 && chars[i - 1] === chars[i - 2]))) p = 'de5';
+    else if (chars.length === parts.length && chars[i] === '地' && i > 0 && particleDe(chars, i, idioms)) p = 'de5';
     if (/^[a-zü]+[0-5]$/.test(p)) out.push(p.replace(/0$/, '5'));
     else if (PAUSES[p]) {
       if (out.length && !/[,.;!?]$/.test(out[out.length - 1])) out[out.length - 1] += PAUSES[p];

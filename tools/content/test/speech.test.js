@@ -30,7 +30,7 @@ test('the voice reads the script as Mandarin, not spelled out in English', () =>
 test('polyphonic characters in story sentences take the reading of their word', () => {
   const { loadWords } = require('../lib/speech');
   const words = loadWords();
-  const idioms = new Map([['朝三暮四', 'zhāo sān mù sì'], ['塞翁失马', 'sài wēng shī mǎ']]);
+  const idioms = new Map([['朝三暮四', 'zhāo sān mù sì'], ['塞翁失马', 'sài wēng shī mǎ'], ['争先恐后', 'zhēng xiān kǒng hòu']]);
   const cases = [
     // [sentence, character, occurrence (0-based), expected syllable]
     ['孔子的学生曾参是个品德很好的人。', '曾', 0, 'zeng1'],
@@ -58,11 +58,30 @@ test('polyphonic characters in story sentences take the reading of their word', 
     ['赵括只会照搬兵书。', '只', 0, 'zhi3'],
     ['他跑得飞快。', '得', 0, 'de5'],
     ['就不能取得成功。', '得', 0, 'de2'],
+    ['我可以教教你了。', '教', 0, 'jiao1'],
+    ['他高兴地跑回家。', '地', 0, 'de5'],
+    ['蚂蚁一块一块地搬。', '地', 0, 'de5'],
+    ['秦国一个接一个地攻打别国。', '地', 0, 'de5'],
+    ['他就一遍又一遍地读。', '地', 0, 'de5'],
+    ['大家争先恐后地逃跑。', '地', 0, 'de5'],
+    ['大钟就“当——”地响了起来。', '地', 0, 'de5'],
+    ['他温和地劝道。', '地', 0, 'de5'],
+    ['他辛苦地耕地。', '地', 1, 'di4'],
+    ['雪地反射出白光。', '地', 0, 'di4'],
+    ['到了很远的地方。', '地', 0, 'di4'],
+    ['天和地还连在一起。', '地', 0, 'di4'],
+    ['他盼着禾苗快快长高。', '长', 0, 'zhang3'],
+    ['禾苗一点也没有长。', '长', 0, 'zhang3'],
+    ['你长大了想做什么？', '长', 0, 'zhang3'],
+    ['时间长了就忘了。', '长', 0, 'chang2'],
+    ['相如也系上围裙。', '系', 0, 'ji4'],
+    ['两国关系密切。', '系', 0, 'xi4'],
+    ['冲散了逃跑的士兵。', '的', 0, 'de5'],
     ['更羸对魏王说。', '更', 0, 'geng1'],
     ['从此更加用心。', '更', 0, 'geng4'],
   ];
   for (const [sentence, ch, nth, want] of cases) {
-    const chars = [...sentence.replace(/[“”。，？！]/g, '')];
+    const chars = [...sentence.replace(/[“”。，？！—]/g, '')];
     const syls = speakable(sentence, pinyin, words, idioms).replace(/[,.;!?]/g, '').split(' ');
     let at = -1;
     for (let k = 0; k <= nth; k++) at = chars.indexOf(ch, at + 1);
