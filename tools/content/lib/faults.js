@@ -101,9 +101,20 @@ function fusedCharacters(text) {
   return found;
 }
 
+// Title marks that do not pair up: the bytes of a book's name were lost
+// ("孟侗臼率·情感》" for 《本事诗·情感》).
+function unpairedTitle(text) {
+  let depth = 0;
+  for (const c of text || '') {
+    if (c === '《') depth++;
+    else if (c === '》' && --depth < 0) return true;
+  }
+  return depth !== 0;
+}
+
 function garbled(row) {
   const text = `${row.content}\n${row.derivation || ''}`;
-  return SLIPPED.test(text) || fusedCharacters(row.content).length > 0;
+  return SLIPPED.test(text) || fusedCharacters(row.content).length > 0 || unpairedTitle(row.content) || unpairedTitle(row.derivation);
 }
 
 // A sentence that opens the meaning with a glossed word of the name but
