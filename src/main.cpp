@@ -1,5 +1,7 @@
 // The program: parses the command line, then runs the app in a window or headless, with an
 // optional tour script. Exit codes: 0 normal end, 1 could not start, 2 bad command line or script.
+#include <malloc.h>
+
 #include <iostream>
 #include <utility>
 
@@ -10,6 +12,12 @@
 #include "runtime/script_runner.h"
 
 int main(int argc, char** argv) {
+    // Decoded pixels are large and short-lived: the image workers hand them over and they are freed
+    // once uploaded. Given straight back to the system (a fixed mmap threshold, which the allocator
+    // would otherwise raise after the first large free) and with few arenas, they do not stay as
+    // the program's peak.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = runtime::parseCommandLine(args);
     if (!parsed.error.empty()) {

@@ -47,6 +47,26 @@ TEST(SdlTextEngine, DrawsChineseWithTheSimplifiedFace) {
     EXPECT_EQ(text.measure(arial, ""), 0);
 }
 
+TEST(SdlTextEngine, SizesTakenInTurnDrawAsEachSizeAlone) {
+    // One face serves every size; going back and forth must neither keep another size's metrics
+    // nor another size's cached glyphs.
+    auto face = SdlTextEngine::findDefaultFace("/nonexistent-assets");
+    ASSERT_TRUE(face.has_value());
+    SdlTextEngine shared(*face);
+    const std::string line = "画蛇添足 ok";
+    for (float size : {40.f, 20.f, 40.f, 61.f, 20.f}) {
+        SCOPED_TRACE(size);
+        const FontSpec spec{"Arial", size};
+        SdlTextEngine alone(*face);
+        EXPECT_EQ(shared.lineHeight(spec), alone.lineHeight(spec));
+        EXPECT_EQ(shared.measure(spec, line), alone.measure(spec, line));
+        const wick::Image a = shared.renderLine(spec, line), b = alone.renderLine(spec, line);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_TRUE(a.rgba == b.rgba);
+    }
+}
+
 TEST(SdlTextEngine, FaceIndexMatters) {
     // "直" is drawn differently in the Japanese face 0 and the Simplified Chinese face 2.
     auto face = SdlTextEngine::fontconfigMatch("Noto Sans CJK SC");

@@ -140,13 +140,14 @@ SdlTextEngine::SdlTextEngine(FontFace face) : m_face(std::move(face)) {
                     "; texts will not be drawn");
         return;
     }
-    m_fonts.emplace(12, probe);
+    m_font = probe;
+    m_fontSize = 12;
     m_available = true;
 }
 
 SdlTextEngine::~SdlTextEngine() {
-    for (auto& [size, font] : m_fonts)
-        TTF_CloseFont(font);
+    if (m_font)
+        TTF_CloseFont(m_font);
     if (m_ttfStarted)
         TTF_Quit();
 }
@@ -154,16 +155,18 @@ SdlTextEngine::~SdlTextEngine() {
 TTF_Font* SdlTextEngine::fontFor(const FontSpec& fontSpec) {
     if (!m_available)
         return nullptr;
+    // One open face for every size: a face of the CJK font holds megabytes of tables, so a face
+    // per size cost more than all the start-up images. Changing the size keeps the face and
+    // drops only the glyph cache; labels keep their rasters, so sizes change rarely.
     const int px = pixelSize(fontSpec);
-    if (auto it = m_fonts.find(px); it != m_fonts.end())
-        return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(m_face.path.c_str(), px, m_face.index);
-    if (!f) {
-        logOnce(LogLevel::Warn, "Text", "cannot open the font at size " + std::to_string(px));
-        return nullptr;
+    if (px != m_fontSize) {
+        if (TTF_SetFontSize(m_font, px) != 0) {
+            logOnce(LogLevel::Warn, "Text", "cannot set the font to size " + std::to_string(px));
+            return nullptr;
+        }
+        m_fontSize = px;
     }
-    m_fonts.emplace(px, f);
-    return f;
+    return m_font;
 }
 
 int SdlTextEngine::lineHeight(const FontSpec& fontSpec) {

@@ -50,7 +50,8 @@ private:
     FontFace m_face;
     bool m_available = false;
     bool m_ttfStarted = false;
-    std::map<int, TTF_Font*> m_fonts; // by pixel size
+    TTF_Font* m_font = nullptr; // the one open face, at m_fontSize pixels
+    int m_fontSize = 0;
 };
 
 } // namespace wick
