@@ -75,7 +75,12 @@ bool ResourcesDbSqliteManager::openSqliteDatebase() {
         return false;
     }
     m_db = db;
+    m_openedPath = path;
     return true;
+}
+
+int ResourcesDbSqliteManager::likePatternLimit() const {
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0;
 }
 
 DbRows ResourcesDbSqliteManager::searchData(const std::string& statement) {

@@ -69,6 +69,12 @@ public:
                     const std::function<void(const Cursor&)>& row);
     void closeDataBase();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    // The file the last successful open chose (the working copy or the packaged database); empty
+    // before any. Kept after the close, so a result can be tied to the file it came from.
+    [[nodiscard]] const std::string& openedPath() const { return m_openedPath; }
+    // The longest LIKE pattern, in bytes, this connection accepts; a longer one fails the query.
+    // 0 while closed.
+    [[nodiscard]] int likePatternLimit() const;
 
     // Where the working copy lives: the writable folder followed by kDatabaseName.
     static std::string workingCopyPath(const wick::FileUtils& files);
@@ -81,4 +87,5 @@ private:
     const wick::FileUtils* m_files = nullptr; // set: the working copy, resolved at open
     std::string m_path;                       // otherwise: this file
     sqlite3* m_db = nullptr;
+    std::string m_openedPath;
 };

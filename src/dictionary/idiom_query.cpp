@@ -2,6 +2,7 @@
 
 #include "common/persisted_keys.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "dictionary/idiom_name_index.h"
 
 namespace idiom_query {
 
@@ -20,6 +21,12 @@ IdiomRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word
     const auto pattern = likePattern(mode, word);
     if (!pattern || !db.openSqliteDatebase())
         return {};
+    // Once the names of this very file are in memory they answer; until then the statement does.
+    auto index = NameIndexCache::shared().find(db.openedPath());
+    if (index && NameIndex::answers(*pattern)) {
+        db.closeDataBase();
+        return index->search(*pattern, std::move(recycled));
+    }
     IdiomRows rows = std::move(recycled);
     size_t filled = 0;
     // ID is read as the integer it is, and the name into the memory of a recycled row.

@@ -34,8 +34,9 @@ inline constexpr const char* kSearchStatement = "select ID, name from cy where n
 
 // Columns ID and name of the idioms whose name matches the mode's pattern, ordered by name as
 // the database sorts text. Opens and closes `db`; no rows when it cannot be opened or the mode is
-// not 1-3. The rows of `recycled` (a result no longer needed) are filled in place first, so that
-// listing every idiom again reuses their memory.
+// not 1-3. The first search of a database file starts reading its names into memory on a worker
+// (idiom_name_index.h); once they are read, they answer with the same rows. The rows of `recycled` (a result no longer
+// needed) are filled in place first, so that listing every idiom again reuses their memory.
 IdiomRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, IdiomRows recycled = {});
 
 } // namespace idiom_query
