@@ -14,6 +14,7 @@
 
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_search_sence.h"
+#include "dictionary/idiom_name_index.h"
 #include "dictionary/idiom_query.h"
 #include "engine/backends/sdl/sdl_image_decoder.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -71,6 +72,12 @@ struct DictionaryScreen {
         engine->director().runWithScene(scene);
         engine->frame(0.f);
         engine->render();
+    }
+    // The user's pause before pressing: the names of the copy this screen opened read into memory
+    // on the worker its first search started. False when they were not ready within the limit.
+    bool waitForNameIndex() {
+        return idiom_query::NameIndexCache::shared().waitFor(dir + "fablewick.db3", std::chrono::seconds(10)) !=
+               nullptr;
     }
     // The search button pressed with `word` in the box in mode 1 (contains), then one frame drawn.
     void pressSearch(const std::string& word) {
@@ -156,15 +163,18 @@ const std::string& tenfoldDatabase() {
     return path;
 }
 
-// What a user gets: the screen freshly opened (its stored search listed), then the search button
-// pressed for every idiom, to the list drawn; against the bare statement in the same iteration.
-// `repeat` presses it once before the clock, as a second search of the same visit.
+// What a user gets: the screen freshly opened (its stored search listed, which starts reading the
+// names into memory), a pause until they are read ("index_ready" 1; 0 if not within 10 s), then the
+// search button pressed for every idiom, to the list drawn; against the bare statement in the same
+// iteration. `repeat` presses it once before the clock, as a second search of the same visit.
 void firstSearch(benchmark::State& state, const std::string& database, bool repeat) {
     using Clock = std::chrono::steady_clock;
     double bareSeconds = 0.0, screenSeconds = 0.0;
     size_t rows = 0;
+    bool ready = true;
     for (auto _ : state) {
         DictionaryScreen s(database);
+        ready = s.waitForNameIndex() && ready;
         if (repeat)
             s.pressSearch("");
         const auto t0 = Clock::now();
@@ -178,10 +188,34 @@ void firstSearch(benchmark::State& state, const std::string& database, bool repe
         state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["index_ready"] = ready ? 1.0 : 0.0;
     state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
     state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["of_interval"] = screenSeconds / static_cast<double>(state.iterations()) / 0.025;
+}
+
+// Reading every name into memory (what the worker does once per database file), against the bare
+// statement for every idiom in the same iteration.
+void nameIndexBuild(benchmark::State& state, const std::string& database) {
+    using Clock = std::chrono::steady_clock;
+    double bareSeconds = 0.0, buildSeconds = 0.0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(bareQuery(database, "%"));
+        const auto t1 = Clock::now();
+        const auto index = idiom_query::NameIndex::build(database);
+        const auto t2 = Clock::now();
+        rows = index ? index->size() : 0;
+        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+        buildSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["ratio"] = bareSeconds > 0.0 ? buildSeconds / bareSeconds : 0.0;
+    state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["build_ms"] = buildSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 
 // Scrolling through the whole list of every idiom on the real screen, as a share of the 25 ms frame
@@ -210,6 +244,9 @@ void BM_AllIdioms_FirstSearch(benchmark::State& st) { firstSearch(st, kAssets + 
 void BM_AllIdioms_RepeatedSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", true); }
 void BM_AllIdioms_FirstSearch_TenfoldDatabase(benchmark::State& st) { firstSearch(st, tenfoldDatabase(), false); }
 
+void BM_NameIndex_Build(benchmark::State& st) { nameIndexBuild(st, kAssets + "fablewick.db3"); }
+void BM_NameIndex_Build_TenfoldDatabase(benchmark::State& st) { nameIndexBuild(st, tenfoldDatabase()); }
+
 void BM_AllIdioms_BareQuery(benchmark::State& st) { bare(st, "%"); }
 void BM_AllIdioms_RowsOnly(benchmark::State& st) { rowsOnly(st, 1, ""); }
 void BM_AllIdioms_SearchScreen(benchmark::State& st) { screen(st, 1, ""); }
@@ -225,6 +262,8 @@ void BM_ContainsYi_Ratio(benchmark::State& st) { ratio(st, 1, "一", "%一%"); }
 BENCHMARK(BM_AllIdioms_FirstSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AllIdioms_RepeatedSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AllIdioms_FirstSearch_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NameIndex_Build)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NameIndex_Build_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ScrollAllIdioms_Frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllIdioms_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllIdioms_RowsOnly)->Unit(benchmark::kMillisecond);

@@ -104,6 +104,9 @@ IdiomRows NameIndex::search(const std::string& pattern, IdiomRows recycled) cons
     size_t filled = 0;
     if (pattern.size() <= m_patternLimit) {
         const bool everything = pattern.c_str()[0] == '%' && pattern.c_str()[1] == 0;
+        // Every idiom (the common search) grows the vector once, not by doubling with moves.
+        if (everything)
+            rows.reserve(m_rows.size());
         for (const IdiomRow& row : m_rows) {
             if (!everything && !likeMatches(pattern.c_str(), row.name.c_str()))
                 continue;

@@ -33,7 +33,9 @@ public:
     // answer a pattern with a fixed start from a range of a name index instead of LIKE (a prefix
     // cut inside a UTF-8 sequence then matches by bytes); such a search is a short range read
     // anyway, so the statement keeps it.
-    static bool answers(const std::string& pattern) { return !pattern.empty() && (pattern[0] == '%' || pattern[0] == '_'); }
+    static bool answers(const std::string& pattern) {
+        return !pattern.empty() && (pattern[0] == '%' || pattern[0] == '_');
+    }
     // The rows the search statement returns for `pattern` (one it answers), filled into the
     // memory of `recycled`.
     IdiomRows search(const std::string& pattern, IdiomRows recycled = {}) const;
@@ -68,9 +70,7 @@ private:
         std::string path;
         std::uintmax_t size = 0;
         std::int64_t modified = 0;
-        bool operator==(const FileKey& o) const {
-            return path == o.path && size == o.size && modified == o.modified;
-        }
+        bool operator==(const FileKey& o) const { return path == o.path && size == o.size && modified == o.modified; }
     };
     static bool keyOf(const std::string& path, FileKey& key);
     // With m_mutex held: the index for `key`, or null after starting its build.
@@ -78,7 +78,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_published;
-    FileKey m_key;                           // the file m_index (or the running build) is for
+    FileKey m_key;                            // the file m_index (or the running build) is for
     std::shared_ptr<const NameIndex> m_index; // null while building or when the file was unreadable
     bool m_building = false;
     bool m_failed = false; // the last build of m_key could not read the file

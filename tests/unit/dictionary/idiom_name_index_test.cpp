@@ -60,12 +60,42 @@ std::string printable(const std::string& s) {
 // Every mode's pattern for the words a user may type (wildcards, mixed case, Chinese, malformed
 // UTF-8, a NUL, longer than any name), and patterns as they are.
 std::vector<std::string> patterns() {
-    const std::vector<std::string> words = {
-        "",       "一",           "一心",     "百_",      "心意",     "ab",       "AB",     "aB",     "Ab%",
-        "%",      "_",            "%_%",      "__",       "____",     "%%",       "_%_",    "ä",      "Ä",
-        "'",      "12",           "\xE4\xB8", "\xE4",     "\xFF",     "\x80",     "\xC0\x80", "\xEF\xBF\xBD",
-        "心\xBF", "\xED\xA0\x80", "a",        "A",        "Z",        "z",        "[",      "@",
-        std::string("一\0心", 4), "一心一意一心一意一心一意一心一意一心一意一心一意一心一意一心一意"};
+    const std::vector<std::string> words = {"",
+                                            "一",
+                                            "一心",
+                                            "百_",
+                                            "心意",
+                                            "ab",
+                                            "AB",
+                                            "aB",
+                                            "Ab%",
+                                            "%",
+                                            "_",
+                                            "%_%",
+                                            "__",
+                                            "____",
+                                            "%%",
+                                            "_%_",
+                                            "ä",
+                                            "Ä",
+                                            "'",
+                                            "12",
+                                            "\xE4\xB8",
+                                            "\xE4",
+                                            "\xFF",
+                                            "\x80",
+                                            "\xC0\x80",
+                                            "\xEF\xBF\xBD",
+                                            "心\xBF",
+                                            "\xED\xA0\x80",
+                                            "a",
+                                            "A",
+                                            "Z",
+                                            "z",
+                                            "[",
+                                            "@",
+                                            std::string("一\0心", 4),
+                                            "一心一意一心一意一心一意一心一意一心一意一心一意一心一意一心一意"};
     std::vector<std::string> out = {"", "%", "_", "%_%", "__", "%%%", "_%", "%_"};
     for (const auto& word : words)
         for (int mode = 1; mode <= 3; ++mode)
@@ -77,8 +107,9 @@ void expectSameAsStatement(const std::string& path) {
     const auto index = NameIndex::build(path);
     ASSERT_NE(index, nullptr);
     for (const auto& pattern : patterns()) {
-        if (NameIndex::answers(pattern))
+        if (NameIndex::answers(pattern)) {
             EXPECT_EQ(indexRows(*index, pattern), statementRows(path, pattern)) << "pattern " << printable(pattern);
+        }
     }
     // Every mode but starts-with is answered, and starts-with only for a word that starts with a wildcard.
     EXPECT_TRUE(NameIndex::answers("%一%") && NameIndex::answers("%一") && NameIndex::answers("%") &&
@@ -158,11 +189,12 @@ TEST(IdiomNameIndex, ASearchReadsTheFileAgainOnceItWasReplaced) {
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "insert into cy (ID, name) select ID + 1000, name || '一' from cy where name is not null;"
-                               "insert into cy (ID, name) values (999, '一二三四');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "insert into cy (ID, name) select ID + 1000, name || '一' from cy where name is not null;"
+                         "insert into cy (ID, name) values (999, '一二三四');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(raw);
     }
     const auto after = idiom_query::search(db, 1, "一二");
@@ -179,10 +211,17 @@ TEST(IdiomNameIndex, LikeRulesOnTheirOwn) {
         const char* text;
         bool match;
     } cases[] = {
-        {"%", "", true},          {"", "", true},           {"_", "", false},          {"_", "一", true},
-        {"__", "一", false},      {"a%C", "ABC", true},     {"ä", "Ä", false},         {"%心_", "一心一", true},
-        {"\xE4\xB8", "\xE4\xB8", true},                     {"_", "\xE4\xB8\xBF\xBF", true}, // one lead takes every continuation
-        {"\xC0\x80", "\xEF\xBF\xBD", true},                 // an overlong form reads as U+FFFD
+        {"%", "", true},
+        {"", "", true},
+        {"_", "", false},
+        {"_", "一", true},
+        {"__", "一", false},
+        {"a%C", "ABC", true},
+        {"ä", "Ä", false},
+        {"%心_", "一心一", true},
+        {"\xE4\xB8", "\xE4\xB8", true},
+        {"_", "\xE4\xB8\xBF\xBF", true},    // one lead takes every continuation
+        {"\xC0\x80", "\xEF\xBF\xBD", true}, // an overlong form reads as U+FFFD
         {"%a%a%a%b", "aaaaaaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto& c : cases)
