@@ -38,7 +38,7 @@ public:
     }
     // The rows the search statement returns for `pattern` (one it answers), filled into the
     // memory of `recycled`.
-    IdiomRows search(const std::string& pattern, IdiomRows recycled = {}) const;
+    [[nodiscard]] IdiomRows search(const std::string& pattern, IdiomRows recycled = {}) const;
     [[nodiscard]] size_t size() const { return m_rows.size(); }
 
 private:
