@@ -91,7 +91,7 @@ std::shared_ptr<const NameIndex> NameIndex::build(const std::string& path) {
     // the texts as LIKE sees them, whatever the column holds.
     const bool complete = db.forEachRow(kSearchStatement, {"%"}, [&](const ResourcesDbSqliteManager::Cursor& c) {
         const std::string_view name = c.text(1);
-        index->m_rows.push_back(IdiomRow{c.integer(0), std::string(name)});
+        index->m_rows->push_back(IdiomRow{c.integer(0), std::string(name)});
     });
     db.closeDataBase();
     if (!complete)
@@ -100,22 +100,23 @@ std::shared_ptr<const NameIndex> NameIndex::build(const std::string& path) {
 }
 
 IdiomRows NameIndex::search(const std::string& pattern, IdiomRows recycled) const {
-    IdiomRows rows = std::move(recycled);
+    if (pattern.size() > m_patternLimit)
+        return {};
+    // A pattern of nothing but "%" (as LIKE reads it, up to its first NUL) is every idiom, the
+    // search of an empty word: the rows as they are, nothing copied.
+    const std::string_view read(pattern.c_str());
+    if (!read.empty() && read.find_first_not_of('%') == std::string_view::npos)
+        return IdiomRows::sharing(m_rows);
+    std::vector<IdiomRow> rows = std::move(recycled).takeStorage();
     size_t filled = 0;
-    if (pattern.size() <= m_patternLimit) {
-        const bool everything = pattern.c_str()[0] == '%' && pattern.c_str()[1] == 0;
-        // Every idiom (the common search) grows the vector once, not by doubling with moves.
-        if (everything)
-            rows.reserve(m_rows.size());
-        for (const IdiomRow& row : m_rows) {
-            if (!everything && !likeMatches(pattern.c_str(), row.name.c_str()))
-                continue;
-            if (filled == rows.size())
-                rows.emplace_back();
-            IdiomRow& out = rows[filled++];
-            out.id = row.id;
-            out.name.assign(row.name);
-        }
+    for (const IdiomRow& row : *m_rows) {
+        if (!likeMatches(pattern.c_str(), row.name.c_str()))
+            continue;
+        if (filled == rows.size())
+            rows.emplace_back();
+        IdiomRow& out = rows[filled++];
+        out.id = row.id;
+        out.name.assign(row.name);
     }
     rows.resize(filled);
     return rows;

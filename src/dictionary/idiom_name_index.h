@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "dictionary/idiom_query.h"
 
@@ -37,12 +38,12 @@ public:
         return !pattern.empty() && (pattern[0] == '%' || pattern[0] == '_');
     }
     // The rows the search statement returns for `pattern` (one it answers), filled into the
-    // memory of `recycled`.
+    // memory of `recycled`; every idiom ("%") shares the index's own rows instead.
     [[nodiscard]] IdiomRows search(const std::string& pattern, IdiomRows recycled = {}) const;
-    [[nodiscard]] size_t size() const { return m_rows.size(); }
+    [[nodiscard]] size_t size() const { return m_rows->size(); }
 
 private:
-    IdiomRows m_rows;
+    std::shared_ptr<std::vector<IdiomRow>> m_rows = std::make_shared<std::vector<IdiomRow>>();
     // A longer pattern fails the statement, which then lists nothing.
     size_t m_patternLimit = 0;
 };

@@ -27,7 +27,7 @@ IdiomRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word
         db.closeDataBase();
         return index->search(*pattern, std::move(recycled));
     }
-    IdiomRows rows = std::move(recycled);
+    std::vector<IdiomRow> rows = std::move(recycled).takeStorage();
     size_t filled = 0;
     // ID is read as the integer it is, and the name into the memory of a recycled row.
     db.forEachRow(kSearchStatement, {*pattern}, [&](const ResourcesDbSqliteManager::Cursor& c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +14,38 @@ struct IdiomRow {
     long long id = 0;
     std::string name;
 };
-using IdiomRows = std::vector<IdiomRow>;
+
+// The rows of one search, in the statement's order: a vector of their own, or the whole name
+// index shared, so that listing every idiom copies nothing. Reads like a const vector.
+class IdiomRows {
+public:
+    IdiomRows() = default;
+    IdiomRows(std::vector<IdiomRow> rows) : m_own(std::move(rows)) {} // NOLINT: a vector is rows
+    static IdiomRows sharing(std::shared_ptr<const std::vector<IdiomRow>> all) {
+        IdiomRows r;
+        r.m_shared = std::move(all);
+        return r;
+    }
+
+    [[nodiscard]] size_t size() const { return rows().size(); }
+    [[nodiscard]] bool empty() const { return rows().empty(); }
+    const IdiomRow& operator[](size_t i) const { return rows()[i]; }
+    [[nodiscard]] std::vector<IdiomRow>::const_iterator begin() const { return rows().begin(); }
+    [[nodiscard]] std::vector<IdiomRow>::const_iterator end() const { return rows().end(); }
+    // The memory of rows of its own, for a search to fill in place; nothing when shared.
+    [[nodiscard]] std::vector<IdiomRow> takeStorage() && { return std::move(m_own); }
+
+    friend bool operator==(const IdiomRows& a, const IdiomRows& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const IdiomRow& x, const IdiomRow& y) { return x.id == y.id && x.name == y.name; });
+    }
+
+private:
+    [[nodiscard]] const std::vector<IdiomRow>& rows() const { return m_shared ? *m_shared : m_own; }
+
+    std::vector<IdiomRow> m_own;
+    std::shared_ptr<const std::vector<IdiomRow>> m_shared;
+};
 
 // The dictionary's rules that do not depend on a screen: the match modes, their LIKE patterns and
 // the idiom query. Main thread only where the database is involved.
