@@ -20,7 +20,7 @@ struct IdiomRow {
 class IdiomRows {
 public:
     IdiomRows() = default;
-    IdiomRows(std::vector<IdiomRow> rows) : m_own(std::move(rows)) {} // NOLINT: a vector is rows
+    IdiomRows(std::vector<IdiomRow> rows) : m_own(std::move(rows)) {} // implicit: a vector of rows is rows
     static IdiomRows sharing(std::shared_ptr<const std::vector<IdiomRow>> all) {
         IdiomRows r;
         r.m_shared = std::move(all);
