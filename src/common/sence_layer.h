@@ -8,6 +8,7 @@
 
 namespace wick {
 class Configuration;
+class ListView;
 class Sprite;
 class Touch;
 } // namespace wick
@@ -40,6 +41,16 @@ protected:
     // while the layer lives.
     wick::Sprite* addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z = 0,
                                 wick::Vec2 anchor = wick::Vec2(0.5f, 0.5f));
+
+    // A vertical result list as the search screens show it: `designSize` in design px, centred at
+    // (x, y) as fractions of the window and stretched with the grid, bouncing, `itemsMargin`
+    // between items and the scroll bar 7 px in from its corner. The caller gives it its items,
+    // listeners and place in the tree.
+    [[nodiscard]] std::shared_ptr<wick::ListView> makeResultList(wick::Size designSize, float itemsMargin, float x,
+                                                                 float y) const;
+    // The size of the image `file` (loaded into the texture cache), or `fallback` when it cannot
+    // be loaded.
+    static wick::Size imageSize(const std::string& file, wick::Size fallback);
 
     // Touch-began always claims the touch so that it also ends here.
     virtual bool onTouchBegan(wick::Touch* touch);

@@ -131,24 +131,12 @@ bool Game100SearchSence::init() {
 }
 
 void Game100SearchSence::buildList() {
-    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
-    auto list = wick::ListView::create();
-    list->setDirection(wick::ScrollView::Direction::Vertical);
-    list->setContentSize(wick::Size(380, 395));
-    list->setBounceEnabled(true);
-    list->setItemsMargin(0.f);
-    list->setScrollBarPositionFromCorner(Vec2(7, 7));
-    list->setAnchorPoint({0.5f, 0.5f});
-    list->setPosition(0.509f * m_w, 0.37f * m_h);
-    list->setScale(sx, sy);
+    auto list = makeResultList(wick::Size(380, 395), 0.f, 0.509f, 0.37f);
     list->addEventListener([this](wick::Widget* w, wick::ListView::EventType t) { selectedItemEvent(w, t); });
     list->addScrollEventListener(
         [this](wick::Widget* w, wick::ScrollView::EventType t) { selectedItemEventScrollView(w, t); });
     // Every item has the size of its background image: ask the texture once.
-    if (auto tex = wick::Engine::current().textureCache().addImage(kItemBg))
-        m_itemSize = wick::Size(static_cast<float>(tex->width()), static_cast<float>(tex->height()));
-    else
-        m_itemSize = wick::Size(380, 60);
+    m_itemSize = imageSize(kItemBg, wick::Size(380, 60));
     list->setItemSize(m_itemSize);
     list->setItemFactory([this](size_t index) { return makeItem(index); });
     m_list = list.get();

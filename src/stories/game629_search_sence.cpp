@@ -93,24 +93,12 @@ bool Game629SearchSence::init() {
 }
 
 void Game629SearchSence::buildList() {
-    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
-    auto list = wick::ListView::create();
-    list->setDirection(wick::ScrollView::Direction::Vertical);
-    list->setContentSize(wick::Size(465, 562));
-    list->setBounceEnabled(true);
-    list->setItemsMargin(1.f);
-    list->setScrollBarPositionFromCorner(Vec2(7, 7));
-    list->setAnchorPoint({0.5f, 0.5f});
-    list->setPosition(0.5f * m_w, 0.45f * m_h);
-    list->setScale(sx, sy);
+    auto list = makeResultList(wick::Size(465, 562), 1.f, 0.5f, 0.45f);
     list->addEventListener([this](wick::Widget* w, wick::ListView::EventType t) { selectedItemEvent(w, t); });
     list->addScrollEventListener(
         [this](wick::Widget* w, wick::ScrollView::EventType t) { selectedItemEventScrollView(w, t); });
     // Every item is its background at the item factors: ask the texture once.
-    if (auto tex = wick::Engine::current().textureCache().addImage(kItemBg))
-        m_itemBackgroundSize = wick::Size(static_cast<float>(tex->width()), static_cast<float>(tex->height()));
-    else
-        m_itemBackgroundSize = wick::Size(500, 110);
+    m_itemBackgroundSize = imageSize(kItemBg, wick::Size(500, 110));
     m_itemSize = wick::Size(m_itemBackgroundSize.width * kItemScaleX, m_itemBackgroundSize.height * kItemScaleY);
     list->setItemSize(m_itemSize);
     list->setItemFactory([this](size_t index) { return makeItem(index); });
