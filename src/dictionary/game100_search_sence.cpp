@@ -22,12 +22,12 @@ using wick::Vec2;
 
 namespace {
 
-struct ModeSpec {
+struct SearchModeRow {
     int tag;
     float buttonX; // fraction of W
     const char* textKey;
 };
-constexpr ModeSpec kModes[] = {
+constexpr SearchModeRow kModes[] = {
     {1, 0.20f, "search_type_all"},
     {2, 0.48f, "search_type_start"},
     {3, 0.72f, "search_type_end"},

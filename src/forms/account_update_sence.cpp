@@ -11,7 +11,7 @@ std::shared_ptr<AccountUpdateSence> AccountUpdateSence::create() { return wick::
 
 AccountUpdateSence::AccountUpdateSence()
     : TextFormSence(
-          FormSpec{"/app/accountUpdate.php", "comment_update_dialog_bg.png", /*clickNeedsSoundSwitch=*/false}) {}
+          FormSetup{"/app/accountUpdate.php", "comment_update_dialog_bg.png", /*clickNeedsSoundSwitch=*/false}) {}
 
 bool AccountUpdateSence::init() {
     if (!initForm())

@@ -47,7 +47,7 @@ void FormSence::initDialog() {
     auto shade = wick::Sprite::create("resultbg.png");
     shade->setPosition(240.f, 400.f);
     dialog->addChild(std::move(shade));
-    auto message = wick::Sprite::create(m_spec.dialogImage);
+    auto message = wick::Sprite::create(m_setup.dialogImage);
     message->setPosition(240.f, 400.f);
     message->setScale(0.9f);
     dialog->addChild(std::move(message));
@@ -94,7 +94,7 @@ wick::Label* FormSence::addFormLabel(const std::string& text, float fontSize, fl
 bool FormSence::isSent() const { return m_resultDialog && m_resultDialog->isVisible(); }
 
 void FormSence::playClick() const {
-    if (m_spec.clickNeedsSoundSwitch)
+    if (m_setup.clickNeedsSoundSwitch)
         GameUtil::playClickIfSoundOpen();
     else
         GameUtil::playClick();
@@ -135,7 +135,7 @@ void FormSence::commitRequest() {
     const std::string text = m_textBox ? m_textBox->getText() : std::string();
     engine.userDefault().setStringForKey(keys::kUserComment, text);
 
-    const auto url = form_request::formUrl(engine.settings().valueForKey(kServerBaseSetting), m_spec.path);
+    const auto url = form_request::formUrl(engine.settings().valueForKey(kServerBaseSetting), m_setup.path);
     if (!url) {
         wick::logOnce(wick::LogLevel::Warn, "Forms",
                       "the server base address is missing or unreadable; the form is not sent");

@@ -59,13 +59,13 @@ public:
 
 protected:
     // What tells the forms apart beyond their layouts.
-    struct FormSpec {
+    struct FormSetup {
         const char* path;        // appended to the server base
         const char* dialogImage; // the result dialog's message
         // The deletion form clicks only while the sound switch is on, the others always.
         bool clickNeedsSoundSwitch;
     };
-    explicit FormSence(const FormSpec& spec) : m_spec(spec) {}
+    explicit FormSence(const FormSetup& setup) : m_setup(setup) {}
 
     // The layer's set-up, the music stopped, "user_id" read. False when the layer fails.
     bool initForm();
@@ -87,7 +87,7 @@ protected:
 private:
     void backToMenu();
 
-    FormSpec m_spec;
+    FormSetup m_setup;
     wick::Button* m_submitButton = nullptr;
     wick::Button* m_leaveButton = nullptr;
     wick::Layout* m_resultDialog = nullptr;

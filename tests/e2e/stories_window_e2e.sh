@@ -21,12 +21,9 @@ for cmd in Xvfb jq convert; do
   command -v "$cmd" >/dev/null || { echo "e2e: $cmd is missing"; exit 1; }
 done
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 480x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-read -r -t 20 DISPLAY_NUMBER <&3 || { echo "e2e: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-export DISPLAY=":$DISPLAY_NUMBER"
-export SDL_AUDIODRIVER=dummy
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb
 
 echo "e2e: story player on $DISPLAY"
 timeout 120 "$APP" --window --assets "$ASSETS" --writable "$WORK/w" \

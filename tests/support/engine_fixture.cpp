@@ -11,11 +11,11 @@
 namespace testing_support {
 namespace fs = std::filesystem;
 
-int MonospaceTextEngine::measure(const wick::FontSpec&, std::string_view text) {
+int MonospaceTextEngine::measure(const wick::FontStyle&, std::string_view text) {
     return static_cast<int>(wick::utf8::length(text)) * m_advance;
 }
 
-wick::Image MonospaceTextEngine::renderLine(const wick::FontSpec& font, std::string_view text) {
+wick::Image MonospaceTextEngine::renderLine(const wick::FontStyle& font, std::string_view text) {
     ++renderCalls;
     wick::Image img(measure(font, text), 20);
     for (auto& b : img.rgba)

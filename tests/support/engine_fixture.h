@@ -20,9 +20,9 @@ class MonospaceTextEngine final : public wick::TextEngine {
 public:
     explicit MonospaceTextEngine(int advance = 10) : m_advance(advance) {}
     bool available() const override { return true; }
-    int lineHeight(const wick::FontSpec&) override { return 20; }
-    int measure(const wick::FontSpec&, std::string_view text) override;
-    wick::Image renderLine(const wick::FontSpec& font, std::string_view text) override;
+    int lineHeight(const wick::FontStyle&) override { return 20; }
+    int measure(const wick::FontStyle&, std::string_view text) override;
+    wick::Image renderLine(const wick::FontStyle& font, std::string_view text) override;
     int renderCalls = 0;
 
 private:

@@ -13,7 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { readManifest, run, TOOL_DIR } = require('./lib/util');
-const { inspectPng, inspectMp3, inspectTtc } = require('./lib/media');
+const { probePng, probeMp3, probeTtc } = require('./lib/media');
 const { readPlist } = require('./lib/plist');
 const { UI_KEYS, fitProblems } = require('./lib/texts');
 const { IDIOM_COUNT, NOT_PUZZLE, difficultyByBlock } = require('./lib/puzzle');
@@ -86,10 +86,10 @@ async function checkFolder(dir, results) {
       if (!fs.existsSync(file)) return 'missing';
       const buf = fs.readFileSync(file);
       if (rel.endsWith('.png')) {
-        const { width, height } = inspectPng(buf);
+        const { width, height } = probePng(buf);
         if (width < 1 || height < 1 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return `odd size ${width} x ${height}`;
       } else if (rel.endsWith('.mp3')) {
-        const { seconds } = inspectMp3(buf);
+        const { seconds } = probeMp3(buf);
         if (seconds < 0.05 || seconds > 600) return `odd duration ${seconds.toFixed(2)} s`;
       } else if (rel.endsWith('.db3')) {
         if (buf.toString('latin1', 0, 16) !== 'SQLite format 3\0') return 'not an SQLite database';
@@ -159,7 +159,7 @@ async function checkFolder(dir, results) {
         if (!meaningOf.get(s.d_title)) return 'title is not an idiom with a meaning';
         const rec = path.join(dir, 'chengyu', `${s.d_file}.mp3`);
         if (!fs.existsSync(rec)) return `recording chengyu/${s.d_file}.mp3 missing`;
-        const { seconds } = inspectMp3(fs.readFileSync(rec));
+        const { seconds } = probeMp3(fs.readFileSync(rec));
         if (seconds < 3 || seconds > 900) return `recording lasts ${seconds.toFixed(1)} s`;
         return null;
       });
@@ -212,7 +212,7 @@ async function checkFolder(dir, results) {
     const fontDir = path.join(dir, 'fonts');
     const files = fs.existsSync(fontDir) ? fs.readdirSync(fontDir).filter((f) => /\.(ttc|otf|ttf)$/i.test(f)) : [];
     if (!files.length) return 'no font in fonts/';
-    const faces = inspectTtc(fs.readFileSync(path.join(fontDir, files[0])));
+    const faces = probeTtc(fs.readFileSync(path.join(fontDir, files[0])));
     return faces >= 3 || !files[0].endsWith('.ttc') ? null : `${files[0]} has ${faces} faces; the app opens face 2`;
   });
 }

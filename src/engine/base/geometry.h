@@ -70,7 +70,7 @@ struct AffineTransform {
     static constexpr AffineTransform identity() { return {}; }
     static constexpr AffineTransform translation(float x, float y) { return {1.f, 0.f, 0.f, 1.f, x, y}; }
     static constexpr AffineTransform scaling(float sx, float sy) { return {sx, 0.f, 0.f, sy, 0.f, 0.f}; }
-    // Rotation by `degrees` clockwise, the way node rotation is specified.
+    // Rotation by `degrees` clockwise, as node rotation turns.
     static AffineTransform rotationClockwise(float degrees) {
         const float r = -degrees * 3.14159265358979f / 180.f;
         const float cs = std::cos(r), sn = std::sin(r);

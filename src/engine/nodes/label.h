@@ -62,7 +62,7 @@ private:
     static constexpr size_t kMostCachedPixels = 256 * 1024;
 
     std::string m_text;
-    FontSpec m_font{"Arial", 12.f};
+    FontStyle m_font{"Arial", 12.f};
     Size m_dimensions;
     TextHAlignment m_hAlign = TextHAlignment::Left;
     TextVAlignment m_vAlign = TextVAlignment::Top;

@@ -10,10 +10,10 @@ namespace wick {
 
 // A font as the screens name it: a family name ("Arial", "Marker Felt") and a size in points at
 // the design scale. The backend maps family names to the font files it has.
-struct FontSpec {
+struct FontStyle {
     std::string name;
     float size = 12.f;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 // Turns one line of UTF-8 text into pixels. Line breaking and alignment live above it
@@ -25,11 +25,11 @@ public:
     // False when no font could be opened: labels then have no pixels (but keep their box).
     [[nodiscard]] virtual bool available() const = 0;
     // Distance from one baseline to the next, in pixels.
-    virtual int lineHeight(const FontSpec& font) = 0;
+    virtual int lineHeight(const FontStyle& font) = 0;
     // Advance width of `text` on one line, in pixels.
-    virtual int measure(const FontSpec& font, std::string_view text) = 0;
+    virtual int measure(const FontStyle& font, std::string_view text) = 0;
     // White glyphs with alpha coverage, lineHeight(font) pixels high, measure(font, text) wide.
-    virtual Image renderLine(const FontSpec& font, std::string_view text) = 0;
+    virtual Image renderLine(const FontStyle& font, std::string_view text) = 0;
 };
 
 } // namespace wick

@@ -60,7 +60,7 @@ std::string rstrip(std::string s) {
 
 } // namespace
 
-std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontSpec& font, std::string_view text,
+std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontStyle& font, std::string_view text,
                                           float maxWidth, size_t maxLines) {
     std::vector<std::string> lines;
     if (maxLines == 0)
@@ -109,7 +109,7 @@ std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontSpec& fo
     return lines;
 }
 
-TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
+TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
                                              TextHAlignment hAlign, TextVAlignment vAlign) {
     const bool boxed = box.width > 0.f;
     const bool fixedHeight = boxed && box.height > 0.f;
@@ -187,7 +187,7 @@ TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontSpec&
     return out;
 }
 
-Image TextLayout::render(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
+Image TextLayout::render(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
                          TextHAlignment hAlign, TextVAlignment vAlign) {
     Raster r = renderVisible(engine, font, text, box, hAlign, vAlign);
     const bool fixedHeight = box.width > 0.f && box.height > 0.f;

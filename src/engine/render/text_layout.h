@@ -21,7 +21,7 @@ class TextLayout {
 public:
     // Splits `text` into lines no wider than `maxWidth` pixels (0: only at newlines), stopping
     // after `maxLines` lines (the rest of the text is not looked at).
-    static std::vector<std::string> wrap(TextEngine& engine, const FontSpec& font, std::string_view text,
+    static std::vector<std::string> wrap(TextEngine& engine, const FontStyle& font, std::string_view text,
                                          float maxWidth, size_t maxLines = std::numeric_limits<size_t>::max());
 
     // The pixels of a text in its box, kept to the rows that have lines in them: `image` holds
@@ -32,13 +32,13 @@ public:
         Image image;
         int top = 0;
     };
-    static Raster renderVisible(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
+    static Raster renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
                                 TextHAlignment hAlign, TextVAlignment vAlign);
 
     // White text with alpha coverage. With a box (`box` width > 0) the lines wrap at its width, are
     // placed by the alignments, and whatever falls below the box's bottom edge is cut; a box
     // height of 0 grows with the text. Without a box the image is as large as the text.
-    static Image render(TextEngine& engine, const FontSpec& font, std::string_view text, Size box,
+    static Image render(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
                         TextHAlignment hAlign, TextVAlignment vAlign);
 };
 

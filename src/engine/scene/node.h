@@ -135,7 +135,7 @@ public:
     // Draws the node's own content; `toWorld` maps node space to window space.
     virtual void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity);
 
-    // --- inspection (script dump, tests)
+    // --- what a script dump and the tests read
     virtual const char* kind() const { return "Node"; }
     // The image file a sprite shows, "" otherwise.
     virtual std::string describeImage() const { return {}; }

@@ -123,7 +123,7 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Renames the unreadable store (and its journal files) out of the way, keeping it for inspection.
+// Renames the unreadable store (and its journal files) out of the way, keeping it to be looked at.
 // Returns the new name, or "" when the rename failed.
 std::string moveAside(const std::string& path) {
     const std::string stem = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));

@@ -270,7 +270,7 @@ void EditBox::refresh() {
     m_compositionLabel->setVisible(!m_composition.empty());
 
     TextEngine& te = Engine::current().textEngine();
-    const FontSpec font{m_fontName, m_fontSize};
+    const FontStyle font{m_fontName, m_fontSize};
     const float lineHeight = static_cast<float>(te.lineHeight(font));
     const float avail = std::max(0.f, box.width - 2.f * m_padding);
     const float compWidth = static_cast<float>(te.measure(font, m_composition));

@@ -6,7 +6,7 @@
 
 namespace {
 
-using wick::FontSpec;
+using wick::FontStyle;
 using wick::SdlTextEngine;
 
 int coveredPixels(const wick::Image& img) {
@@ -23,15 +23,15 @@ TEST(SdlTextEngine, DrawsChineseWithTheSimplifiedFace) {
     SdlTextEngine text(*face);
     ASSERT_TRUE(text.available());
 
-    const FontSpec arial{"Arial", 40.f};
+    const FontStyle arial{"Arial", 40.f};
     const std::string line = "守株待兔";
     const int h = text.lineHeight(arial);
     EXPECT_GE(h, 40);
     EXPECT_LE(h, 80);
     const int w = text.measure(arial, line);
-    EXPECT_NEAR(w, 4 * 40, 8);                                       // CJK glyphs are one em wide
-    EXPECT_EQ(text.measure(FontSpec{"Marker Felt", 40.f}, line), w); // every family maps to the one face
-    EXPECT_GT(text.measure(FontSpec{"Arial", 80.f}, line), w);
+    EXPECT_NEAR(w, 4 * 40, 8);                                        // CJK glyphs are one em wide
+    EXPECT_EQ(text.measure(FontStyle{"Marker Felt", 40.f}, line), w); // every family maps to the one face
+    EXPECT_GT(text.measure(FontStyle{"Arial", 80.f}, line), w);
 
     const wick::Image img = text.renderLine(arial, line);
     EXPECT_EQ(img.height, h);
@@ -56,11 +56,11 @@ TEST(SdlTextEngine, SizesTakenInTurnDrawAsEachSizeAlone) {
     const std::string line = "画蛇添足 ok";
     for (float size : {40.f, 20.f, 40.f, 61.f, 20.f}) {
         SCOPED_TRACE(size);
-        const FontSpec spec{"Arial", size};
+        const FontStyle style{"Arial", size};
         SdlTextEngine alone(*face);
-        EXPECT_EQ(shared.lineHeight(spec), alone.lineHeight(spec));
-        EXPECT_EQ(shared.measure(spec, line), alone.measure(spec, line));
-        const wick::Image a = shared.renderLine(spec, line), b = alone.renderLine(spec, line);
+        EXPECT_EQ(shared.lineHeight(style), alone.lineHeight(style));
+        EXPECT_EQ(shared.measure(style, line), alone.measure(style, line));
+        const wick::Image a = shared.renderLine(style, line), b = alone.renderLine(style, line);
         EXPECT_EQ(a.width, b.width);
         EXPECT_EQ(a.height, b.height);
         EXPECT_TRUE(a.rgba == b.rgba);
@@ -74,7 +74,7 @@ TEST(SdlTextEngine, FaceIndexMatters) {
     SdlTextEngine sc(*face);
     SdlTextEngine jp(wick::FontFace{face->path, 0});
     ASSERT_TRUE(sc.available() && jp.available());
-    const FontSpec f{"Arial", 48.f};
+    const FontStyle f{"Arial", 48.f};
     EXPECT_NE(sc.renderLine(f, "直").rgba, jp.renderLine(f, "直").rgba);
 }
 
@@ -91,9 +91,9 @@ TEST(SdlTextEngine, FindsTheSimplifiedFaceByName) {
 TEST(SdlTextEngine, UnavailableWithABogusFont) {
     SdlTextEngine text(wick::FontFace{"/nonexistent/font.ttc", 2});
     EXPECT_FALSE(text.available());
-    EXPECT_EQ(text.measure(FontSpec{"Arial", 20.f}, "成语"), 0);
-    EXPECT_TRUE(text.renderLine(FontSpec{"Arial", 20.f}, "成语").empty());
-    EXPECT_GT(text.lineHeight(FontSpec{"Arial", 20.f}), 0);
+    EXPECT_EQ(text.measure(FontStyle{"Arial", 20.f}, "成语"), 0);
+    EXPECT_TRUE(text.renderLine(FontStyle{"Arial", 20.f}, "成语").empty());
+    EXPECT_GT(text.lineHeight(FontStyle{"Arial", 20.f}), 0);
 }
 
 } // namespace

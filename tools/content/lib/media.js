@@ -1,5 +1,5 @@
 'use strict';
-// Inspecting built media without trusting their names: PNG structure and
+// Probing built media without trusting their names: PNG structure and
 // pixel data, MP3 frame headers, TrueType collections.
 
 const zlib = require('zlib');
@@ -10,7 +10,7 @@ const CHANNELS = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
 // Decodes the PNG's structure: signature, chunk CRCs, IHDR, and inflates
 // the image data to check it holds exactly the rows the header promises.
 // Returns { width, height } or throws with what is wrong.
-function inspectPng(buf) {
+function probePng(buf) {
   if (buf.length < 33 || !buf.subarray(0, 8).equals(PNG_SIGNATURE)) throw new Error('not a PNG (bad signature)');
   let pos = 8;
   let ihdr = null;
@@ -90,7 +90,7 @@ function frameAt(buf, pos) {
 
 // Walks the frames of an MP3 file. Returns { seconds, frames, rate } or
 // throws when the file is not a clean run of frames.
-function inspectMp3(buf) {
+function probeMp3(buf) {
   let pos = 0;
   if (buf.length >= 10 && buf.toString('latin1', 0, 3) === 'ID3') {
     const size = ((buf[6] & 0x7f) << 21) | ((buf[7] & 0x7f) << 14) | ((buf[8] & 0x7f) << 7) | (buf[9] & 0x7f);
@@ -120,11 +120,11 @@ function inspectMp3(buf) {
 }
 
 // TrueType collection: number of faces, or throws.
-function inspectTtc(buf) {
+function probeTtc(buf) {
   const tag = buf.toString('latin1', 0, 4);
   if (tag === 'ttcf') return buf.readUInt32BE(8);
   if (tag === 'OTTO' || buf.readUInt32BE(0) === 0x00010000) return 1;
   throw new Error('not a font file');
 }
 
-module.exports = { inspectPng, inspectMp3, inspectTtc };
+module.exports = { probePng, probeMp3, probeTtc };

@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const zlib = require('zlib');
-const { inspectPng, inspectMp3 } = require('../lib/media');
+const { probePng, probeMp3 } = require('../lib/media');
 
 function chunk(type, data) {
   const len = Buffer.alloc(4);
@@ -25,7 +25,7 @@ function png(w, h, rows = h) {
 }
 
 test('PNG structure and pixel data are checked', () => {
-  assert.deepStrictEqual(inspectPng(png(3, 2)), { width: 3, height: 2 });
+  assert.deepStrictEqual(probePng(png(3, 2)), { width: 3, height: 2 });
   const good = png(3, 2);
   const flipped = Buffer.from(good);
   flipped[40] ^= 0xff; // inside IDAT
@@ -35,7 +35,7 @@ test('PNG structure and pixel data are checked', () => {
     [flipped, /CRC/],
     [png(3, 2, 1), /bytes, .* expected/],
   ];
-  for (const [buf, error] of cases) assert.throws(() => inspectPng(buf), error);
+  for (const [buf, error] of cases) assert.throws(() => probePng(buf), error);
 });
 
 // MPEG-2 layer III, 32 kbit/s, 22.05 kHz, mono: 104-byte frames of 576 samples.
@@ -51,12 +51,12 @@ function mp3(frames, junkEvery = 0) {
 }
 
 test('MP3 duration comes from the frame headers', () => {
-  const { seconds, frames, rate } = inspectMp3(mp3(383));
+  const { seconds, frames, rate } = probeMp3(mp3(383));
   assert.strictEqual(frames, 383);
   assert.strictEqual(rate, 22050);
   assert.ok(Math.abs(seconds - (383 * 576) / 22050) < 1e-9);
   const tagged = Buffer.concat([Buffer.from([0x49, 0x44, 0x33, 4, 0, 0, 0, 0, 0, 10]), Buffer.alloc(10), mp3(10)]);
-  assert.strictEqual(inspectMp3(tagged).frames, 10);
-  assert.throws(() => inspectMp3(Buffer.alloc(5000, 0x20)), /no MPEG audio frames/);
-  assert.throws(() => inspectMp3(mp3(100, 2)), /between frames/);
+  assert.strictEqual(probeMp3(tagged).frames, 10);
+  assert.throws(() => probeMp3(Buffer.alloc(5000, 0x20)), /no MPEG audio frames/);
+  assert.throws(() => probeMp3(mp3(100, 2)), /between frames/);
 });

@@ -9,9 +9,9 @@ namespace wick {
 class NullTextEngine final : public TextEngine {
 public:
     [[nodiscard]] bool available() const override { return false; }
-    int lineHeight(const FontSpec& font) override { return static_cast<int>(font.size * 1.2f); }
-    int measure(const FontSpec&, std::string_view) override { return 0; }
-    Image renderLine(const FontSpec&, std::string_view) override { return {}; }
+    int lineHeight(const FontStyle& font) override { return static_cast<int>(font.size * 1.2f); }
+    int measure(const FontStyle&, std::string_view) override { return 0; }
+    Image renderLine(const FontStyle&, std::string_view) override { return {}; }
 };
 
 } // namespace wick

@@ -27,7 +27,7 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int pixelSize(const FontSpec& fontSpec) { return std::max(1, static_cast<int>(std::lround(fontSpec.size))); }
+int pixelSize(const FontStyle& style) { return std::max(1, static_cast<int>(std::lround(style.size))); }
 
 // Runs `argv` and returns what it wrote on stdout, nothing when it cannot start or fails.
 std::optional<std::string> captureOutput(const std::vector<std::string>& args) {
@@ -152,13 +152,13 @@ SdlTextEngine::~SdlTextEngine() {
         TTF_Quit();
 }
 
-TTF_Font* SdlTextEngine::fontFor(const FontSpec& fontSpec) {
+TTF_Font* SdlTextEngine::fontFor(const FontStyle& style) {
     if (!m_available)
         return nullptr;
     // One open face for every size: a face of the CJK font holds megabytes of tables, so a face
     // per size cost more than all the start-up images. Changing the size keeps the face and
     // drops only the glyph cache; labels keep their rasters, so sizes change rarely.
-    const int px = pixelSize(fontSpec);
+    const int px = pixelSize(style);
     if (px != m_fontSize) {
         if (TTF_SetFontSize(m_font, px) != 0) {
             logOnce(LogLevel::Warn, "Text", "cannot set the font to size " + std::to_string(px));
@@ -169,15 +169,15 @@ TTF_Font* SdlTextEngine::fontFor(const FontSpec& fontSpec) {
     return m_font;
 }
 
-int SdlTextEngine::lineHeight(const FontSpec& fontSpec) {
-    TTF_Font* f = fontFor(fontSpec);
+int SdlTextEngine::lineHeight(const FontStyle& style) {
+    TTF_Font* f = fontFor(style);
     if (!f)
-        return static_cast<int>(fontSpec.size * 1.2f);
+        return static_cast<int>(style.size * 1.2f);
     return std::max(TTF_FontLineSkip(f), 1);
 }
 
-int SdlTextEngine::measure(const FontSpec& fontSpec, std::string_view text) {
-    TTF_Font* f = fontFor(fontSpec);
+int SdlTextEngine::measure(const FontStyle& style, std::string_view text) {
+    TTF_Font* f = fontFor(style);
     if (!f || text.empty())
         return 0;
     const std::string s(text); // SDL_ttf wants a terminated string
@@ -187,8 +187,8 @@ int SdlTextEngine::measure(const FontSpec& fontSpec, std::string_view text) {
     return w;
 }
 
-Image SdlTextEngine::renderLine(const FontSpec& fontSpec, std::string_view text) {
-    TTF_Font* f = fontFor(fontSpec);
+Image SdlTextEngine::renderLine(const FontStyle& style, std::string_view text) {
+    TTF_Font* f = fontFor(style);
     if (!f || text.empty())
         return {};
     const std::string s(text);
@@ -200,8 +200,8 @@ Image SdlTextEngine::renderLine(const FontSpec& fontSpec, std::string_view text)
     if (!rgba)
         return {};
     // Exactly one line high, so that TextLayout can stack lines at lineHeight() steps.
-    const int width = std::max(measure(fontSpec, text), 1);
-    Image img(width, lineHeight(fontSpec));
+    const int width = std::max(measure(style, text), 1);
+    Image img(width, lineHeight(style));
     const int rows = std::min(img.height, rgba->h);
     const int cols = std::min(width, rgba->w);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);

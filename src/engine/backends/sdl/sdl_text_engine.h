@@ -17,7 +17,7 @@ struct FontFace {
 };
 
 // Text through SDL_ttf. Every family name the screens ask for ("Arial", "Marker Felt", anything
-// else) maps to the one face it was built with; a FontSpec's size is its pixel size (rounded,
+// else) maps to the one face it was built with; a FontStyle's size is its pixel size (rounded,
 // at least 1). Opened fonts are cached per pixel size for the engine's lifetime. Main thread only.
 class SdlTextEngine final : public TextEngine {
 public:
@@ -38,14 +38,14 @@ public:
     [[nodiscard]] static std::optional<FontFace> fontconfigMatch(const std::string& pattern);
 
     [[nodiscard]] bool available() const override { return m_available; }
-    int lineHeight(const FontSpec& font) override;
-    int measure(const FontSpec& font, std::string_view text) override;
-    Image renderLine(const FontSpec& font, std::string_view text) override;
+    int lineHeight(const FontStyle& font) override;
+    int measure(const FontStyle& font, std::string_view text) override;
+    Image renderLine(const FontStyle& font, std::string_view text) override;
 
     [[nodiscard]] const FontFace& face() const { return m_face; }
 
 private:
-    TTF_Font* fontFor(const FontSpec& fontSpec);
+    TTF_Font* fontFor(const FontStyle& style);
 
     FontFace m_face;
     bool m_available = false;

@@ -134,7 +134,7 @@ TEST(Node, BoundingBoxIncludesScaleAndAnchorAndWorldPointsMapBack) {
 
 TEST(TextLayout, ChineseBreaksAnywherePunctuationNeverStartsALine) {
     MonospaceTextEngine text(10);
-    const FontSpec font{"Arial", 20};
+    const FontStyle font{"Arial", 20};
     struct Case {
         std::string text;
         float width;
@@ -171,7 +171,7 @@ TEST(TextLayout, BoxedTextIsAlignedAndCutAtTheBottom) {
 // laid out and drawn only as far as the box reaches.
 TEST(TextLayout, BoxRasterKeepsOnlyTheRowsWithLines) {
     MonospaceTextEngine text(10);
-    const FontSpec font{"Arial", 20};
+    const FontStyle font{"Arial", 20};
     struct Case {
         std::string text;
         TextVAlignment v;
