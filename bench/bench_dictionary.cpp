@@ -16,9 +16,7 @@
 #include "dictionary/game100_search_sence.h"
 #include "dictionary/idiom_name_index.h"
 #include "dictionary/idiom_query.h"
-#include "engine/backends/sdl/sdl_image_decoder.h"
-#include "engine/backends/sdl/sdl_renderer.h"
-#include "engine/backends/sdl/sdl_text_engine.h"
+#include "engine/backends/headless/headless_platform.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/scene/scene.h"
@@ -59,13 +57,12 @@ struct DictionaryScreen {
             "/";
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(database, dir + "fablewick.db3", std::filesystem::copy_options::overwrite_existing);
-        wick::Engine::Platform p;
-        p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{kAssets}, dir);
-        p.renderer = wick::SdlRenderer::createOffscreen(480, 800);
-        p.imageDecoder = std::make_unique<wick::SdlImageDecoder>();
-        if (auto face = wick::SdlTextEngine::findDefaultFace(kAssets))
-            p.textEngine = std::make_unique<wick::SdlTextEngine>(*face);
-        engine = std::make_unique<wick::Engine>(std::move(p), wick::Size(480, 800), wick::RunMode::Headless);
+        // The platform of a headless run: offscreen drawing, the real decoder and font.
+        auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{kAssets}, dir);
+        auto headless = wick::createHeadlessPlatform(kAssets, *files, wick::Size(480, 800));
+        headless.platform.files = std::move(files);
+        engine =
+            std::make_unique<wick::Engine>(std::move(headless.platform), wick::Size(480, 800), wick::RunMode::Headless);
         (void)engine->configuration().loadFromFile(engine->files(), "strings.plist");
         auto scene = Game100SearchSence::createScene();
         search = dynamic_cast<Game100SearchSence*>(scene->getChildren().front().get());

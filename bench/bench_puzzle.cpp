@@ -14,9 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/backends/sdl/sdl_image_decoder.h"
-#include "engine/backends/sdl/sdl_renderer.h"
-#include "engine/backends/sdl/sdl_text_engine.h"
+#include "engine/backends/headless/headless_platform.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
@@ -42,13 +40,12 @@ struct PuzzleScreen {
                   .string() +
               "/";
         std::filesystem::create_directories(dir);
-        wick::Engine::Platform p;
-        p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{kAssets}, dir);
-        p.renderer = wick::SdlRenderer::createOffscreen(480, 800);
-        p.imageDecoder = std::make_unique<wick::SdlImageDecoder>();
-        if (auto face = wick::SdlTextEngine::findDefaultFace(kAssets))
-            p.textEngine = std::make_unique<wick::SdlTextEngine>(*face);
-        engine = std::make_unique<wick::Engine>(std::move(p), wick::Size(480, 800), wick::RunMode::Headless);
+        // The platform of a headless run: offscreen drawing, the real decoder and font.
+        auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{kAssets}, dir);
+        auto headless = wick::createHeadlessPlatform(kAssets, *files, wick::Size(480, 800));
+        headless.platform.files = std::move(files);
+        engine =
+            std::make_unique<wick::Engine>(std::move(headless.platform), wick::Size(480, 800), wick::RunMode::Headless);
         (void)engine->configuration().loadFromFile(engine->files(), "strings.plist");
         engine->director().setAnimationInterval(kInterval);
     }
