@@ -21,6 +21,30 @@ function contentDir() {
   return process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
 }
 
+// Why a source we wrote cannot be shown as it stands, or null: it names a
+// book in 《》 or a dynasty·author (唐·寒山诗), its marks are paired, and it ends as a sentence (a quotation
+// closes with its own 。！？ inside the quotes). A typo here would reach the
+// detail page unnoticed otherwise.
+function sourceFault(text) {
+  if (!/《[^《》]+》|^[\u4e00-\u9fff]{1,4}·[\u4e00-\u9fff]/.test(text)) return 'names no book in 《》 and no dynasty·author';
+  for (const [open, close] of [['《', '》'], ['“', '”'], ['‘', '’'], ['（', '）']]) {
+    let depth = 0;
+    for (const ch of text) {
+      if (ch === open) depth++;
+      else if (ch === close && --depth < 0) break;
+    }
+    if (depth !== 0) return `unpaired ${open}${close}`;
+  }
+  if (/[A-Za-z?]|[,:;]/.test(text)) return 'has half-width punctuation or Latin letters';
+  if (!/(?:[。！？…]’?”|。)$/.test(text)) return 'does not end as a sentence ("。" or a quotation closed after its own 。！？)';
+  return null;
+}
+
+function checkSource(source, where) {
+  const fault = source ? sourceFault(source) : null;
+  if (fault) throw new Error(`${where}: the source ${fault}: ${source}`);
+}
+
 // Rows of a file: arrays of fields, with the line number for messages.
 function readTsv(file, minFields, maxFields) {
   const where = path.relative(REPO, file);
@@ -74,6 +98,7 @@ function loadAuthored(dir = contentDir()) {
   if (fs.existsSync(meaningsFile)) {
     for (const { fields, line, where } of readTsv(meaningsFile, 2, 3)) {
       if (meanings.has(fields[0])) throw new Error(`${where}:${line}: ${fields[0]} is already given`);
+      checkSource(fields[2], `${where}:${line}`);
       meanings.set(fields[0], { meaning: fields[1], source: fields[2] || null });
     }
   }
@@ -82,10 +107,11 @@ function loadAuthored(dir = contentDir()) {
     for (const { fields, line, where } of readTsv(file, 2, 3)) {
       const [name, example, source] = fields;
       if (examples.has(name)) throw new Error(`${where}:${line}: ${name} already has an example in ${examples.get(name).where}`);
+      checkSource(source, `${where}:${line}`);
       examples.set(name, { example, source: source || null, where: `${where}:${line}` });
     }
   }
   return { fixes, meanings, sampleStarts, examples };
 }
 
-module.exports = { loadAuthored, authoredFiles, readTsv, contentDir };
+module.exports = { loadAuthored, authoredFiles, readTsv, contentDir, sourceFault, checkSource };

@@ -6,6 +6,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const { checkSource } = require('./authored');
 
 const FILE_NAME = /^[a-z0-9_]+\.txt$/;
 
@@ -32,6 +33,7 @@ function parseStory(file, text) {
     .join('\n');
   if (!header.title) throw new Error(`${where}: no title`);
   if (!body) throw new Error(`${where}: empty story`);
+  checkSource(header.source, where);
   return { file: path.basename(file, '.txt'), title: header.title, sample: header.sample || '', meaning: header.meaning || '', source: header.source || '', body };
 }
 

@@ -4,7 +4,8 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { loadAuthored } = require('../lib/authored');
+const { loadAuthored, sourceFault } = require('../lib/authored');
+const { parseStory } = require('../lib/stories');
 const { attachExamples, attachStories } = require('../lib/db');
 
 function tree(files) {
@@ -37,12 +38,34 @@ test('a bad line or an idiom written twice fails with its file and line', () => 
     [{ 'examples/batch-01.tsv': '守株待兔\n' }, /batch-01\.tsv:1: expected 2 to 3/],
     [{ 'examples/batch-01.tsv': '守株待兔\t一\n', 'examples/batch-02.tsv': '\n守株待兔\t二\n' }, /batch-02\.tsv:2: 守株待兔 already has an example in .*batch-01\.tsv:1/],
     [{ 'meanings/meanings.tsv': '甲\t一\n甲\t二\n' }, /meanings\.tsv:2: 甲 is already given/],
+    [{ 'examples/batch-01.tsv': '守株待兔\t一\t《韩非子·五蠹》：“兔走触株，折颈而死。\n' }, /batch-01\.tsv:1: the source unpaired “”/],
+    [{ 'meanings/meanings.tsv': '甲\t一\t韩非子五蠹。\n' }, /meanings\.tsv:1: the source names no book/],
   ];
   for (const [files, error] of cases) {
     const dir = tree(files);
     assert.throws(() => loadAuthored(dir), error);
     fs.rmSync(dir, { recursive: true });
   }
+});
+
+test('a source must name its book, pair its marks and end as a sentence', () => {
+  const cases = [
+    ['《韩非子·五蠹》。', null],
+    ['《庄子·逍遥游》：“大有径庭，不近人情焉。”', null],
+    ['《论语·八佾》：“子谓《韶》：‘尽美矣，又尽善也。’”', null],
+    ['唐·寒山诗：“改头换面孔，不离旧时人。”', null],
+    ['韩非子', /names no book/],
+    ['《韩非子·五蠹》：“兔走触株，折颈而死。', /unpaired “”/],
+    ['唐·韩愈《原人。', /unpaired 《》/],
+    ['《韩非子·五蠹》: "兔走触株"', /half-width/],
+    ['《韩非子·五蠹》：“兔走触株，折颈而死”', /does not end as a sentence/],
+    ['《韩非子·五蠹》', /does not end as a sentence/],
+  ];
+  for (const [text, fault] of cases) {
+    if (fault) assert.match(sourceFault(text) || '', fault, text);
+    else assert.strictEqual(sourceFault(text), null, text);
+  }
+  assert.throws(() => parseStory('/x/a.txt', 'title: 甲\nsource: 韩非子\n---\n故事。\n'), /a\.txt: the source names no book/);
 });
 
 test('examples must use their idiom; story texts replace the source texts', () => {
