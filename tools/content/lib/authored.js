@@ -5,7 +5,8 @@
 // - meanings/fixes.tsv      wrong fragment → right fragment, for characters
 //                           the source fused or garbled (checked by hand);
 // - meanings/meanings.tsv   idiom → meaning [→ source], for rows whose source
-//                           text is beyond repair or only a pointer;
+//                           text is beyond repair or only a pointer ("-" as
+//                           the source drops an origin of another entry);
 // - meanings/sample-starts.tsv  idiom → the words a sample sentence that runs
 //                           into the meaning starts with ("|" between senses);
 // - examples/batch-NN.tsv   idiom → example sentence [→ source], one file per
@@ -40,8 +41,11 @@ function sourceFault(text) {
   return null;
 }
 
-function checkSource(source, where) {
-  const fault = source ? sourceFault(source) : null;
+// In meanings.tsv: the data's origin is wrong and no right one is known.
+const NO_SOURCE = '-';
+
+function checkSource(source, where, noneAllowed = false) {
+  const fault = source && !(noneAllowed && source === NO_SOURCE) ? sourceFault(source) : null;
   if (fault) throw new Error(`${where}: the source ${fault}: ${source}`);
 }
 
@@ -98,7 +102,7 @@ function loadAuthored(dir = contentDir()) {
   if (fs.existsSync(meaningsFile)) {
     for (const { fields, line, where } of readTsv(meaningsFile, 2, 3)) {
       if (meanings.has(fields[0])) throw new Error(`${where}:${line}: ${fields[0]} is already given`);
-      checkSource(fields[2], `${where}:${line}`);
+      checkSource(fields[2], `${where}:${line}`, true);
       meanings.set(fields[0], { meaning: fields[1], source: fields[2] || null });
     }
   }
@@ -114,4 +118,4 @@ function loadAuthored(dir = contentDir()) {
   return { fixes, meanings, sampleStarts, examples };
 }
 
-module.exports = { loadAuthored, authoredFiles, readTsv, contentDir, sourceFault, checkSource };
+module.exports = { loadAuthored, authoredFiles, readTsv, contentDir, sourceFault, checkSource, NO_SOURCE };

@@ -112,6 +112,12 @@ function unpairedTitle(text) {
   return depth !== 0;
 }
 
+// A book's name whose separator slipped to a full stop: "《晋书。王浑传》"
+// stands for 《晋书·王浑传》 (a name never holds a sentence end).
+function mendTitleStops(text) {
+  return text && text.replace(/《([^《》“”]{1,20})》/g, (title, inner) => (inner.includes('。') ? `《${inner.replace(/。/g, '·')}》` : title));
+}
+
 function garbled(row) {
   const text = `${row.content}\n${row.derivation || ''}`;
   return SLIPPED.test(text) || fusedCharacters(row.content).length > 0 || unpairedTitle(row.content) || unpairedTitle(row.derivation);
@@ -330,6 +336,7 @@ module.exports = {
   pointerOnly,
   POINTER_ONLY,
   garbled,
+  mendTitleStops,
   fusedCharacters,
   unfuse,
   SLIPPED,

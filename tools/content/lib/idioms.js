@@ -5,8 +5,8 @@
 const fs = require('fs');
 const path = require('path');
 const { clean } = require('./clean');
-const { restoreGlossColon, runInExample, splitSample, cutSamples } = require('./faults');
-const { loadAuthored, authoredFiles } = require('./authored');
+const { restoreGlossColon, runInExample, splitSample, cutSamples, mendTitleStops } = require('./faults');
+const { loadAuthored, authoredFiles, NO_SOURCE } = require('./authored');
 
 const HERE = path.join(__dirname, '..');
 
@@ -213,6 +213,8 @@ function repairRow(row, names, { fixes, sampleStarts }) {
       r.samples = split.samples;
     }
   }
+  r.content = mendTitleStops(r.content);
+  r.derivation = mendTitleStops(r.derivation);
   for (const [wrong, right] of fixes) {
     if (r.content.includes(wrong)) r.content = r.content.split(wrong).join(right);
     if (r.derivation && r.derivation.includes(wrong)) r.derivation = r.derivation.split(wrong).join(right);
@@ -221,12 +223,13 @@ function repairRow(row, names, { fixes, sampleStarts }) {
 }
 
 // Meanings written by hand (content/meanings/meanings.tsv) replace the
-// source's text, and their source replaces the origin when given.
+// source's text, and their source replaces the origin when given; NO_SOURCE
+// drops an origin of the data that belongs to another entry.
 function applyMeanings(rows, meanings) {
   return rows.map((r) => {
     const m = meanings.get(r.name);
     if (!m) return r;
-    return { ...r, content: m.meaning, derivation: m.source || r.derivation };
+    return { ...r, content: m.meaning, derivation: m.source === NO_SOURCE ? null : m.source || r.derivation };
   });
 }
 

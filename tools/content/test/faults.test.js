@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { glossHead, restoreGlossColon, runInExample, splitSample, pointerOnly, garbled, fusedCharacters, unfuse, countFaults } = require('../lib/faults');
+const { glossHead, restoreGlossColon, runInExample, splitSample, pointerOnly, garbled, fusedCharacters, unfuse, mendTitleStops, countFaults } = require('../lib/faults');
 
 // Real rows of the idiom sources, as the cleaner leaves them.
 const NAMES = new Set(['三令五申', '一曝十寒', '卧薪尝胆']);
@@ -67,6 +67,13 @@ test('pointer-only meanings and garbled characters are found', () => {
   assert.ok(unfuse('桅').includes('危害'));
   assert.ok(unfuse('肠').includes('常害'));
   assert.deepStrictEqual(fusedCharacters('就非肠怕。').map((f) => f.right), ['非常害怕']);
+  // a book's separator that slipped to a full stop is put back
+  const stops = [
+    ['语本《晋书。王浑传》：“座无空席。”', '语本《晋书·王浑传》：“座无空席。”'],
+    ['《诗·小雅。天保》：“如月之恒。”', '《诗·小雅·天保》：“如月之恒。”'],
+    ['《论语·学而》。《孟子》。', '《论语·学而》。《孟子》。'],
+  ];
+  for (const [text, want] of stops) assert.strictEqual(mendTitleStops(text), want);
 });
 
 test('faults are counted per detector', () => {
