@@ -41,6 +41,12 @@ function sourceFault(text) {
   return null;
 }
 
+// A meaning of several senses is written on one line ("①…。②…。"); the app
+// shows each sense on a line of its own, as the data's meanings have them.
+function senseLines(text) {
+  return text.replace(/(?<=.)([②③④⑤⑥⑦⑧⑨⑩])/g, '\n$1').replace(/(?<=.)①/, '\n①');
+}
+
 // In meanings.tsv: the data's origin is wrong and no right one is known.
 const NO_SOURCE = '-';
 
@@ -103,7 +109,7 @@ function loadAuthored(dir = contentDir()) {
     for (const { fields, line, where } of readTsv(meaningsFile, 2, 3)) {
       if (meanings.has(fields[0])) throw new Error(`${where}:${line}: ${fields[0]} is already given`);
       checkSource(fields[2], `${where}:${line}`, true);
-      meanings.set(fields[0], { meaning: fields[1], source: fields[2] || null });
+      meanings.set(fields[0], { meaning: senseLines(fields[1]), source: fields[2] || null });
     }
   }
   const examples = new Map();

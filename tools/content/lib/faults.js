@@ -153,6 +153,40 @@ function glossHead(content, name, names) {
   return null;
 }
 
+// The same fault with a head the name starts with: "犹豫迟疑。拿不定主意。"
+// for 犹豫不决, "乘趁。…" for 乘虚而入. A paraphrase starts the same way
+// ("大声叫嚷。" for 大喊大叫, "昙花开放后很快就凋谢。" for 昙花一现), and no
+// rule tells them apart surely, so this only counts candidates: the rows
+// learners meet are mended by hand, none by this test. The head is the
+// name's first word (a dictionary word of two characters) or its first
+// character before a gloss of at most four; the text after it is not the
+// name going on, no word made with the head, no particle, and uses no other
+// character of the name.
+function startGlossHead(content, name, names) {
+  if (/^[①-⑩]/.test(content)) content = content.slice(1);
+  const segs = content.split(/(?<=[。；])/);
+  if (segs.length < 2) return null;
+  const first = segs[0].replace(/[。；]$/, '');
+  const f = [...first];
+  const n = [...name];
+  if (f.length < 2 || f.length > 12 || first.includes('：') || !HAN.test(f[0])) return null;
+  if (names && names.has(first)) return null;
+  const dict = words();
+  for (const len of [2, 1]) {
+    const head = n.slice(0, len).join('');
+    if (f.length <= len || f.slice(0, len).join('') !== head) continue;
+    if (f[len] === n[len]) return null;
+    if (len === 2 && !dict.has(head)) continue;
+    if (len === 1 && f.length - len > 4) continue;
+    if ('“，、的地得之也而又都就了过和与或'.includes(f[len])) continue;
+    if (dict.has(head + f[len])) continue;
+    const rest = f.slice(len).join('');
+    if (n.filter((c) => !head.includes(c)).some((c) => rest.includes(c))) continue;
+    return head;
+  }
+  return null;
+}
+
 // The idiom's own name, outside quotes, in its meaning: a sample sentence
 // was run into it ("…已有全面考虑他提出这个问题之前就已胸有成竹了。").
 // The name as the subject of a definition ("大公无私指…", "…叫大千世界"),
@@ -182,6 +216,7 @@ function pointerOnly(row) {
 
 const DETECTORS = [
   { key: 'gloss_colon', label: 'word gloss without its colon', test: (r, names) => glossHead(r.content, r.name, names) !== null },
+  { key: 'gloss_colon_at_start', label: 'word gloss without its colon, head at the name\'s start (candidates)', test: (r, names) => startGlossHead(r.content, r.name, names) !== null },
   { key: 'run_in_example', label: 'sample sentence run into the meaning', test: (r) => runInExample(r) },
   { key: 'pointer_only', label: 'meaning only a pointer', test: (r) => pointerOnly(r) },
   { key: 'garbled', label: 'garbled characters', test: (r) => garbled(r) },
@@ -330,6 +365,7 @@ module.exports = {
   DETECTORS,
   countFaults,
   glossHead,
+  startGlossHead,
   restoreGlossColon,
   runInExample,
   splitSample,

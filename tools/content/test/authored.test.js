@@ -20,13 +20,15 @@ function tree(files) {
 test('our meanings, fixes and examples are read from their files', () => {
   const dir = tree({
     'meanings/fixes.tsv': '# wrong\tright\n非肠怕\t非常害怕\n',
-    'meanings/meanings.tsv': '一目了然\t一眼就看得清清楚楚。\n',
+    'meanings/meanings.tsv': '一目了然\t一眼就看得清清楚楚。\n异军突起\t同“异军特起”。①另组一支军队。②比喻另一种力量突然兴起。\n',
     'examples/batch-01.tsv': '# comment\n守株待兔\t这不是守株待兔吗？\t《韩非子·五蠹》。\n',
     'examples/batch-02.tsv': '画蛇添足\t最后那段是画蛇添足。\t\n',
   });
   const a = loadAuthored(dir);
   assert.deepStrictEqual(a.fixes, [['非肠怕', '非常害怕']]);
   assert.deepStrictEqual(a.meanings.get('一目了然'), { meaning: '一眼就看得清清楚楚。', source: null });
+  // senses written on one line are shown a line each, after the lead
+  assert.strictEqual(a.meanings.get('异军突起').meaning, '同“异军特起”。\n①另组一支军队。\n②比喻另一种力量突然兴起。');
   assert.deepStrictEqual([...a.examples.keys()], ['守株待兔', '画蛇添足']);
   assert.strictEqual(a.examples.get('守株待兔').source, '《韩非子·五蠹》。');
   assert.strictEqual(a.examples.get('画蛇添足').source, null);

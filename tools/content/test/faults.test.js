@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { glossHead, restoreGlossColon, runInExample, splitSample, pointerOnly, garbled, fusedCharacters, unfuse, mendTitleStops, countFaults } = require('../lib/faults');
+const { glossHead, startGlossHead, restoreGlossColon, runInExample, splitSample, pointerOnly, garbled, fusedCharacters, unfuse, mendTitleStops, countFaults } = require('../lib/faults');
 
 // Real rows of the idiom sources, as the cleaner leaves them.
 const NAMES = new Set(['三令五申', '一曝十寒', '卧薪尝胆']);
@@ -25,6 +25,21 @@ test('a word gloss that lost its colon is found and repaired', () => {
     assert.strictEqual(glossHead(content, name, NAMES) !== null, repaired !== null, `${name}: ${content}`);
     assert.strictEqual(restoreGlossColon(content, name, NAMES), repaired || content, name);
   }
+});
+
+test('a gloss of the name\'s first word that lost its colon is a candidate', () => {
+  const cases = [
+    // [name, content, head (null: not a candidate)]
+    ['犹豫不决', '犹豫迟疑。拿不定主意。', '犹豫'],
+    ['下落不明', '下落着落，去处。指不知道要寻找的人或物在什么地方。', '下落'],
+    ['乘虚而入', '乘趁。趁着虚弱疏漏的地方进入。', '乘'],
+    ['国泰民安', '泰平安，安定。国家太平，人民安乐。', null],
+    ['大喊大叫', '大声叫嚷。也形容大肆宣传，大造舆论。', null],
+    ['不问不闻', '不问也不听。形容因某种原因对周围事物很淡漠。', null],
+    ['犹豫不决', '犹豫：迟疑。拿不定主意。', null],
+    ['一丁不识', '一字不识。形容人不识字。', null],
+  ];
+  for (const [name, content, head] of cases) assert.strictEqual(startGlossHead(content, name, NAMES), head, `${name}: ${content}`);
 });
 
 test('a sample sentence run into the meaning is split out', () => {
@@ -82,9 +97,10 @@ test('faults are counted per detector', () => {
     { name: '一目了然', content: '见“一目了然”。', derivation: null },
     { name: '胸有成竹', content: '比喻做事之前已有全面考虑他提出这个问题之前就已胸有成竹了。', derivation: null },
     { name: '守株待兔', content: '比喻死守狭隘经验。', derivation: '《韩非子·五蠹》。' },
+    { name: '犹豫不决', content: '犹豫迟疑。拿不定主意。', derivation: null },
   ];
   assert.deepStrictEqual(countFaults(rows, 1), {
-    counts: { gloss_colon: 1, run_in_example: 1, pointer_only: 1, garbled: 0 },
-    found: { gloss_colon: ['一曝十寒'], run_in_example: ['胸有成竹'], pointer_only: ['一目了然'], garbled: [] },
+    counts: { gloss_colon: 1, gloss_colon_at_start: 1, run_in_example: 1, pointer_only: 1, garbled: 0 },
+    found: { gloss_colon: ['一曝十寒'], gloss_colon_at_start: ['犹豫不决'], run_in_example: ['胸有成竹'], pointer_only: ['一目了然'], garbled: [] },
   });
 });
