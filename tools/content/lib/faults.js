@@ -123,6 +123,19 @@ function garbled(row) {
   return SLIPPED.test(text) || fusedCharacters(row.content).length > 0 || unpairedTitle(row.content) || unpairedTitle(row.derivation);
 }
 
+// The characters of the meaning's first sentence when it may be a word
+// gloss: a short sentence of its own, without a colon, not another idiom.
+function glossSentence(content, names) {
+  if (/^[①-⑩]/.test(content)) content = content.slice(1);
+  const segs = content.split(/(?<=[。；])/);
+  if (segs.length < 2) return null;
+  const first = segs[0].replace(/[。；]$/, '');
+  const f = [...first];
+  if (f.length < 2 || f.length > 12 || first.includes('：') || !HAN.test(f[0])) return null;
+  if (names && names.has(first)) return null;
+  return f;
+}
+
 // A sentence that opens the meaning with a glossed word of the name but
 // lost the colon: "曝晒。…" for 一曝十寒, "宗宗师。…" for 一代文宗. The head
 // is one or two characters of the name, not its first (a paraphrase starts
@@ -131,13 +144,8 @@ function garbled(row) {
 // pointer ("见“…”") and a whole other idiom ("三令五申") are no glosses.
 // Returns the head or null.
 function glossHead(content, name, names) {
-  if (/^[①-⑩]/.test(content)) content = content.slice(1);
-  const segs = content.split(/(?<=[。；])/);
-  if (segs.length < 2) return null;
-  const first = segs[0].replace(/[。；]$/, '');
-  const f = [...first];
-  if (f.length < 2 || f.length > 12 || first.includes('：') || !HAN.test(f[0])) return null;
-  if (names && names.has(first)) return null;
+  const f = glossSentence(content, names);
+  if (!f) return null;
   for (const len of [2, 1]) {
     if (f.length <= len) continue;
     const head = f.slice(0, len).join('');
@@ -163,14 +171,9 @@ function glossHead(content, name, names) {
 // name going on, no word made with the head, no particle, and uses no other
 // character of the name.
 function startGlossHead(content, name, names) {
-  if (/^[①-⑩]/.test(content)) content = content.slice(1);
-  const segs = content.split(/(?<=[。；])/);
-  if (segs.length < 2) return null;
-  const first = segs[0].replace(/[。；]$/, '');
-  const f = [...first];
+  const f = glossSentence(content, names);
+  if (!f) return null;
   const n = [...name];
-  if (f.length < 2 || f.length > 12 || first.includes('：') || !HAN.test(f[0])) return null;
-  if (names && names.has(first)) return null;
   const dict = words();
   for (const len of [2, 1]) {
     const head = n.slice(0, len).join('');
