@@ -118,6 +118,19 @@ function mendTitleStops(text) {
   return text && text.replace(/《([^《》“”]{1,20})》/g, (title, inner) => (inner.includes('。') ? `《${inner.replace(/。/g, '·')}》` : title));
 }
 
+// 象 in the old sense of 像 ("象一堵墙一样"), which learners today read as
+// an error. Only where a comparison follows (一样, 那样, 似的, 一般, 这样)
+// and 象 is no part of a word (现象, 形象, 大象, 象征, 象棋 …).
+const OLD_LIKE = /(?<![现景形印对气万大想抽具假表迹意星天物真乱幻殊法图心逸兆异瑞脉“])象(?![征形牙棋声限素数])(?=[^。，；：]{0,14}?(?:一样|那样|似的|一般|这样))/g;
+
+function oldLikeForm(text) {
+  return text ? (text.match(OLD_LIKE) || []).length > 0 : false;
+}
+
+function modernLikeForm(text) {
+  return text && text.replace(OLD_LIKE, '像');
+}
+
 function garbled(row) {
   const text = `${row.content}\n${row.derivation || ''}`;
   return SLIPPED.test(text) || fusedCharacters(row.content).length > 0 || unpairedTitle(row.content) || unpairedTitle(row.derivation);
@@ -220,6 +233,7 @@ function pointerOnly(row) {
 const DETECTORS = [
   { key: 'gloss_colon', label: 'word gloss without its colon', test: (r, names) => glossHead(r.content, r.name, names) !== null },
   { key: 'gloss_colon_at_start', label: 'word gloss without its colon, head at the name\'s start (candidates)', test: (r, names) => startGlossHead(r.content, r.name, names) !== null },
+  { key: 'old_like_form', label: '象 written for 像', test: (r) => oldLikeForm(r.content) },
   { key: 'run_in_example', label: 'sample sentence run into the meaning', test: (r) => runInExample(r) },
   { key: 'pointer_only', label: 'meaning only a pointer', test: (r) => pointerOnly(r) },
   { key: 'garbled', label: 'garbled characters', test: (r) => garbled(r) },
@@ -376,6 +390,7 @@ module.exports = {
   POINTER_ONLY,
   garbled,
   mendTitleStops,
+  modernLikeForm,
   fusedCharacters,
   unfuse,
   SLIPPED,

@@ -5,7 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const { clean } = require('./clean');
-const { restoreGlossColon, runInExample, splitSample, cutSamples, mendTitleStops } = require('./faults');
+const { restoreGlossColon, runInExample, splitSample, cutSamples, mendTitleStops, modernLikeForm } = require('./faults');
 const { loadAuthored, authoredFiles, NO_SOURCE } = require('./authored');
 
 const HERE = path.join(__dirname, '..');
@@ -213,7 +213,7 @@ function repairRow(row, names, { fixes, sampleStarts }) {
       r.samples = split.samples;
     }
   }
-  r.content = mendTitleStops(r.content);
+  r.content = modernLikeForm(mendTitleStops(r.content));
   r.derivation = mendTitleStops(r.derivation);
   for (const [wrong, right] of fixes) {
     if (r.content.includes(wrong)) r.content = r.content.split(wrong).join(right);

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { glossHead, startGlossHead, restoreGlossColon, runInExample, splitSample, pointerOnly, garbled, fusedCharacters, unfuse, mendTitleStops, countFaults } = require('../lib/faults');
+const { glossHead, startGlossHead, restoreGlossColon, runInExample, splitSample, pointerOnly, garbled, fusedCharacters, unfuse, mendTitleStops, modernLikeForm, countFaults } = require('../lib/faults');
 
 // Real rows of the idiom sources, as the cleaner leaves them.
 const NAMES = new Set(['三令五申', '一曝十寒', '卧薪尝胆']);
@@ -89,6 +89,15 @@ test('pointer-only meanings and garbled characters are found', () => {
     ['《论语·学而》。《孟子》。', '《论语·学而》。《孟子》。'],
   ];
   for (const [text, want] of stops) assert.strictEqual(mendTitleStops(text), want);
+  // 象 for 像 before a comparison; 象 in a word stays
+  const likes = [
+    ['观看的人象一堵墙一样。', '观看的人像一堵墙一样。'],
+    ['象游鱼一样一个跟着一个地接连着走。', '像游鱼一样一个跟着一个地接连着走。'],
+    ['形容现象一样多。', '形容现象一样多。'],
+    ['象征着像大象一样的力量。', '象征着像大象一样的力量。'],
+    ['万象更新，象棋。', '万象更新，象棋。'],
+  ];
+  for (const [text, want] of likes) assert.strictEqual(modernLikeForm(text), want);
 });
 
 test('faults are counted per detector', () => {
@@ -100,7 +109,7 @@ test('faults are counted per detector', () => {
     { name: '犹豫不决', content: '犹豫迟疑。拿不定主意。', derivation: null },
   ];
   assert.deepStrictEqual(countFaults(rows, 1), {
-    counts: { gloss_colon: 1, gloss_colon_at_start: 1, run_in_example: 1, pointer_only: 1, garbled: 0 },
-    found: { gloss_colon: ['一曝十寒'], gloss_colon_at_start: ['犹豫不决'], run_in_example: ['胸有成竹'], pointer_only: ['一目了然'], garbled: [] },
+    counts: { gloss_colon: 1, gloss_colon_at_start: 1, old_like_form: 0, run_in_example: 1, pointer_only: 1, garbled: 0 },
+    found: { gloss_colon: ['一曝十寒'], gloss_colon_at_start: ['犹豫不决'], old_like_form: [], run_in_example: ['胸有成竹'], pointer_only: ['一目了然'], garbled: [] },
   });
 });
