@@ -3,17 +3,15 @@
 // a fragment or blanks in it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "forms/form_request.h"
+#include "fuzz_check.h"
+
+using fuzz::check;
 
 namespace {
-void check(bool ok) {
-    if (!ok)
-        std::abort();
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
