@@ -16,11 +16,11 @@
 #include "dictionary/game100_search_sence.h"
 #include "dictionary/idiom_name_index.h"
 #include "dictionary/idiom_query.h"
-#include "engine/backends/headless/headless_platform.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "headless_engine.h"
 
 namespace {
 
@@ -57,12 +57,7 @@ struct DictionaryScreen {
             "/";
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(database, dir + "fablewick.db3", std::filesystem::copy_options::overwrite_existing);
-        // The platform of a headless run: offscreen drawing, the real decoder and font.
-        auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{kAssets}, dir);
-        auto headless = wick::createHeadlessPlatform(kAssets, *files, wick::Size(480, 800));
-        headless.platform.files = std::move(files);
-        engine =
-            std::make_unique<wick::Engine>(std::move(headless.platform), wick::Size(480, 800), wick::RunMode::Headless);
+        engine = makeHeadlessEngine(kAssets, dir);
         (void)engine->configuration().loadFromFile(engine->files(), "strings.plist");
         auto scene = Game100SearchSence::createScene();
         search = dynamic_cast<Game100SearchSence*>(scene->getChildren().front().get());

@@ -22,11 +22,11 @@
 
 #include "app/app_delegate.h"
 #include "data/database_copy_gate.h"
-#include "engine/backends/headless/headless_platform.h"
 #include "engine/engine.h"
 #include "engine/render/image_decoder.h"
 #include "engine/scene/scene.h"
 #include "engine/services/file_utils.h"
+#include "headless_engine.h"
 #include "shell/loading_sence.h"
 #include "shell/menu_sence.h"
 
@@ -50,10 +50,7 @@ const std::string& writableDir() {
 }
 
 std::unique_ptr<wick::Engine> makeEngine(wick::RunMode mode, const std::string& writable = writableDir()) {
-    auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{FABLEWICK_BUILT_ASSETS}, writable);
-    wick::HeadlessPlatform hp = wick::createHeadlessPlatform(FABLEWICK_BUILT_ASSETS, *files, wick::Size(480, 800));
-    hp.platform.files = std::move(files);
-    return std::make_unique<wick::Engine>(std::move(hp.platform), wick::Size(480, 800), mode);
+    return makeHeadlessEngine(FABLEWICK_BUILT_ASSETS, writable, mode);
 }
 
 bool menuRuns(wick::Engine& e) {

@@ -14,13 +14,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/backends/headless/headless_platform.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/text_raster_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/scene.h"
+#include "headless_engine.h"
 #include "puzzle/game_sence55.h"
 #include "puzzle/puzzle_levels.h"
 
@@ -40,12 +40,7 @@ struct PuzzleScreen {
                   .string() +
               "/";
         std::filesystem::create_directories(dir);
-        // The platform of a headless run: offscreen drawing, the real decoder and font.
-        auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{kAssets}, dir);
-        auto headless = wick::createHeadlessPlatform(kAssets, *files, wick::Size(480, 800));
-        headless.platform.files = std::move(files);
-        engine =
-            std::make_unique<wick::Engine>(std::move(headless.platform), wick::Size(480, 800), wick::RunMode::Headless);
+        engine = makeHeadlessEngine(kAssets, dir);
         (void)engine->configuration().loadFromFile(engine->files(), "strings.plist");
         engine->director().setAnimationInterval(kInterval);
     }
