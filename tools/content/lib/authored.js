@@ -17,6 +17,7 @@
 const fs = require('fs');
 const path = require('path');
 const { REPO } = require('./util');
+const { unpaired } = require('./faults');
 
 function contentDir() {
   return process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
@@ -29,12 +30,7 @@ function contentDir() {
 function sourceFault(text) {
   if (!/《[^《》]+》|^[\u4e00-\u9fff]{1,4}·[\u4e00-\u9fff]/.test(text)) return 'names no book in 《》 and no dynasty·author';
   for (const [open, close] of [['《', '》'], ['“', '”'], ['‘', '’'], ['（', '）']]) {
-    let depth = 0;
-    for (const ch of text) {
-      if (ch === open) depth++;
-      else if (ch === close && --depth < 0) break;
-    }
-    if (depth !== 0) return `unpaired ${open}${close}`;
+    if (unpaired(text, open, close)) return `unpaired ${open}${close}`;
   }
   if (/[A-Za-z?]|[,:;]/.test(text)) return 'has half-width punctuation or Latin letters';
   if (!/(?:[。！？…]’?”|。)$/.test(text)) return 'does not end as a sentence ("。" or a quotation closed after its own 。！？)';

@@ -101,13 +101,13 @@ function fusedCharacters(text) {
   return found;
 }
 
-// Title marks that do not pair up: the bytes of a book's name were lost
-// ("孟侗臼率·情感》" for 《本事诗·情感》).
-function unpairedTitle(text) {
+// Marks that do not pair up; for title marks, the bytes of a book's name
+// were lost ("孟侗臼率·情感》" for 《本事诗·情感》).
+function unpaired(text, open = '《', close = '》') {
   let depth = 0;
   for (const c of text || '') {
-    if (c === '《') depth++;
-    else if (c === '》' && --depth < 0) return true;
+    if (c === open) depth++;
+    else if (c === close && --depth < 0) return true;
   }
   return depth !== 0;
 }
@@ -133,7 +133,7 @@ function modernLikeForm(text) {
 
 function garbled(row) {
   const text = `${row.content}\n${row.derivation || ''}`;
-  return SLIPPED.test(text) || fusedCharacters(row.content).length > 0 || unpairedTitle(row.content) || unpairedTitle(row.derivation);
+  return SLIPPED.test(text) || fusedCharacters(row.content).length > 0 || unpaired(row.content) || unpaired(row.derivation);
 }
 
 // The characters of the meaning's first sentence when it may be a word
@@ -389,6 +389,7 @@ module.exports = {
   pointerOnly,
   POINTER_ONLY,
   garbled,
+  unpaired,
   mendTitleStops,
   modernLikeForm,
   fusedCharacters,
