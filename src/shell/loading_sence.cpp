@@ -101,6 +101,11 @@ bool LoadingSence::init() {
     m_percentLabel = percent.get();
     addChild(percent);
 
+    // A start ended in the middle of the copy leaves its temporary file (the size of the database)
+    // behind; this start may end early too, so they go now rather than with its own copy.
+    auto& files = wick::Engine::current().files();
+    files.removeLeftoverTempFiles(files.writablePath() + kDatabaseName);
+
     m_total = kTotal;
     m_loaded = 0;
     // The guard drops completions that arrive after this scene is gone.
@@ -164,8 +169,5 @@ bool LoadingSence::copyFileToWritablePath(wick::FileUtils& files, const std::str
     const std::string source = files.fullPathForFilename(name);
     if (source.empty())
         return false;
-    const auto bytes = files.readFile(source);
-    if (!bytes)
-        return false;
-    return files.writeFileAtomically(files.writablePath() + name, *bytes);
+    return files.copyFileAtomically(source, files.writablePath() + name);
 }

@@ -17,7 +17,8 @@ class Texture;
 // cache decodes the 59 images later screens take by name, off the main thread. Each finished image
 // (a failed one too) advances the percentage; after the last one the main menu replaces this scene
 // without a transition and a detached thread copies the resource database into the writable
-// folder when no copy of it is there (preDBThread). No touch or key listener.
+// folder when no copy of it is there (preDBThread). At set-up it removes the temporary files of
+// copies that earlier starts left unfinished. No touch or key listener.
 class LoadingSence : public SenceLayer {
 public:
     // Entries of the feature hub.
@@ -46,8 +47,8 @@ public:
     static void preDBThread(std::shared_ptr<wick::FileUtils> files);
     // True when a file `name` exists directly in the writable folder.
     static bool isFileExistInWritablePath(const wick::FileUtils& files, const char* name);
-    // Reads the asset `name` whole and writes it to the writable folder under a temporary name,
-    // flushed and then renamed, so the working name only ever holds a complete copy (a start
+    // Copies the asset `name` to the writable folder under a temporary name, streamed (never held
+    // in memory whole), flushed and then renamed, so the working name only ever holds a complete copy (a start
     // killed mid-copy leaves no file there and the next start copies again). True on success.
     static bool copyFileToWritablePath(wick::FileUtils& files, const std::string& name);
     // Starts the detached copy thread; the working copy counts as being written until it ends.

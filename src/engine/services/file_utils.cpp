@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -94,6 +95,53 @@ bool writeAll(int fd, std::span<const uint8_t> data) {
     return true;
 }
 
+// Reads until `out` is full or the file ends; the count read, or -1 on a read error.
+ssize_t readUpTo(int fd, std::span<uint8_t> out) {
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// Copies from the current offset of `in` to its end into `out`, in the kernel where it can
+// (copy_file_range), else through one small buffer: the file is never held in memory whole.
+bool copyAll(int in, int out) {
+    bool kernelCopy = true;
+    for (;;) {
+        if (kernelCopy) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            // Not offered between these files (another file system, an old kernel): copy by hand
+            // from where the kernel stopped.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+                return false;
+            kernelCopy = false;
+        }
+        uint8_t chunk[64 * 1024];
+        const ssize_t n = readUpTo(in, chunk);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!writeAll(out, std::span<const uint8_t>(chunk, static_cast<size_t>(n))))
+            return false;
+    }
+}
+
 // Atomic writes of one final path are serialised within the process, because they share one
 // temporary name. Different paths proceed in parallel.
 class InFlightPaths {
@@ -179,23 +227,6 @@ int openRegularFile(const std::string& path, struct stat& info) {
     return fd;
 }
 
-// Reads until `out` is full or the file ends; the count read, or -1 on a read error.
-ssize_t readUpTo(int fd, std::span<uint8_t> out) {
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
 bool syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -263,27 +294,26 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path)
     const int fd = openRegularFile(path, info);
     if (fd < 0)
         return std::nullopt;
-    std::vector<uint8_t> bytes;
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    for (;;) {
-        // The file may have grown since fstat; read until the end whatever its size now.
-        if (done == bytes.size())
-            bytes.resize(bytes.size() + 64 * 1024);
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            logWarn(kLog, "cannot read " + path + ": " + errnoText(errno));
-            ::close(fd);
-            return std::nullopt;
-        }
+    // Exactly the size fstat gave: growing the vector past it would reserve (and copy) the whole
+    // file once more, which for the database doubled the first start's memory.
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+    ssize_t n = readUpTo(fd, bytes);
+    if (n == static_cast<ssize_t>(bytes.size())) {
+        // The file may have grown since fstat: whatever follows is appended a chunk at a time.
+        uint8_t more[16 * 1024];
+        while ((n = readUpTo(fd, more)) > 0)
+            bytes.insert(bytes.end(), more, more + n);
         if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
+            n = static_cast<ssize_t>(bytes.size());
+    } else if (n >= 0) {
+        bytes.resize(static_cast<size_t>(n)); // it shrank
+    }
+    if (n < 0) {
+        logWarn(kLog, "cannot read " + path + ": " + errnoText(errno));
+        ::close(fd);
+        return std::nullopt;
     }
     ::close(fd);
-    bytes.resize(done);
     return bytes;
 }
 
@@ -306,6 +336,29 @@ bool FileUtils::writeFile(const std::string& path, std::span<const uint8_t> data
 std::string FileUtils::tempPathFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uint8_t> data) {
+    return replaceAtomically(path, [&](int fd) { return writeAll(fd, data); });
+}
+
+bool FileUtils::copyFileAtomically(const std::string& source, const std::string& path) {
+    struct stat info {};
+    const int in = openRegularFile(source, info);
+    if (in < 0)
+        return false;
+    int readError = 0;
+    const bool copied = replaceAtomically(path, [&](int out) {
+        const bool ok = copyAll(in, out);
+        readError = ok ? 0 : errno;
+        return ok;
+    });
+    if (!copied && readError != 0)
+        logError(kLog, "cannot copy " + source + " to " + path + ": " + errnoText(readError));
+    ::close(in);
+    return copied;
+}
+
+void FileUtils::removeLeftoverTempFiles(const std::string& path) { removeStaleTempFiles(path); }
+
+bool FileUtils::replaceAtomically(const std::string& path, const std::function<bool(int fd)>& fill) {
     if (path.empty() || path.back() == '/') {
         logError(kLog, "cannot write a file without a name: " + path);
         return false;
@@ -319,7 +372,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const uin
         logError(kLog, "cannot create " + temp + ": " + errnoText(errno));
         return false;
     }
-    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const bool written = fill(fd) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {

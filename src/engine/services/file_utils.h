@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <shared_mutex>
 #include <span>
@@ -61,6 +62,16 @@ public:
     // removed first. False when any step fails; the temporary file is then removed.
     [[nodiscard]] bool writeFileAtomically(const std::string& path, std::span<const uint8_t> data);
 
+    // The file at `source` copied to `path` as writeFileAtomically writes, without holding it in
+    // memory (the kernel copies where it can). False when `source` is not a readable regular file
+    // or any step fails; `path` then keeps what it held.
+    [[nodiscard]] bool copyFileAtomically(const std::string& source, const std::string& path);
+
+    // Removes the temporary files of `path` left by processes no longer running (a start ended in
+    // the middle of an atomic write). Those of this process, whose writes may still be under way,
+    // and of processes still running are kept.
+    void removeLeftoverTempFiles(const std::string& path);
+
     // Name of the temporary file writeFileAtomically uses for `path` in this process:
     // path + ".tmp-" + process id. Its presence means a write of `path` is under way here.
     [[nodiscard]] static std::string tempPathFor(const std::string& path);
@@ -72,6 +83,10 @@ public:
     bool removeFile(const std::string& path);
 
 private:
+    // The temp-and-rename of the atomic writes; `fill` writes the content to the open temporary
+    // file and returns false on failure (errno set).
+    bool replaceAtomically(const std::string& path, const std::function<bool(int fd)>& fill);
+
     mutable std::shared_mutex m_searchMutex;
     std::vector<std::string> m_searchPaths;
     const std::string m_writablePath;

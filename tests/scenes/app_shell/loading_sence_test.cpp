@@ -152,6 +152,25 @@ TEST(LoadingSenceTest, DatabaseIsCopiedWhenMissingOrNotThePackagedOneAndNeverLef
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+TEST(LoadingSenceTest, LeftoversOfUnfinishedCopiesGoAtTheNextStartEvenOneThatEndsEarly) {
+    wick::test::TempFolder writable;
+    const std::string working = writable.file("fablewick.db3");
+    const std::string dead = working + ".tmp-999999999";
+    const std::string ours = wick::FileUtils::tempPathFor(working); // a copy of this process
+    writeAll(working, readAll(AppHarness::builtAssetsDir() + "fablewick.db3"));
+    writeAll(dead, "half a database");
+    writeAll(ours, "being written");
+
+    // The working copy is intact, so this start copies nothing; and it ends before the images
+    // are in.
+    AppHarness h(app_shell_test::configWith(writable.path()));
+    ASSERT_TRUE(h.launch());
+    EXPECT_EQ(h.sceneClass(), "LoadingSence");
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(ours)) << "the file of a copy that may still be running here is kept";
+    EXPECT_TRUE(fs::exists(working));
+}
+
 TEST(LoadingSenceTest, AWritableFolderThatTakesNoCopyLeavesThePackagedDatabaseReadable) {
     wick::test::TempFolder writable;
     const std::string working = writable.file("fablewick.db3");

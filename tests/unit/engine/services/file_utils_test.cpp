@@ -184,6 +184,42 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(namesIn(files.writablePath()), (std::vector<std::string>{"blocked", "fablewick.db3"}));
 }
 
+TEST_F(FileUtilsTest, ReadsAFileIntoABufferOfItsOwnSize) {
+    // A buffer grown past the file's size would hold it twice over for a moment (the database
+    // copy of a first start).
+    FileUtils files({}, m_root.file("writable"));
+    const std::string path = files.writablePath() + "big.bin";
+    const auto data = pattern(3 << 20, 5);
+    ASSERT_TRUE(files.writeFile(path, data));
+    const auto read = files.readFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == data);
+    EXPECT_EQ(read->capacity(), data.size());
+}
+
+TEST_F(FileUtilsTest, AtomicCopyStreamsTheWholeFileOrLeavesTheTargetAsItWas) {
+    FileUtils files({}, m_root.file("writable"));
+    const std::string source = files.writablePath() + "packaged.db3";
+    const std::string target = files.writablePath() + "copy.db3";
+    const auto big = pattern((5 << 20) + 12345, 9); // many chunks and a partial one
+    ASSERT_TRUE(files.writeFile(source, big));
+    ASSERT_TRUE(files.writeFile(target, bytesOf("an older, longer working copy than the empty file")));
+
+    ASSERT_TRUE(files.copyFileAtomically(source, target));
+    EXPECT_TRUE(files.readFile(target) == big);
+    ASSERT_TRUE(files.writeFile(source, {}));
+    ASSERT_TRUE(files.copyFileAtomically(source, target));
+    EXPECT_EQ(files.readFile(target), std::vector<uint8_t>{});
+    EXPECT_EQ(namesIn(files.writablePath()), (std::vector<std::string>{"copy.db3", "packaged.db3"}));
+
+    ASSERT_TRUE(files.writeFile(target, bytesOf("kept")));
+    for (const std::string& bad : {m_root.file("missing.db3"), files.writablePath(), std::string("/dev/zero")}) {
+        EXPECT_FALSE(files.copyFileAtomically(bad, target)) << bad;
+        EXPECT_EQ(files.readFile(target), bytesOf("kept")) << bad;
+    }
+    EXPECT_EQ(namesIn(files.writablePath()), (std::vector<std::string>{"copy.db3", "packaged.db3"}));
+}
+
 TEST_F(FileUtilsTest, AtomicWriteRemovesTemporariesOfDeadProcessesOnly) {
     FileUtils files({}, m_root.file("writable"));
     const std::string path = files.writablePath() + "copy.db3";
