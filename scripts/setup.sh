@@ -10,7 +10,7 @@ DEBIAN_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libpng-dev zlib1g-dev libplist-dev libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
-  fonts-noto-cjk espeak-ng lame sox libsox-fmt-mp3 librsvg2-bin imagemagick
+  fonts-noto-cjk fonttools espeak-ng lame sox libsox-fmt-mp3 librsvg2-bin imagemagick
   xvfb xauth xdotool xclip
   nodejs npm
 )

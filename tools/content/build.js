@@ -33,8 +33,10 @@ const LANES = 2;
 // Recording voice: Mandarin reading numbered pinyin (lib/speech.js says
 // why), a little slower than the default for learners.
 const VOICE = ['-v', 'cmn-latn-pinyin', '-s', '150', '-p', '50'];
-// Mono 22.05 kHz at 32 kbit/s: clear speech at 4 kB a second.
-const MP3 = ['--quiet', '-m', 'm', '--resample', '22.05', '-b', '32', '--noreplaygain'];
+// Mono 22.05 kHz at 24 kbit/s, 3 kB a second: the recordings are most of the
+// assets. The band stays up to 8.3 kHz, where 32 kbit/s put it (24 kbit/s
+// alone would cut at 5.8 kHz, and with it the hiss of s, c, z, x and sh).
+const MP3 = ['--quiet', '-m', 'm', '--resample', '22.05', '-b', '24', '--lowpass', '8.3', '--noreplaygain'];
 
 const STEPS = ['database', 'strings', 'recordings', 'images', 'sounds', 'fonts', 'settings'];
 
@@ -338,20 +340,42 @@ async function main() {
       }
     } else stepNo++;
 
-    // 6. fonts
+    // 6. fonts (after the database and the strings: the subset keeps their characters)
     if (wanted('fonts')) {
-      const { stdout } = await run('fc-match', ['-f', '%{file}', 'Noto Sans CJK SC']);
-      const font = stdout.trim();
-      if (!font || !fs.existsSync(font)) failures.push('font: fc-match found no file for Noto Sans CJK SC (install fonts-noto-cjk)');
+      const fonts = require('./lib/fonts');
+      const dbFile = path.join(outDir, 'fablewick.db3');
+      const stringsFile = path.join(outDir, 'strings.plist');
+      if (!fs.existsSync(dbFile) || !fs.existsSync(stringsFile)) {
+        step('fonts', 'waits for the database and the strings');
+        failures.push('font: build the database and the strings first (their characters decide the subset)');
+      }
       else {
-        const rel = `fonts/${path.basename(font)}`;
-        const h = hash(['font-1', font, hashFile(font)]);
-        if (stamps.fresh(rel, h)) step('fonts', 'up to date');
-        else {
-          step('fonts', `copying ${font}`);
-          copyAtomic(font, path.join(outDir, rel));
-          stamps.set(rel, h);
-          built++;
+        try {
+          const face = await fonts.systemFace();
+          const chars = fonts.contentCharacters(dbFile, stringsFile);
+          const h = fonts.fontInputs(face, chars);
+          if (stamps.fresh(fonts.FONT_FILE, h)) step('fonts', 'up to date');
+          else {
+            step('fonts', `${[...chars].length} characters of ${face.file} face ${face.index}`);
+            await fonts.buildFont(face, chars, path.join(outDir, fonts.FONT_FILE), tmpDir);
+            stamps.set(fonts.FONT_FILE, h);
+            built++;
+            console.log(`      ${fonts.FONT_FILE}: ${(fs.statSync(path.join(outDir, fonts.FONT_FILE)).size / 1e6).toFixed(1)} MB`);
+          }
+          // A font of an earlier build (the whole collection) is not read any more.
+          for (const f of fs.readdirSync(path.join(outDir, 'fonts'))) {
+            const rel = `fonts/${f}`;
+            if (rel === fonts.FONT_FILE) continue;
+            fs.rmSync(path.join(outDir, rel), { force: true });
+            if (rel in stamps.data) {
+              delete stamps.data[rel];
+              stamps.save();
+            }
+            console.log(`      removed ${rel} (not the app's font any more)`);
+          }
+        } catch (err) {
+          if (stepNo < 6) step('fonts', 'failed');
+          failures.push(`font: ${err.message}`);
         }
       }
     } else stepNo++;

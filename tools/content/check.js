@@ -207,13 +207,13 @@ async function checkFolder(dir, results) {
   if (db && dict) await checkMeasures(db, dict, results);
   if (db) db.close();
 
-  // The font the app opens (face index 2 of the collection).
+  // The font the app opens: one face, the Simplified Chinese one cut to the content's characters.
   await results.check('font', () => {
-    const fontDir = path.join(dir, 'fonts');
-    const files = fs.existsSync(fontDir) ? fs.readdirSync(fontDir).filter((f) => /\.(ttc|otf|ttf)$/i.test(f)) : [];
-    if (!files.length) return 'no font in fonts/';
-    const faces = probeTtc(fs.readFileSync(path.join(fontDir, files[0])));
-    return faces >= 3 || !files[0].endsWith('.ttc') ? null : `${files[0]} has ${faces} faces; the app opens face 2`;
+    const { FONT_FILE } = require('./lib/fonts');
+    const file = path.join(dir, FONT_FILE);
+    if (!fs.existsSync(file)) return `no ${FONT_FILE}`;
+    const faces = probeTtc(fs.readFileSync(file));
+    return faces <= 1 ? null : `${FONT_FILE} has ${faces} faces; the app opens the first`;
   });
 }
 

@@ -47,6 +47,28 @@ TEST(SdlTextEngine, DrawsChineseWithTheSimplifiedFace) {
     EXPECT_EQ(text.measure(arial, ""), 0);
 }
 
+TEST(SdlTextEngine, TheBundledSubsetDrawsExactlyAsTheSystemFace) {
+    auto bundled = SdlTextEngine::findDefaultFace(FABLEWICK_BUILT_ASSETS);
+    auto system = SdlTextEngine::fontconfigMatch("Noto Sans CJK SC");
+    ASSERT_TRUE(bundled.has_value() && system.has_value());
+    ASSERT_NE(bundled->path.find("/fonts/NotoSansCJKsc-Subset.otf"), std::string::npos) << bundled->path;
+    SdlTextEngine subset(*bundled), full(*system);
+    ASSERT_TRUE(subset.available() && full.available());
+    // Shown texts (an idiom, a reading with tone marks, a meaning's punctuation, the clock), and
+    // characters a user may type that no content holds.
+    const char* lines[] = {"守株待兔", "shǒu zhū dài tù，lǜ", "《韩非子·五蠹》：“宋人有耕者。”", "00:05 100%",
+                           "尬乒乓",   "Aa?!@#~ —…"};
+    for (float size : {15.f, 20.f, 22.f, 30.f, 40.f}) {
+        for (const char* line : lines) {
+            SCOPED_TRACE(std::string(line) + " at " + std::to_string(size));
+            const FontStyle style{"Arial", size};
+            EXPECT_EQ(subset.lineHeight(style), full.lineHeight(style));
+            EXPECT_EQ(subset.measure(style, line), full.measure(style, line));
+            EXPECT_TRUE(subset.renderLine(style, line).rgba == full.renderLine(style, line).rgba);
+        }
+    }
+}
+
 TEST(SdlTextEngine, SizesTakenInTurnDrawAsEachSizeAlone) {
     // One face serves every size; going back and forth must neither keep another size's metrics
     // nor another size's cached glyphs.

@@ -4,12 +4,14 @@
 #include <SDL_ttf.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -118,10 +120,11 @@ std::optional<FontFace> SdlTextEngine::findDefaultFace(const std::string& assets
     std::string bundled = assetsDir;
     if (!bundled.empty() && bundled.back() != '/')
         bundled += '/';
-    bundled += "fonts/NotoSansCJK-Regular.ttc";
-    // The collection's faces are ordered JP, KR, SC, ...; the name is checked in case a build
-    // ships another order.
-    if (auto index = faceIndexOf(bundled, "Noto Sans CJK SC", 2))
+    // The content build cuts the Simplified Chinese face out of the system's collection, keeping
+    // the characters the app can show or be typed; the name is checked in case a build ships
+    // another face under the file name.
+    bundled += "fonts/NotoSansCJKsc-Subset.otf";
+    if (auto index = faceIndexOf(bundled, "Noto Sans CJK SC", 0))
         return FontFace{bundled, *index};
     return fontconfigMatch("Noto Sans CJK SC");
 }
@@ -132,8 +135,14 @@ SdlTextEngine::SdlTextEngine(FontFace face) : m_face(std::move(face)) {
         return;
     }
     m_ttfStarted = true;
-    // Opening once here tells available() the truth before any label asks.
-    TTF_Font* probe = m_face.path.empty() ? nullptr : TTF_OpenFontIndex(m_face.path.c_str(), 12, m_face.index);
+    // The face is read from memory: the file is mapped once, so glyphs are taken from memory
+    // instead of a seek and a read of the file each. Opening here tells available() the truth
+    // before any label asks.
+    TTF_Font* probe = nullptr;
+    if (mapFile()) {
+        SDL_RWops* bytes = SDL_RWFromConstMem(m_mapped, static_cast<int>(m_mappedSize));
+        probe = bytes ? TTF_OpenFontIndexRW(bytes, 1, 12, m_face.index) : nullptr;
+    }
     if (!probe) {
         logOnce(LogLevel::Error, "Text",
                 "cannot open the font " + m_face.path + " face " + std::to_string(m_face.index) +
@@ -145,11 +154,34 @@ SdlTextEngine::SdlTextEngine(FontFace face) : m_face(std::move(face)) {
     m_available = true;
 }
 
+bool SdlTextEngine::mapFile() {
+    if (m_face.path.empty())
+        return false;
+    const int fd = ::open(m_face.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    // The size must fit the memory stream's int; a font file is far smaller.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > INT_MAX) {
+        ::close(fd);
+        return false;
+    }
+    void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED)
+        return false;
+    m_mapped = at;
+    m_mappedSize = static_cast<size_t>(st.st_size);
+    return true;
+}
+
 SdlTextEngine::~SdlTextEngine() {
     if (m_font)
         TTF_CloseFont(m_font);
     if (m_ttfStarted)
         TTF_Quit();
+    if (m_mapped)
+        ::munmap(m_mapped, m_mappedSize);
 }
 
 TTF_Font* SdlTextEngine::fontFor(const FontStyle& style) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@ struct FontFace {
 
 // Text through SDL_ttf. Every family name the screens ask for ("Arial", "Marker Felt", anything
 // else) maps to the one face it was built with; a FontStyle's size is its pixel size (rounded,
-// at least 1). Opened fonts are cached per pixel size for the engine's lifetime. Main thread only.
+// at least 1). The font file is mapped into memory once and the face read from there for the
+// engine's lifetime. Main thread only.
 class SdlTextEngine final : public TextEngine {
 public:
     // Opens `face`; when it cannot be opened the engine is unavailable (logged once).
@@ -27,8 +29,9 @@ public:
     SdlTextEngine(const SdlTextEngine&) = delete;
     SdlTextEngine& operator=(const SdlTextEngine&) = delete;
 
-    // The face to use: `<assets>/fonts/NotoSansCJK-Regular.ttc` face 2 (Simplified Chinese) when
-    // that file exists, else what fontconfig matches for "Noto Sans CJK SC"; nothing when neither.
+    // The face to use: `<assets>/fonts/NotoSansCJKsc-Subset.otf` (the Simplified Chinese face cut to
+    // the app's characters by the content build) when that file holds it, else what fontconfig
+    // matches for "Noto Sans CJK SC" (the whole collection, face 2); nothing when neither.
     [[nodiscard]] static std::optional<FontFace> findDefaultFace(const std::string& assetsDir);
     // The face of `path` whose family name is `family`, trying `expected` first; nothing when the
     // file is missing or has no such face.
@@ -46,12 +49,16 @@ public:
 
 private:
     TTF_Font* fontFor(const FontStyle& style);
+    // Maps m_face's file read-only into m_mapped; false when it cannot be opened or mapped.
+    bool mapFile();
 
     FontFace m_face;
     bool m_available = false;
     bool m_ttfStarted = false;
     TTF_Font* m_font = nullptr; // the one open face, at m_fontSize pixels
     int m_fontSize = 0;
+    void* m_mapped = nullptr; // the font file, read by the face until it is closed
+    size_t m_mappedSize = 0;
 };
 
 } // namespace wick
