@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/backends/sdl/sdl_image_decoder.h"
@@ -175,6 +176,56 @@ TEST_F(SdlRendererTest, RenderTargetKeepsItsOrientation) {
     const Image img = renderer->readPixels();
     EXPECT_EQ(at(img, 32, 50), kRed);
     EXPECT_EQ(at(img, 32, 10), kClear);
+}
+
+TEST(SdlRendererScaling, AScaledQuadDrawnFrameAfterFrameLooksAsTheFirstTime) {
+    // Scaled draws of a texture are made once and copied from the second frame on: the copy must
+    // give the pixels the scaled draw gave, whatever the size, position, tint or clip.
+    auto renderer = wick::SdlRenderer::createOffscreen(480, 800);
+    ASSERT_TRUE(renderer);
+    auto pattern = [](int w, int h) {
+        Image img(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = img.pixel(x, y);
+                p[0] = static_cast<uint8_t>(x * 37 + y), p[1] = static_cast<uint8_t>(y * 11), p[2] = 255;
+                p[3] = static_cast<uint8_t>((x * x + 3 * y) % 256);
+            }
+        return img;
+    };
+    const struct {
+        const char* what;
+        int textureWidth, textureHeight;
+        Rect destination;
+        Color4B color;
+        std::optional<Rect> clip;
+    } cases[] = {
+        {"half size, a text line", 700, 116, Rect(67.2f, 291.f, 350.f, 58.f), Color4B(60, 40, 20, 255), {}},
+        {"odd scale, fractional corner", 64, 40, Rect(10.3f, 612.7f, 39.04f, 24.4f), kWhite, {}},
+        {"translucent", 64, 40, Rect(100.5f, 100.25f, 20.f, 31.f), Color4B(255, 255, 255, 128), {}},
+        {"magnified", 20, 10, Rect(5.f, 5.f, 47.f, 23.f), kWhite, {}},
+        {"cut by the clip", 64, 40, Rect(200.3f, 400.6f, 150.f, 90.f), kWhite, Rect(210.f, 420.f, 100.f, 40.f)},
+        {"partly off the screen", 64, 40, Rect(450.f, 780.f, 48.f, 30.f), kWhite, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto texture = renderer->createTexture(pattern(c.textureWidth, c.textureHeight));
+        const Rect source(0, 0, static_cast<float>(c.textureWidth), static_cast<float>(c.textureHeight));
+        std::vector<Image> frames;
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer->beginFrame(Color4B(30, 60, 90, 255));
+            if (c.clip)
+                renderer->pushClip(*c.clip);
+            wick::drawTexturedQuad(*renderer, texture.get(), source, c.destination, AffineTransform::identity(),
+                                   c.color);
+            if (c.clip)
+                renderer->popClip();
+            renderer->endFrame();
+            frames.push_back(renderer->readPixels());
+        }
+        EXPECT_TRUE(frames[1].rgba == frames[0].rgba);
+        EXPECT_TRUE(frames[2].rgba == frames[0].rgba);
+    }
 }
 
 TEST_F(SdlRendererTest, PngRoundTripThroughTheDecoder) {

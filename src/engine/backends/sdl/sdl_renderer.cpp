@@ -6,6 +6,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,12 +18,11 @@
 
 namespace wick {
 
-namespace {
-
+// A texture of this renderer (named in the header for the scaled copies it keeps).
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int w, int h, bool opaque = false)
-        : Texture(w, h), m_texture(texture), m_opaque(opaque) {
+    SdlTexture(SDL_Texture* texture, int w, int h, bool opaque = false, bool drawnInto = false)
+        : Texture(w, h), m_texture(texture), m_opaque(opaque), m_drawnInto(drawnInto) {
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
     }
@@ -40,14 +40,34 @@ public:
         m_filter = filter;
         SDL_SetTextureScaleMode(m_texture,
                                 filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        m_scaled.clear();
     }
     SDL_Texture* sdl() const { return m_texture; }
+    bool opaque() const { return m_opaque; }
+    // A render target's pixels change as it is drawn into: no copy of it stays right.
+    bool drawnInto() const { return m_drawnInto; }
+
+    // A part of this texture scaled to a size, made once and drawn 1:1 from then on.
+    struct ScaledPart {
+        SDL_Rect source{};
+        int width = 0, height = 0;
+        std::unique_ptr<SdlTexture> copy; // null while the size has been seen only once
+        uint64_t lastFrame = 0;
+        bool same(const SDL_Rect& src, int w, int h) const {
+            return source.x == src.x && source.y == src.y && source.w == src.w && source.h == src.h && width == w &&
+                   height == h;
+        }
+    };
+    mutable std::vector<ScaledPart> m_scaled;
 
 private:
     SDL_Texture* m_texture;
     bool m_opaque;
+    bool m_drawnInto;
     mutable bool m_blending = true;
 };
+
+namespace {
 
 SDL_Texture* sdlOf(const Texture* t) { return t ? static_cast<const SdlTexture*>(t)->sdl() : nullptr; }
 
@@ -55,6 +75,8 @@ SDL_Texture* sdlOf(const Texture* t) { return t ? static_cast<const SdlTexture*>
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : m_renderer(renderer), m_surface(surface) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 namespace {
@@ -137,6 +159,7 @@ int SdlRenderer::targetHeight() const {
 
 void SdlRenderer::beginFrame(Color4B clearColor) {
     m_drawCalls = 0;
+    ++m_frame;
     setRenderTarget(nullptr);
     clear(clearColor);
 }
@@ -176,7 +199,7 @@ std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) 
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot create a render target: ") + SDL_GetError());
         return nullptr;
     }
-    return std::make_shared<SdlTexture>(t, width, height);
+    return std::make_shared<SdlTexture>(t, width, height, false, true);
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {
@@ -195,10 +218,167 @@ void SdlRenderer::clear(Color4B c) {
     SDL_RenderClear(m_renderer);
 }
 
+namespace {
+
+// The source rectangle (texture pixels) and the destination (SDL's window coordinates) of a quad
+// as drawTexturedQuad makes it: two triangles tl-bl-br, tl-br-tr, upright, one colour, the
+// texture unflipped. The rounding is the one SDL's software renderer applies to such a quad.
+struct UprightQuad {
+    SDL_Rect source;
+    SDL_FRect destination;
+    int width, height; // the destination's size in whole pixels
+};
+
+std::optional<UprightQuad> uprightQuad(const Vertex* v, int count, int textureWidth, int textureHeight,
+                                       float targetHeight) {
+    if (count != 6)
+        return std::nullopt;
+    const Vertex &tl = v[0], &bl = v[1], &br = v[2], &tr = v[5];
+    auto samePoint = [](const Vertex& a, const Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y;
+    };
+    if (!samePoint(v[3], tl) || !samePoint(v[4], br))
+        return std::nullopt;
+    if (tl.position.x != bl.position.x || br.position.x != tr.position.x || tl.position.y != tr.position.y ||
+        bl.position.y != br.position.y || br.position.x <= tl.position.x || tl.position.y <= bl.position.y)
+        return std::nullopt;
+    if (tl.uv.x != bl.uv.x || br.uv.x != tr.uv.x || tl.uv.y != tr.uv.y || bl.uv.y != br.uv.y || br.uv.x <= tl.uv.x ||
+        bl.uv.y <= tl.uv.y)
+        return std::nullopt;
+    for (int i = 1; i < 6; ++i)
+        if (!(v[i].color == tl.color))
+            return std::nullopt;
+    UprightQuad q{};
+    const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    q.source.x = static_cast<int>(tl.uv.x * tw);
+    q.source.y = static_cast<int>(tl.uv.y * th);
+    q.source.w = static_cast<int>(br.uv.x * tw - static_cast<float>(q.source.x));
+    q.source.h = static_cast<int>(br.uv.y * th - static_cast<float>(q.source.y));
+    // From the very floats SDL is handed (y turned downwards), so that the size truncates alike.
+    const float top = targetHeight - tl.position.y, bottom = targetHeight - br.position.y;
+    q.destination = {tl.position.x, top, br.position.x - tl.position.x, bottom - top};
+    q.width = static_cast<int>(q.destination.w);
+    q.height = static_cast<int>(q.destination.h);
+    if (q.source.w <= 0 || q.source.h <= 0 || q.width <= 0 || q.height <= 0)
+        return std::nullopt;
+    return q;
+}
+
+constexpr size_t kScaledPartsPerTexture = 3;
+
+} // namespace
+
+const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* vertices, int count,
+                                       std::vector<Vertex>& redrawn) {
+    const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
+    if (!m_software || sdlTexture->drawnInto())
+        return nullptr;
+    const float h = static_cast<float>(targetHeight());
+    const auto quad = uprightQuad(vertices, count, texture->width(), texture->height(), h);
+    if (!quad || (quad->source.w == quad->width && quad->source.h == quad->height))
+        return nullptr;
+    // Only where nothing of the quad is cut: SDL stretches a cut quad's visible part on its own,
+    // which samples the texture a fraction of a pixel elsewhere than the whole copy does.
+    if (!wholeInView(quad->destination, quad->width, quad->height))
+        return nullptr;
+    auto& parts = sdlTexture->m_scaled;
+    auto part = std::find_if(parts.begin(), parts.end(),
+                             [&](const auto& p) { return p.same(quad->source, quad->width, quad->height); });
+    if (part == parts.end()) {
+        // The first sight of this size: drawn scaled as it comes. A size that changes every frame
+        // (a scaling action) never gets a copy; one seen again in a later frame does.
+        if (parts.size() >= kScaledPartsPerTexture)
+            parts.erase(std::min_element(parts.begin(), parts.end(),
+                                         [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; }));
+        SdlTexture::ScaledPart seen;
+        seen.source = quad->source;
+        seen.width = quad->width;
+        seen.height = quad->height;
+        seen.lastFrame = m_frame;
+        parts.push_back(std::move(seen));
+        return nullptr;
+    }
+    if (!part->copy) {
+        if (part->lastFrame == m_frame)
+            return nullptr;
+        part->copy = makeScaledCopy(*sdlTexture, quad->source, quad->width, quad->height);
+        if (!part->copy) {
+            parts.erase(part);
+            return nullptr;
+        }
+    }
+    part->lastFrame = m_frame;
+    // The same quad over the whole copy: SDL's software renderer then copies its pixels 1:1.
+    redrawn.assign(vertices, vertices + count);
+    for (auto& v : redrawn) {
+        v.uv.x = v.uv.x == vertices[0].uv.x ? 0.f : 1.f;
+        v.uv.y = v.uv.y == vertices[0].uv.y ? 0.f : 1.f;
+    }
+    return part->copy.get();
+}
+
+bool SdlRenderer::wholeInView(const SDL_FRect& destination, int width, int height) const {
+    // Where SDL's software renderer puts a quad: its corner and size truncated to whole pixels.
+    const int x = static_cast<int>(destination.x), y = static_cast<int>(destination.y);
+    int tw = 0, th = 0;
+    if (m_target) {
+        tw = m_target->width();
+        th = m_target->height();
+    } else {
+        SDL_GetRendererOutputSize(m_renderer, &tw, &th);
+    }
+    int x0 = 0, y0 = 0, x1 = tw, y1 = th;
+    if (m_clip) {
+        const float h = static_cast<float>(th);
+        x0 = std::max(x0, static_cast<int>(std::lround(m_clip->minX())));
+        x1 = std::min(x1, static_cast<int>(std::lround(m_clip->maxX())));
+        y0 = std::max(y0, static_cast<int>(std::lround(h - m_clip->maxY())));
+        y1 = std::min(y1, static_cast<int>(std::lround(h - m_clip->minY())));
+    }
+    return x >= x0 && y >= y0 && x + width <= x1 && y + height <= y1;
+}
+
+std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width,
+                                                        int height) {
+    SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy)
+        return nullptr;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture.sdl(), &a);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture.sdl(), &blend);
+    // The scaled pixels as they are, tint and blending left to the draws of the copy: the same
+    // stretch the software renderer makes for a scaled draw, done once.
+    SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.sdl(), 255);
+    SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);
+    const bool made = SDL_SetRenderTarget(m_renderer, copy) == 0 && SDL_RenderSetClipRect(m_renderer, nullptr) == 0 &&
+                      SDL_RenderCopy(m_renderer, texture.sdl(), &source, nullptr) == 0;
+    SDL_SetTextureColorMod(texture.sdl(), r, g, b);
+    SDL_SetTextureAlphaMod(texture.sdl(), a);
+    SDL_SetTextureBlendMode(texture.sdl(), blend);
+    setRenderTarget(m_target);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    auto scaled = std::make_unique<SdlTexture>(copy, width, height, texture.opaque());
+    if (texture.filter() == TextureFilter::Nearest)
+        scaled->setFilter(TextureFilter::Nearest);
+    return scaled;
+}
+
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count) {
     if (count < 3 || m_clipEmpty)
         return;
     count -= count % 3;
+    if (texture) {
+        if (const Texture* copy = scaledCopy(texture, vertices, count, m_redrawn)) {
+            texture = copy;
+            vertices = m_redrawn.data();
+        }
+    }
     const float h = static_cast<float>(targetHeight());
     ++m_drawCalls;
     m_scratch.resize(static_cast<size_t>(count));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "engine/render/renderer.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -14,6 +17,8 @@ struct SDL_Window;
 struct SDL_Vertex;
 
 namespace wick {
+
+class SdlTexture;
 
 enum class RendererKind { Software, Accelerated };
 
@@ -53,6 +58,16 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     [[nodiscard]] int targetHeight() const;
     void setSdlClip();
+    // For a software renderer: the copy of the part of `texture` an upright quad shows, scaled
+    // to the quad's size, once the same size has been drawn in an earlier frame; `redrawn` then
+    // holds the quad over the whole copy. Null (draw as given) otherwise: sizes that change every
+    // frame are stretched as they come. Copies live with their texture, a few sizes each.
+    const Texture* scaledCopy(const Texture* texture, const Vertex* vertices, int count, std::vector<Vertex>& redrawn);
+    // Whether a quad SDL places at `destination` (`width` x `height` whole pixels) lies wholly
+    // inside the current target and clip.
+    [[nodiscard]] bool wholeInView(const SDL_FRect& destination, int width, int height) const;
+    std::unique_ptr<SdlTexture> makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width,
+                                               int height);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; // owned, offscreen only
@@ -60,6 +75,9 @@ private:
     std::optional<Rect> m_clip;
     bool m_clipEmpty = false;
     std::vector<SDL_Vertex> m_scratch;
+    std::vector<Vertex> m_redrawn;
+    bool m_software = false; // SDL's own software renderer: scaled draws cost many times a 1:1 one
+    uint64_t m_frame = 0;
 };
 
 // Writes an image as a PNG file. False (logged) when the file cannot be written.
