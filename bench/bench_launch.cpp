@@ -1,6 +1,6 @@
-// Launch to menu: the app from applicationDidFinishLaunching until the main menu runs, against
-// decoding the loading scene's 59 images one after the other on one thread (the least that work
-// can cost). Each iteration measures both, so the counter "ratio" compares them in one run.
+// Launch to menu: the app from applicationDidFinishLaunching until the main menu's first frame is
+// drawn, against decoding the loading scene's 59 images one after the other on one thread (the
+// least that work can cost). Each iteration measures both, so the counter "ratio" compares them in one run.
 //
 // Two loops drive the frames:
 // - headless (BM_LaunchToMenuHeadless): each frame first waits for the decodes queued so far, as
@@ -102,6 +102,12 @@ LaunchResult launchToMenu(wick::Engine& e, std::chrono::microseconds pause = {})
                 std::this_thread::yield();
         }
     }
+    // To the menu's first frame on screen, as the user sees it.
+    const auto d0 = Clock::now();
+    e.render();
+    const double drawn = msSince(d0);
+    r.busyMs += drawn;
+    r.maxFrameMs = std::max(r.maxFrameMs, drawn);
     r.launchMs = msSince(t0);
     return r;
 }

@@ -10,7 +10,7 @@ mkdir -p "$OUT"
 PIN=()
 if [[ -n "${CORES:-}" ]]; then PIN=(taskset -c "0-$((CORES - 1))"); fi
 
-for b in bench_dictionary bench_list_view bench_frame bench_launch bench_screens bench_stories bench_puzzle; do
+for b in bench_dictionary bench_list_view bench_frame bench_launch bench_screens bench_stories bench_puzzle bench_memory; do
   if [[ -x build/bench/$b ]]; then
     echo "== $b"
     (cd build/bench && "${PIN[@]}" ./$b --benchmark_min_time=0.3 | tee "../../$OUT/$b.txt")
