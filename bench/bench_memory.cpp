@@ -60,8 +60,8 @@ const char* const kToDictionary = "wait 0.1\ntap 50 23\nwait 1.5\ntap 50 34\nwai
 
 // Runs the program to the end; its peak resident set in MiB, or -1 when it failed.
 double peakMib(const std::string& assets, const std::string& writable, const std::string& scriptFile) {
-    std::vector<std::string> args = {FABLEWICK_BINARY, "--headless", "--assets", assets, "--writable", writable,
-                                     "--script", scriptFile, "--screenshots", writable};
+    std::vector<std::string> args = {FABLEWICK_BINARY, "--headless", "--assets", assets,          "--writable",
+                                     writable,         "--script",   scriptFile, "--screenshots", writable};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -40,6 +40,7 @@ std::string executableDir() {
 AppHost::AppHost(Options options, AppFactory factory) : m_options(std::move(options)), m_factory(std::move(factory)) {}
 
 AppHost::~AppHost() {
+    m_screenshots.reset(); // writes what is still waiting
     m_loop.reset();
     m_app.reset();
     m_engine.reset();
@@ -257,6 +258,26 @@ bool AppHost::saveScreenshot(const std::string& path) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     return m_extras->savePng(img, path);
+}
+
+void AppHost::saveScreenshotInBackground(const std::string& path, std::function<void()> onFailure) {
+    wick::Image img = screenshot();
+    if (!m_extras || !m_extras->savePng) {
+        wick::logOnce(wick::LogLevel::Warn, "Host", "screenshots need a renderer that can read pixels");
+        if (onFailure)
+            onFailure();
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!m_screenshots)
+        m_screenshots = std::make_unique<ScreenshotWriter>(m_extras->savePng);
+    m_screenshots->write(std::move(img), path, std::move(onFailure));
+}
+
+void AppHost::finishScreenshots() {
+    if (m_screenshots)
+        m_screenshots->finish();
 }
 
 bool AppHost::hasEnded() const { return m_engine && m_engine->director().isEndRequested(); }

@@ -12,6 +12,7 @@
 #include "runtime/command_line.h"
 #include "runtime/dump_writer.h"
 #include "runtime/frame_loop.h"
+#include "runtime/screenshot_writer.h"
 
 namespace runtime {
 
@@ -68,6 +69,11 @@ public:
     // The current frame's pixels (drawn now).
     wick::Image screenshot();
     [[nodiscard]] bool saveScreenshot(const std::string& path);
+    // Draws the frame now and writes it to `path` on a worker thread (ScreenshotWriter);
+    // `onFailure` runs in finishScreenshots() when the file could not be written.
+    void saveScreenshotInBackground(const std::string& path, std::function<void()> onFailure);
+    // Waits until every screenshot given to saveScreenshotInBackground is written.
+    void finishScreenshots();
     // Scene class, node tree, persisted keys, audio, HTTP requests and opened pages as JSON.
     std::string dumpJson() { return writeDump(*m_engine); }
 
@@ -102,6 +108,7 @@ private:
     AppFactory m_factory;
     bool m_headless = true;
     std::unique_ptr<BuiltPlatform> m_extras;
+    std::unique_ptr<ScreenshotWriter> m_screenshots; // made by the first background screenshot
     std::unique_ptr<wick::Engine> m_engine;
     std::unique_ptr<wick::Application> m_app;
     bool m_quitRequested = false;

@@ -42,10 +42,15 @@ int runScript(AppHost& host, const std::string& scriptText, const std::string& s
         case K::Key: host.key(static_cast<wick::KeyCode>(c.number)); break;
         case K::Type: host.type(c.text); break;
         case K::Erase: host.erase(c.number); break;
-        case K::Shot:
-            if (!host.saveScreenshot(dir + c.text + ".png"))
-                std::cerr << "fablewick: line " << c.line << ": could not write " << c.text << ".png\n";
+        case K::Shot: {
+            // Compressed on a worker while the run goes on; a failure is told when the run ends.
+            const int line = c.line;
+            const std::string name = c.text;
+            host.saveScreenshotInBackground(dir + c.text + ".png", [line, name] {
+                std::cerr << "fablewick: line " << line << ": could not write " << name << ".png\n";
+            });
             break;
+        }
         case K::Dump: {
             std::error_code ec;
             fs::create_directories(dir, ec);
@@ -56,9 +61,10 @@ int runScript(AppHost& host, const std::string& scriptText, const std::string& s
                 std::cerr << "fablewick: line " << c.line << ": could not write " << c.text << ".json\n";
             break;
         }
-        case K::Quit: return 0;
+        case K::Quit: host.finishScreenshots(); return 0;
         }
     }
+    host.finishScreenshots();
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <mutex>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -19,6 +21,7 @@
 #include "engine/scene/scene.h"
 #include "runtime/command_line.h"
 #include "runtime/json_writer.h"
+#include "runtime/screenshot_writer.h"
 #include "runtime/script.h"
 #include "runtime/script_file.h"
 #include "runtime/script_runner.h"
@@ -123,6 +126,46 @@ TEST(ScriptRun, ScreenshotShowsTheShapesTextAndTheTapsEffect) {
     ss << dump.rdbuf();
     EXPECT_NE(ss.str().find("\"scene\":\"wick::Layer\""), std::string::npos) << ss.str().substr(0, 200);
     EXPECT_NE(ss.str().find("\"text\":\"成语故事\""), std::string::npos);
+}
+
+TEST(ScriptRun, AScreenshotThatCannotBeWrittenIsToldByItsLineAndTheRunGoesOn) {
+    AppHarness::Config cfg;
+    cfg.factory = [] { return std::make_unique<SquareApp>(); };
+    AppHarness h(cfg);
+    ASSERT_TRUE(h.launch());
+    const std::string dir = h.writableDir() + "shots";
+    std::filesystem::create_directories(dir + "/taken.png"); // a folder holds the name
+    std::ostringstream errors;
+    auto* old = std::cerr.rdbuf(errors.rdbuf());
+    const int code = runtime::runScript(h.host(), "shot first\nwait 0\nshot taken\nshot last\nquit\n", dir);
+    std::cerr.rdbuf(old);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(errors.str(), "fablewick: line 3: could not write taken.png\n");
+    EXPECT_EQ(readPng(dir + "/first.png").w, 480);
+    EXPECT_EQ(readPng(dir + "/last.png").w, 480) << "written before the run ended";
+}
+
+TEST(ScreenshotWriter, WritesEveryImageInOrderAndTellsEachFailureOnce) {
+    std::mutex m;
+    std::vector<std::string> saved, failed;
+    auto save = [&](const wick::Image& image, const std::string& path) {
+        std::lock_guard lock(m);
+        saved.push_back(path + ":" + std::to_string(image.width));
+        return path.find("bad") == std::string::npos;
+    };
+    {
+        runtime::ScreenshotWriter writer(save);
+        const std::vector<std::string> paths = {"a", "bad1", "b", "c", "d", "bad2", "e", "f"}; // more than wait
+        for (size_t i = 0; i < paths.size(); ++i)
+            writer.write(wick::Image(static_cast<int>(i) + 1, 1), paths[i], [&, p = paths[i]] { failed.push_back(p); });
+        writer.finish();
+        EXPECT_EQ(saved, (std::vector<std::string>{"a:1", "bad1:2", "b:3", "c:4", "d:5", "bad2:6", "e:7", "f:8"}));
+        EXPECT_EQ(failed, (std::vector<std::string>{"bad1", "bad2"}));
+        writer.finish();
+        EXPECT_EQ(failed.size(), 2u) << "told once";
+        writer.write(wick::Image(9, 1), "g", nullptr);
+    } // the writer's end writes what still waits
+    EXPECT_EQ(saved.back(), "g:9");
 }
 
 TEST(ScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
