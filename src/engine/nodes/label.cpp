@@ -58,30 +58,24 @@ void Label::setTextColor(const Color4B& color) {
     markLookChanged();
 }
 
-void Label::rasterize() const {
+void Label::layOut() const {
     if (!m_dirty)
         return;
     m_dirty = false;
+    m_texture.reset();
     Engine& e = Engine::current();
     TextRasterCache& cache = e.textRasters();
     const std::string key = rasterKey();
-    Size size;
     if (const TextRasterCache::Entry* hit = cache.find(key)) {
-        m_texture = hit->texture;
-        size = hit->imageSize;
-        m_rasterTop = hit->top;
+        m_layout = hit->layout;
     } else {
         ++m_rasterCount;
-        TextLayout::Raster raster =
-            TextLayout::renderVisible(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign);
-        const Image& image = raster.image;
-        m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
-        m_rasterTop = raster.top;
-        size = Size(static_cast<float>(image.width), static_cast<float>(image.height));
-        // Large texts (a page) are one of a kind; keeping them would only hold memory.
-        if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
-            cache.put(key, {m_texture, size, raster.top});
+        m_layout = std::make_shared<const TextLayout::Layout>(
+            TextLayout::layOut(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign));
+        cache.put(key, {nullptr, Size(static_cast<float>(m_layout->width), static_cast<float>(m_layout->height)),
+                        m_layout->top, m_layout});
     }
+    Size size(static_cast<float>(m_layout->width), static_cast<float>(m_layout->height));
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
         if (m_dimensions.height > 0.f)
@@ -90,6 +84,46 @@ void Label::rasterize() const {
     auto* self = const_cast<Label*>(this);
     self->m_contentSize = size;
     self->markTransformDirty();
+}
+
+void Label::paintAt(float scale, Color3B color) const {
+    m_rasterScale = scale;
+    m_rasterColor = color;
+    m_texture.reset();
+    if (!m_layout || m_layout->lines.empty())
+        return;
+    Engine& e = Engine::current();
+    TextRasterCache& cache = e.textRasters();
+    std::string key = rasterKey();
+    key += '\x1e';
+    key += std::to_string(scale);
+    for (uint8_t channel : {color.r, color.g, color.b})
+        key += static_cast<char>(channel);
+    if (const TextRasterCache::Entry* hit = cache.find(key)) {
+        m_texture = hit->texture;
+        return;
+    }
+    ++m_paintCount;
+    Image image = TextLayout::paint(e.textEngine(), m_font, *m_layout, scale);
+    // The colour is in the pixels: a tinted draw takes the software renderer's slow path, several
+    // times the cost of a plain blend.
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        image.rgba[i] = color.r;
+        image.rgba[i + 1] = color.g;
+        image.rgba[i + 2] = color.b;
+    }
+    m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
+    // Large texts (a page) are one of a kind; keeping them would only hold memory.
+    if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
+        cache.put(key, {m_texture, Size(static_cast<float>(image.width), static_cast<float>(image.height)),
+                        m_layout->top, m_layout});
+}
+
+float Label::rasterScaleFor(const AffineTransform& t) {
+    const float s = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+    // Sixty-fourths: a scale a hair off (0.49999997) makes the same pixels; far smaller or larger
+    // scales (a label zoomed in from nothing) are made at the nearest sensible size.
+    return std::clamp(std::round(s * 64.f) / 64.f, 1.f / 16.f, 8.f);
 }
 
 std::string Label::rasterKey() const {
@@ -107,25 +141,34 @@ std::string Label::rasterKey() const {
 }
 
 const Size& Label::getContentSize() const {
-    rasterize();
+    layOut();
     return m_contentSize;
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) {
-    rasterize();
+    layOut();
+    if (!m_layout || m_layout->lines.empty())
+        return;
+    const float scale = rasterScaleFor(toWorld);
+    const Color3B tint(static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
+                       static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
+                       static_cast<uint8_t>(m_textColor.b * m_color.b / 255));
+    if (!m_texture || !(tint == m_rasterColor) || (scale != m_rasterScale && scale == m_lastDrawScale))
+        paintAt(scale, tint);
+    m_lastDrawScale = scale;
     if (!m_texture)
         return;
     const float a = std::clamp(opacity * (m_textColor.a / 255.f), 0.f, 1.f);
-    const Color4B color(static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
-                        static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
-                        static_cast<uint8_t>(m_textColor.b * m_color.b / 255), static_cast<uint8_t>(a * 255.f + 0.5f));
-    const float w = static_cast<float>(m_texture->width()), h = static_cast<float>(m_texture->height());
-    // The pixels cover the box's rows from m_rasterTop down, in a box of whole pixels whose bottom
-    // edge is the node's; node space runs upwards.
+    const Color4B color(255, 255, 255, static_cast<uint8_t>(a * 255.f + 0.5f));
+    const float tw = static_cast<float>(m_texture->width()), th = static_cast<float>(m_texture->height());
+    // The pixels cover the box's rows from the layout's top down, in a box of whole pixels whose
+    // bottom edge is the node's; node space runs upwards. Made at m_rasterScale, they cover
+    // 1 / m_rasterScale of node space each.
+    const float w = tw / m_rasterScale, h = th / m_rasterScale;
     const bool fixedBox = m_dimensions.width > 0.f && m_dimensions.height > 0.f;
-    const float boxH = fixedBox ? std::ceil(m_dimensions.height) : h;
-    const Rect dst(0, boxH - static_cast<float>(m_rasterTop) - h, w, h);
-    drawTexturedQuad(renderer, m_texture.get(), Rect(0, 0, w, h), dst, toWorld, color);
+    const float boxH = fixedBox ? std::ceil(m_dimensions.height) : static_cast<float>(m_layout->height);
+    const Rect dst(0, boxH - static_cast<float>(m_layout->top) - h, w, h);
+    drawTexturedQuad(renderer, m_texture.get(), Rect(0, 0, tw, th), dst, toWorld, color);
 }
 
 } // namespace wick

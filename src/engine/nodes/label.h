@@ -42,9 +42,16 @@ public:
     const char* kind() const override { return "Label"; }
     std::string describeText() const override { return m_text; }
 
-    // How many times this label laid out and rasterised its text; a text taken from the engine's
-    // text raster cache does not count (benchmarks, tests).
+    // How many times this label laid out its text, and how many times it made its pixels; a
+    // layout or pixels taken from the engine's text raster cache do not count (benchmarks, tests).
     unsigned rasterCount() const { return m_rasterCount; }
+    unsigned paintCount() const { return m_paintCount; }
+    // The scale the label's pixels were made at: its scale on screen (1 until first drawn).
+    float rasterScale() const { return m_rasterScale; }
+
+    // The scale to make a label's pixels at for a draw through `toWorld`: the larger of its axes'
+    // scales, to 1/64, so that glyphs are made at the size they are shown and drawn 1:1.
+    static float rasterScaleFor(const AffineTransform& toWorld);
 
 private:
     // The text's size decides the box, and the box (through the anchor) the placement: both are
@@ -54,8 +61,11 @@ private:
         markTransformDirty();
         markLookChanged();
     }
-    void rasterize() const;
-    // What makes two labels' pixels the same: size, box, alignment and text.
+    // Lays the text out at the label's own font size (the content size follows); no pixels.
+    void layOut() const;
+    // Makes the pixels of the layout at `scale`, in `color`.
+    void paintAt(float scale, Color3B color) const;
+    // What makes two labels' layouts the same: size, box, alignment and text.
     std::string rasterKey() const;
     static constexpr size_t kMostCachedPixels = 256 * 1024;
 
@@ -66,9 +76,15 @@ private:
     TextVAlignment m_vAlign = TextVAlignment::Top;
     Color4B m_textColor{255, 255, 255, 255};
     mutable bool m_dirty = true;
-    mutable std::shared_ptr<Texture> m_texture;
-    mutable int m_rasterTop = 0; // box rows above the texture: a box is rasterised only where text is
+    mutable std::shared_ptr<const TextLayout::Layout> m_layout;
+    mutable std::shared_ptr<Texture> m_texture; // the layout's pixels at m_rasterScale
+    mutable float m_rasterScale = 1.f;
+    mutable Color3B m_rasterColor;
+    // The scale of the draw before: a label whose scale keeps changing (an action) keeps the pixels
+    // it has; one that stays at a new scale for two draws gets pixels at it.
+    mutable float m_lastDrawScale = 0.f;
     mutable unsigned m_rasterCount = 0;
+    mutable unsigned m_paintCount = 0;
 };
 
 } // namespace wick

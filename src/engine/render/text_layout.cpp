@@ -109,8 +109,8 @@ std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontStyle& f
     return lines;
 }
 
-TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
-                                             TextHAlignment hAlign, TextVAlignment vAlign) {
+TextLayout::Layout TextLayout::layOut(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
+                                      TextHAlignment hAlign, TextVAlignment vAlign) {
     const bool boxed = box.width > 0.f;
     const bool fixedHeight = boxed && box.height > 0.f;
     const int lineH = std::max(1, engine.lineHeight(font));
@@ -152,31 +152,45 @@ TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontStyle
         top = std::max(0, y0 + static_cast<int>(first) * lineH);
         bottom = std::min(outH, y0 + static_cast<int>(last + 1) * lineH);
     }
-    Raster out;
+    Layout out;
+    out.width = outW;
+    out.height = bottom - top;
     out.top = top;
-    out.image = Image(outW, bottom - top);
-    for (size_t i = first; i <= last && i < lines.size(); ++i) {
-        if (lines[i].empty())
-            continue;
-        const Image li = engine.renderLine(font, lines[i]);
+    out.hAlign = hAlign;
+    for (size_t i = first; i <= last && i < lines.size(); ++i)
+        if (!lines[i].empty())
+            out.lines.push_back({lines[i], y0 + static_cast<int>(i) * lineH - top});
+    return out;
+}
+
+Image TextLayout::paint(TextEngine& engine, const FontStyle& font, const Layout& layout, float scale) {
+    if (layout.width <= 0 || layout.height <= 0 || !(scale > 0.f))
+        return {};
+    const bool asLaidOut = scale == 1.f;
+    const int outW = asLaidOut ? layout.width : static_cast<int>(std::ceil(static_cast<float>(layout.width) * scale));
+    const int outH = asLaidOut ? layout.height : static_cast<int>(std::ceil(static_cast<float>(layout.height) * scale));
+    const FontStyle shown{font.name, font.size * scale};
+    Image image(outW, outH);
+    for (const auto& line : layout.lines) {
+        const Image li = engine.renderLine(shown, line.text);
         if (li.empty())
             continue;
         int x0 = 0;
-        if (hAlign == TextHAlignment::Center)
+        if (layout.hAlign == TextHAlignment::Center)
             x0 = (outW - li.width) / 2;
-        else if (hAlign == TextHAlignment::Right)
+        else if (layout.hAlign == TextHAlignment::Right)
             x0 = outW - li.width;
-        const int ly = y0 + static_cast<int>(i) * lineH;
+        const int ly = asLaidOut ? line.y : static_cast<int>(std::lround(static_cast<float>(line.y) * scale));
         for (int y = 0; y < li.height; ++y) {
             const int oy = ly + y;
-            if (oy < top || oy >= bottom)
+            if (oy < 0 || oy >= outH)
                 continue; // cut at the box's edges
             for (int x = 0; x < li.width; ++x) {
                 const int ox = x0 + x;
                 if (ox < 0 || ox >= outW)
                     continue;
                 const uint8_t* s = li.pixel(x, y);
-                uint8_t* d = out.image.pixel(ox, oy - top);
+                uint8_t* d = image.pixel(ox, oy);
                 d[0] = 255;
                 d[1] = 255;
                 d[2] = 255;
@@ -184,6 +198,15 @@ TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontStyle
             }
         }
     }
+    return image;
+}
+
+TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
+                                             TextHAlignment hAlign, TextVAlignment vAlign) {
+    const Layout layout = layOut(engine, font, text, box, hAlign, vAlign);
+    Raster out;
+    out.top = layout.top;
+    out.image = paint(engine, font, layout, 1.f);
     return out;
 }
 

@@ -32,6 +32,25 @@ public:
         Image image;
         int top = 0;
     };
+    // Where the lines of a text go in its box, in pixels of the font's own size: what renderVisible
+    // draws, worked out without drawing. `width` x `height` is the part of the box that has lines
+    // (all of it for a box that grows with the text), `top` the box rows above it.
+    struct Layout {
+        struct Line {
+            std::string text; // not empty
+            int y = 0;        // the line's top row in the part with lines (may be above it: cut)
+        };
+        std::vector<Line> lines; // only those that reach into the box
+        int width = 0, height = 0;
+        int top = 0;
+        TextHAlignment hAlign = TextHAlignment::Left;
+    };
+    static Layout layOut(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
+                         TextHAlignment hAlign, TextVAlignment vAlign);
+    // The layout's pixels drawn `scale` times their size (the font too, so glyphs are made at the
+    // size they are shown): ceil(width * scale) x ceil(height * scale), lines at their rows times
+    // `scale`, aligned in that width. At scale 1 this is renderVisible's image.
+    static Image paint(TextEngine& engine, const FontStyle& font, const Layout& layout, float scale);
     static Raster renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
                                 TextHAlignment hAlign, TextVAlignment vAlign);
 

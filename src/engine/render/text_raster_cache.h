@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/base/geometry.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 
 namespace wick {
@@ -22,8 +23,10 @@ public:
         std::shared_ptr<Texture> texture; // null for a text that draws nothing
         Size imageSize;
         int top = 0; // box rows above the pixels (TextLayout::Raster::top)
+        std::shared_ptr<const TextLayout::Layout> layout = nullptr; // where the lines go
     };
-    explicit TextRasterCache(size_t capacity = 256) : m_capacity(capacity) {}
+    // Labels keep a layout entry and one of pixels each: twice the texts of a busy screen.
+    explicit TextRasterCache(size_t capacity = 512) : m_capacity(capacity) {}
 
     // The entry for `key`, now the most recently used; null when there is none.
     const Entry* find(const std::string& key);

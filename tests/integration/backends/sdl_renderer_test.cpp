@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -179,8 +181,8 @@ TEST_F(SdlRendererTest, RenderTargetKeepsItsOrientation) {
 }
 
 TEST(SdlRendererScaling, AScaledQuadDrawnFrameAfterFrameLooksAsTheFirstTime) {
-    // Scaled draws of a texture are made once and copied from the second frame on: the copy must
-    // give the pixels the scaled draw gave, whatever the size, position, tint or clip.
+    // Scaled or tinted draws of a texture are made once and copied from the second frame on: the
+    // copy must give the pixels the direct draw gave, whatever the size, position, tint or clip.
     auto renderer = wick::SdlRenderer::createOffscreen(480, 800);
     ASSERT_TRUE(renderer);
     auto pattern = [](int w, int h) {
@@ -203,6 +205,7 @@ TEST(SdlRendererScaling, AScaledQuadDrawnFrameAfterFrameLooksAsTheFirstTime) {
         {"half size, a text line", 700, 116, Rect(67.2f, 291.f, 350.f, 58.f), Color4B(60, 40, 20, 255), {}},
         {"odd scale, fractional corner", 64, 40, Rect(10.3f, 612.7f, 39.04f, 24.4f), kWhite, {}},
         {"translucent", 64, 40, Rect(100.5f, 100.25f, 20.f, 31.f), Color4B(255, 255, 255, 128), {}},
+        {"tinted at its own size", 64, 40, Rect(300.f, 300.f, 64.f, 40.f), Color4B(0, 0, 0, 255), {}},
         {"magnified", 20, 10, Rect(5.f, 5.f, 47.f, 23.f), kWhite, {}},
         {"cut by the clip", 64, 40, Rect(200.3f, 400.6f, 150.f, 90.f), kWhite, Rect(210.f, 420.f, 100.f, 40.f)},
         {"partly off the screen", 64, 40, Rect(450.f, 780.f, 48.f, 30.f), kWhite, {}},
@@ -223,8 +226,15 @@ TEST(SdlRendererScaling, AScaledQuadDrawnFrameAfterFrameLooksAsTheFirstTime) {
             renderer->endFrame();
             frames.push_back(renderer->readPixels());
         }
-        EXPECT_TRUE(frames[1].rgba == frames[0].rgba);
-        EXPECT_TRUE(frames[2].rgba == frames[0].rgba);
+        // A tint is multiplied into the copy, then blended: SDL rounds the two steps apart by at
+        // most two levels of 255; an untinted copy gives the very pixels.
+        const int tolerance = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 ? 0 : 2;
+        for (int frame : {1, 2}) {
+            int worst = 0;
+            for (size_t i = 0; i < frames[0].rgba.size(); ++i)
+                worst = std::max(worst, std::abs(frames[frame].rgba[i] - frames[0].rgba[i]));
+            EXPECT_LE(worst, tolerance) << "frame " << frame;
+        }
     }
 }
 

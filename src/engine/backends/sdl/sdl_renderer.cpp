@@ -48,14 +48,17 @@ public:
     bool drawnInto() const { return m_drawnInto; }
 
     // A part of this texture scaled to a size, made once and drawn 1:1 from then on.
+    // A part of this texture scaled to a size and tinted, made once and drawn 1:1 untinted from
+    // then on.
     struct ScaledPart {
         SDL_Rect source{};
         int width = 0, height = 0;
+        Color4B tint;                     // the colour the part is multiplied by (alpha unused: opacity stays per draw)
         std::unique_ptr<SdlTexture> copy; // null while the size has been seen only once
         uint64_t lastFrame = 0;
-        bool same(const SDL_Rect& src, int w, int h) const {
+        bool same(const SDL_Rect& src, int w, int h, Color4B c) const {
             return source.x == src.x && source.y == src.y && source.w == src.w && source.h == src.h && width == w &&
-                   height == h;
+                   height == h && tint.r == c.r && tint.g == c.g && tint.b == c.b;
         }
     };
     mutable std::vector<ScaledPart> m_scaled;
@@ -275,15 +278,20 @@ const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* ver
         return nullptr;
     const float h = static_cast<float>(targetHeight());
     const auto quad = uprightQuad(vertices, count, texture->width(), texture->height(), h);
-    if (!quad || (quad->source.w == quad->width && quad->source.h == quad->height))
+    if (!quad)
+        return nullptr;
+    const Color4B tint = vertices[0].color;
+    const bool scaled = quad->source.w != quad->width || quad->source.h != quad->height;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (!scaled && !tinted)
         return nullptr;
     // Only where nothing of the quad is cut: SDL stretches a cut quad's visible part on its own,
     // which samples the texture a fraction of a pixel elsewhere than the whole copy does.
-    if (!wholeInView(quad->destination, quad->width, quad->height))
+    if (scaled && !wholeInView(quad->destination, quad->width, quad->height))
         return nullptr;
     auto& parts = sdlTexture->m_scaled;
     auto part = std::find_if(parts.begin(), parts.end(),
-                             [&](const auto& p) { return p.same(quad->source, quad->width, quad->height); });
+                             [&](const auto& p) { return p.same(quad->source, quad->width, quad->height, tint); });
     if (part == parts.end()) {
         // The first sight of this size: drawn scaled as it comes. A size that changes every frame
         // (a scaling action) never gets a copy; one seen again in a later frame does.
@@ -294,6 +302,7 @@ const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* ver
         seen.source = quad->source;
         seen.width = quad->width;
         seen.height = quad->height;
+        seen.tint = tint;
         seen.lastFrame = m_frame;
         parts.push_back(std::move(seen));
         return nullptr;
@@ -301,7 +310,7 @@ const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* ver
     if (!part->copy) {
         if (part->lastFrame == m_frame)
             return nullptr;
-        part->copy = makeScaledCopy(*sdlTexture, quad->source, quad->width, quad->height);
+        part->copy = makeScaledCopy(*sdlTexture, quad->source, quad->width, quad->height, tint);
         if (!part->copy) {
             parts.erase(part);
             return nullptr;
@@ -313,6 +322,7 @@ const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* ver
     for (auto& v : redrawn) {
         v.uv.x = v.uv.x == vertices[0].uv.x ? 0.f : 1.f;
         v.uv.y = v.uv.y == vertices[0].uv.y ? 0.f : 1.f;
+        v.color = Color4B(255, 255, 255, tint.a); // the tint is in the copy
     }
     return part->copy.get();
 }
@@ -339,7 +349,7 @@ bool SdlRenderer::wholeInView(const SDL_FRect& destination, int width, int heigh
 }
 
 std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width,
-                                                        int height) {
+                                                        int height, Color4B tint) {
     SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy)
         return nullptr;
@@ -348,9 +358,9 @@ std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& textur
     SDL_GetTextureAlphaMod(texture.sdl(), &a);
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture.sdl(), &blend);
-    // The scaled pixels as they are, tint and blending left to the draws of the copy: the same
-    // stretch the software renderer makes for a scaled draw, done once.
-    SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+    // The scaled and tinted pixels, blending and opacity left to the draws of the copy: the same
+    // stretch and multiplication the software renderer makes for each such draw, done once.
+    SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture.sdl(), 255);
     SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);
     const bool made = SDL_SetRenderTarget(m_renderer, copy) == 0 && SDL_RenderSetClipRect(m_renderer, nullptr) == 0 &&

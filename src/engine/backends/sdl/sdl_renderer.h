@@ -59,15 +59,16 @@ private:
     [[nodiscard]] int targetHeight() const;
     void setSdlClip();
     // For a software renderer: the copy of the part of `texture` an upright quad shows, scaled
-    // to the quad's size, once the same size has been drawn in an earlier frame; `redrawn` then
-    // holds the quad over the whole copy. Null (draw as given) otherwise: sizes that change every
-    // frame are stretched as they come. Copies live with their texture, a few sizes each.
+    // to the quad's size and multiplied by its colour, once the same size and colour have been
+    // drawn in an earlier frame; `redrawn` then holds the quad over the whole copy, untinted.
+    // Null (draw as given) otherwise: sizes or colours that change every frame are stretched and
+    // tinted as they come. Copies live with their texture, a few each.
     const Texture* scaledCopy(const Texture* texture, const Vertex* vertices, int count, std::vector<Vertex>& redrawn);
     // Whether a quad SDL places at `destination` (`width` x `height` whole pixels) lies wholly
     // inside the current target and clip.
     [[nodiscard]] bool wholeInView(const SDL_FRect& destination, int width, int height) const;
-    std::unique_ptr<SdlTexture> makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width,
-                                               int height);
+    std::unique_ptr<SdlTexture> makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width, int height,
+                                               Color4B tint);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; // owned, offscreen only

@@ -29,7 +29,14 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int pixelSize(const FontStyle& style) { return std::max(1, static_cast<int>(std::lround(style.size))); }
+// A size in quarter pixels: whole sizes as they are asked for, others (text made at the size a
+// scaled label shows it) to the nearest quarter, so a 35 px label shown at half size is drawn at
+// 17.5 px, not 18.
+int quarterPixels(const FontStyle& style) {
+    const float whole = std::round(style.size);
+    const float size = std::fabs(style.size - whole) < 1e-3f ? whole : style.size;
+    return std::max(4, static_cast<int>(std::lround(size * 4.f)));
+}
 
 // Runs `argv` and returns what it wrote on stdout, nothing when it cannot start or fails.
 std::optional<std::string> captureOutput(const std::vector<std::string>& args) {
@@ -150,7 +157,7 @@ SdlTextEngine::SdlTextEngine(FontFace face) : m_face(std::move(face)) {
         return;
     }
     m_font = probe;
-    m_fontSize = 12;
+    m_fontSize = 12 * 4;
     m_available = true;
 }
 
@@ -190,13 +197,16 @@ TTF_Font* SdlTextEngine::fontFor(const FontStyle& style) {
     // One open face for every size: a face of the CJK font holds megabytes of tables, so a face
     // per size cost more than all the start-up images. Changing the size keeps the face and
     // drops only the glyph cache; labels keep their rasters, so sizes change rarely.
-    const int px = pixelSize(style);
-    if (px != m_fontSize) {
-        if (TTF_SetFontSize(m_font, px) != 0) {
-            logOnce(LogLevel::Warn, "Text", "cannot set the font to size " + std::to_string(px));
+    const int quarters = quarterPixels(style);
+    if (quarters != m_fontSize) {
+        // Whole pixel sizes at 72 dpi, exactly as before; quarter sizes as quarter points at 18 dpi.
+        const int set =
+            quarters % 4 == 0 ? TTF_SetFontSize(m_font, quarters / 4) : TTF_SetFontSizeDPI(m_font, quarters, 18, 18);
+        if (set != 0) {
+            logOnce(LogLevel::Warn, "Text", "cannot set the font to size " + std::to_string(quarters / 4.f));
             return nullptr;
         }
-        m_fontSize = px;
+        m_fontSize = quarters;
     }
     return m_font;
 }

@@ -18,8 +18,8 @@ struct FontFace {
 };
 
 // Text through SDL_ttf. Every family name the screens ask for ("Arial", "Marker Felt", anything
-// else) maps to the one face it was built with; a FontStyle's size is its pixel size (rounded,
-// at least 1). The font file is mapped into memory once and the face read from there for the
+// else) maps to the one face it was built with; a FontStyle's size is its pixel size (to the nearest quarter
+// pixel, at least 1). The font file is mapped into memory once and the face read from there for the
 // engine's lifetime. Main thread only.
 class SdlTextEngine final : public TextEngine {
 public:
@@ -55,7 +55,7 @@ private:
     FontFace m_face;
     bool m_available = false;
     bool m_ttfStarted = false;
-    TTF_Font* m_font = nullptr; // the one open face, at m_fontSize pixels
+    TTF_Font* m_font = nullptr; // the one open face, at m_fontSize quarter pixels
     int m_fontSize = 0;
     void* m_mapped = nullptr; // the font file, read by the face until it is closed
     size_t m_mappedSize = 0;
