@@ -203,9 +203,9 @@ void Game100SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
     auto& store = wick::Engine::current().userDefault();
     const int mode = m_modeGroup->getSelectedButtonIndex() + 1;
     const std::string word = m_searchBox->getText();
-    store.setIntegerForKey(keys::kDictSelectedNo, mode);
-    store.setStringForKey(keys::kDictInputWord, word);
-    store.setIntegerForKey(keys::kDictSelectItemIndex, 1);
+    // One commit: a stored position always belongs to the stored mode's and word's list.
+    store.setValuesForKeys(
+        {{keys::kDictSelectedNo, mode}, {keys::kDictInputWord, word}, {keys::kDictSelectItemIndex, 1}});
     changeListView(mode, word);
 }
 

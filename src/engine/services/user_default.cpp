@@ -219,25 +219,56 @@ void UserDefault::setIntegerForKey(std::string_view key, int value) { write(key,
 
 void UserDefault::setStringForKey(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
-void UserDefault::write(std::string_view key, Value value) {
-    if (m_upsert) {
-        sqlite3_bind_text64(m_upsert, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        if (const auto* number = std::get_if<int64_t>(&value)) {
-            sqlite3_bind_int64(m_upsert, 2, *number);
-        } else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text64(m_upsert, 2, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        const int rc = sqlite3_step(m_upsert);
-        if (rc != SQLITE_DONE) {
-            logOnce(LogLevel::Error, kLog,
-                    "cannot save to " + m_path + ": " + sqlite3_errmsg(m_db) +
-                        "; unsaved changes are kept for this session only");
-        }
-        sqlite3_reset(m_upsert);
-        sqlite3_clear_bindings(m_upsert);
+int UserDefault::upsert(std::string_view key, const Value& value) {
+    sqlite3_bind_text64(m_upsert, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (const auto* number = std::get_if<int64_t>(&value)) {
+        sqlite3_bind_int64(m_upsert, 2, *number);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text64(m_upsert, 2, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
+    const int rc = sqlite3_step(m_upsert);
+    sqlite3_reset(m_upsert);
+    sqlite3_clear_bindings(m_upsert);
+    return rc;
+}
+
+void UserDefault::reportFailedSave() {
+    logOnce(LogLevel::Error, kLog,
+            "cannot save to " + m_path + ": " + sqlite3_errmsg(m_db) +
+                "; unsaved changes are kept for this session only");
+}
+
+void UserDefault::write(std::string_view key, Value value) {
+    if (m_upsert && upsert(key, value) != SQLITE_DONE)
+        reportFailedSave();
     m_entries.insert_or_assign(std::string(key), std::move(value));
+}
+
+void UserDefault::setValuesForKeys(const std::vector<KeyValue>& values) {
+    std::vector<std::pair<std::string_view, Value>> converted;
+    converted.reserve(values.size());
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value))
+            converted.emplace_back(key, int64_t{*number});
+        else
+            converted.emplace_back(key, std::string(std::get<std::string_view>(value)));
+    }
+    if (m_upsert) {
+        // Nothing is committed until the end: a failure on the way rolls back all of them.
+        bool saved = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (size_t i = 0; saved && i < converted.size(); ++i)
+            saved = upsert(converted[i].first, converted[i].second) == SQLITE_DONE;
+        if (saved)
+            saved = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!saved) {
+            reportFailedSave();
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    for (auto& [key, value] : converted)
+        m_entries.insert_or_assign(std::string(key), std::move(value));
 }
 
 std::vector<UserDefault::Entry> UserDefault::allEntries() {

@@ -17,7 +17,8 @@ namespace wick {
 // an SQLite file (by convention "UserDefault.sqlite" in the writable folder).
 //
 // Durability: every set call is its own committed, synced transaction before it returns, so a process
-// killed between two writes keeps every write that returned. There is no flush.
+// killed between two writes keeps every write that returned. There is no flush. Values that only
+// make sense together go through setValuesForKeys, one transaction for all of them.
 //
 // Types: a value keeps the type it was written with. Reading an integer as a string gives its decimal
 // text; reading a string as an integer gives the number when the whole string is a decimal integer in
@@ -52,6 +53,18 @@ public:
     void setIntegerForKey(std::string_view key, int value);
     void setStringForKey(std::string_view key, std::string_view value);
 
+    // One value of setValuesForKeys: an int or a text, each stored with its type as by the single
+    // set calls. The views need only last for the call.
+    struct KeyValue {
+        std::string_view key;
+        std::variant<int, std::string_view> value;
+    };
+    // Writes every value as one committed, synced transaction: a process killed or a disk that
+    // refuses a write at any moment leaves the file with all of them or with none of them (the
+    // values it held before). A key named twice keeps its last value. When the transaction fails
+    // the values are kept in memory for the session, as for a single write.
+    void setValuesForKeys(const std::vector<KeyValue>& values);
+
     // Every stored key, sorted by key bytes.
     [[nodiscard]] std::vector<Entry> allEntries();
 
@@ -65,6 +78,9 @@ private:
 
     UserDefault() = default;
     void write(std::string_view key, Value value);
+    // Binds and runs the upsert of one value; the SQLite result code.
+    int upsert(std::string_view key, const Value& value);
+    void reportFailedSave();
 
     // Every entry, read at open; reads are answered from here and writes go through to the file.
     std::map<std::string, Value, std::less<>> m_entries;
