@@ -26,9 +26,12 @@ namespace wick {
 //
 // Failure: a file that is not a store (not a database, failing its integrity check, or with a table
 // of another shape) is renamed to "<file>.corrupt-<unix time>" and replaced by an empty store. A file
-// that cannot be opened at all gives a store held in memory for the session: reads give defaults
-// until written, writes are kept until exit. A write that fails later (disk full) is kept in memory
-// for the session. Each of these is logged once.
+// that cannot be written (a read-only folder or file, a full disk) is read as it is, a write-ahead
+// log left by a stopped writer included: every stored value reads as stored, and writes are kept in
+// memory for the session only. A file that cannot be opened at all (none there and none can be
+// made) gives a store held in memory for the session: reads give defaults until written, writes
+// are kept until exit. A write that fails later (disk full) is kept in memory for the session and
+// costs no value already stored. Each of these is logged once.
 //
 // Threading: main thread only.
 class UserDefault {
@@ -68,8 +71,11 @@ public:
     // Every stored key, sorted by key bytes.
     [[nodiscard]] std::vector<Entry> allEntries();
 
-    // False when the store lives in memory only (the file could not be opened).
+    // True when writes go to the file; false when the store lives in memory only (the file could
+    // not be opened) or was read from a file that cannot be written.
     [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
+    // True when the values were read from a file that cannot be written (see above).
+    [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
 
     [[nodiscard]] static std::string_view typeName(ValueType type);
 
@@ -87,6 +93,7 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     std::string m_path;
+    bool m_readOnly = false;
 };
 
 } // namespace wick
