@@ -114,7 +114,8 @@ bool Game100SearchSence::init() {
     m_searchBox->setText(word);
 
     buildList();
-    fillList(searchFromDb(mode, word));
+    // The box's text: a stored word is held to the box's rules (valid text, at most 10 characters).
+    fillList(searchFromDb(mode, m_searchBox->getText()));
     const int s = store.getIntegerForKey(keys::kDictSelectItemIndex, keys::kDictSelectItemIndexDefault);
     if (s >= 1 && static_cast<size_t>(s) <= m_rows.size())
         m_list->jumpToItem(static_cast<size_t>(s - 1), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
