@@ -129,12 +129,12 @@ TEST(DictionarySearch, ModeButtonsOnlyClickAndTheSearchButtonStoresAndResets) {
     search(h, s, 2, "一");
     EXPECT_EQ(static_cast<int>(s->rowCount()), countInDatabase("%一"));
 
-    // A quote and wildcards are searched as typed.
-    search(h, s, 0, "'");
-    EXPECT_EQ(s->rowCount(), 0u);
-    EXPECT_EQ(s->countLabel()->getString(), "共 0 个");
-    search(h, s, 1, "_");
-    EXPECT_EQ(static_cast<int>(s->rowCount()), countInDatabase("_%"));
+    // A quote and wildcards are searched as typed: no idiom holds them.
+    for (const char* word : {"'", "_", "%"}) {
+        search(h, s, 1, word);
+        EXPECT_EQ(s->rowCount(), 0u) << word;
+        EXPECT_EQ(s->countLabel()->getString(), "共 0 个");
+    }
 }
 
 TEST(DictionarySearch, PositionSevenComesBackAfterDetailBackAndAfterARestart) {
