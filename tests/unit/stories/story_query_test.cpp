@@ -82,6 +82,7 @@ TEST(StoryNeighbours, NextAndPreviousWrapAtBothEndsAndTakeNoRowOfAnEmptyList) {
     const Case cases[] = {
         {1, 5, 2, 5},
         {3, 5, 4, 2},
+        {4, 5, 5, 3}, // the second-to-last steps to the last, not round
         {5, 5, 1, 4},
         {1, 1, 1, 1},
         {9, 5, 1, 5}, // stored for a longer list

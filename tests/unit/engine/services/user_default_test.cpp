@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "support/folder_kinds.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -42,27 +43,7 @@ std::vector<std::string> corruptCopiesIn(const std::string& folder) {
     return found;
 }
 
-// Collects what the services log, for tests that check a failure is reported exactly once.
-class LogCapture {
-public:
-    LogCapture() {
-        resetLogOnce();
-        setLogSink([this](LogLevel level, const std::string& line) { m_lines.push_back({level, line}); });
-    }
-    ~LogCapture() {
-        setLogSink({});
-        resetLogOnce();
-    }
-    [[nodiscard]] int count(LogLevel level, std::string_view prefix) const {
-        int n = 0;
-        for (const auto& [lineLevel, line] : m_lines)
-            n += lineLevel == level && std::string_view(line).starts_with(prefix);
-        return n;
-    }
-
-private:
-    std::vector<std::pair<LogLevel, std::string>> m_lines;
-};
+using test::LogCapture;
 
 TEST(UserDefaultTest, ValuesKeepTheirTypeAndConvertWhenReadAsTheOther) {
     test::TempFolder folder;
