@@ -18,6 +18,7 @@
 #include "dictionary/game100_search_sence.h"
 #include "engine/backends/curl/curl_http_client.h"
 #include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
@@ -102,7 +103,6 @@ struct Fault {
     Play player = Play::Plays;
     bool texts = true;    // the strings dictionary loads
     bool keysKept = true; // the stored keys are read back after the run
-    bool buttons = true;  // the form's buttons have images to be tapped on
     int page = -1;        // the level selection opened on this page instead of through the hub
 };
 
@@ -126,7 +126,17 @@ struct Outcome {
     bool formDialogShown = false;
     size_t levelIcons = 0;
     bool previousPageShown = false;
+    size_t menuPlaceholders = 0; // images of the menu that a placeholder stands in for
 };
+
+size_t placeholdersShown(AppHarness& h) {
+    return h
+        .findAll([](const wick::Node& n) {
+            const auto* sprite = dynamic_cast<const wick::Sprite*>(&n);
+            return sprite && n.isVisibleInTree() && sprite->getTexture() && sprite->getTexture()->isPlaceholder();
+        })
+        .size();
+}
 
 // The walk every row takes: start, the menu, the hub, each feature and back, a level of the
 // puzzle, the feedback form sent; then the end of the program.
@@ -143,13 +153,19 @@ Outcome walk(AppHarness& h, const Fault& row) {
     DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3", std::chrono::seconds(20));
     out.screens.push_back(h.sceneClass());
     out.texts = h.engine().configuration().size();
+    out.menuPlaceholders = placeholdersShown(h);
     for (int entry = 0; entry < 3; ++entry) {
         director.replaceScene(GateSence::createScene(entry + 1, false));
         h.advance(0);
         auto* hub = layerOf<GateSence>(h);
         if (!hub)
             return out;
-        hub->chooseEntry(entry);
+        // The first entry is tapped where a user finds it, which takes an area to tap on.
+        const wick::Node* first = entry == 0 ? h.findByImage("gatebg_1.png") : nullptr;
+        if (first)
+            h.tapNode(first);
+        else
+            hub->chooseEntry(entry);
         settleScreen();
         if (auto* list = layerOf<Game629SearchSence>(h)) {
             out.storyRows = list->rowCount();
@@ -216,8 +232,9 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
          .missing = {"fablewick.db3"},
          .prepareAssets = [](const std::string& dir) { writeDatabaseWithoutNames(dir + "fablewick.db3"); },
          .dictionary = Data::None},
-        // Without its images a button has no area to be tapped on, so the form cannot be sent.
-        {.name = "every image missing", .missing = images, .buttons = false},
+        // Placeholders of the images' sizes stand in: every button can still be found and tapped.
+        {.name = "every image missing", .missing = images},
+        {.name = "every image cut in half", .corrupt = images},
         {.name = "every sound missing", .missing = sounds},
         {.name = "the font missing", .missing = {"fonts"}},
         {.name = "every recording missing", .missing = {"chengyu"}, .player = Play::NotStarted},
@@ -294,8 +311,6 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
         std::vector<std::string> screens = {
             "MenuSence", "Game629SearchSence", "Game629DetailSence", "Game629SearchSence", "Game100SearchSence",
             "GateSence", "Game55GateSence",    "GameSence55",        "Game55GateSence",    "MenuSence"};
-        if (!row.buttons)
-            screens.back() = "CommentSence";
         EXPECT_EQ(out.screens, screens) << "every screen comes and back leads where it should";
         EXPECT_EQ(out.texts > 0, row.texts);
         EXPECT_EQ(out.dictionaryRows > 0, row.dictionary == Data::Rows) << out.dictionaryRows << " idioms";
@@ -304,7 +319,9 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
         if (row.stories == Data::None) {
             EXPECT_EQ(out.playerTitle, "") << "no story, no title";
         }
-        EXPECT_EQ(out.formDialogShown, row.buttons) << "the form shows its dialog whatever the server does";
+        EXPECT_TRUE(out.formDialogShown) << "the form shows its dialog whatever the server does";
+        const bool imagesBroken = row.missing.count("menubg.png") || row.corrupt.count("menubg.png");
+        EXPECT_EQ(out.menuPlaceholders > 0, imagesBroken) << out.menuPlaceholders << " placeholders on the menu";
         EXPECT_EQ(out.levelIcons, 35u) << "the level selection shows a page of levels";
         if (row.page == 0) {
             EXPECT_FALSE(out.previousPageShown) << "the first page has no page before it";
