@@ -14,7 +14,8 @@ namespace wick::test {
 // Only the effective user changes, so the end of scope gives root back; every thread of the
 // process changes with it. Files in the folder stay writable by their bits, so a file inside can
 // still be changed in place unless the caller clears its bits too. The folder and what it holds
-// must be readable by others (the folder itself is set to r-x for everyone). active() is false
+// must be readable by its group and others (the folder itself is set to r-x for everyone): the
+// process keeps root's groups. active() is false
 // where root cannot change its effective user; the caller then skips.
 class ReadOnlyFolder {
 public:
