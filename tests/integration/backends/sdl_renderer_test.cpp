@@ -180,6 +180,41 @@ TEST_F(SdlRendererTest, RenderTargetKeepsItsOrientation) {
     EXPECT_EQ(at(img, 32, 10), kClear);
 }
 
+TEST_F(SdlRendererTest, TheFrameIsClearedUnlessItsFirstDrawCoversItWithOpaquePixels) {
+    auto red = renderer->createTexture(solid(8, 8, kRed));
+    const Color4B kRedOverBlue(128, 0, 127, 255);
+    const struct {
+        const char* what;
+        Rect quad;
+        uint8_t alpha;
+        std::optional<Rect> clip;
+        Color4B inside, outside; // at (10, 10) and at (60, 60)
+    } cases[] = {
+        {"opaque over the whole screen", Rect(0, 0, 64, 64), 255, {}, kRed, kRed},
+        {"translucent over the whole screen", Rect(0, 0, 64, 64), 128, {}, kRedOverBlue, kRedOverBlue},
+        {"opaque over a part", Rect(0, 0, 32, 32), 255, {}, kRed, kBlue},
+        {"opaque, but clipped to a part", Rect(0, 0, 64, 64), 255, Rect(0, 0, 32, 32), kRed, kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->beginFrame(kGreen); // last frame's pixels must go
+        wick::drawTexturedQuad(*renderer, red.get(), Rect(0, 0, 8, 8), Rect(0, 0, 64, 64), AffineTransform::identity(),
+                               kWhite);
+        renderer->endFrame();
+        renderer->beginFrame(kBlue);
+        if (c.clip)
+            renderer->pushClip(*c.clip);
+        wick::drawTexturedQuad(*renderer, red.get(), Rect(0, 0, 8, 8), c.quad, AffineTransform::identity(),
+                               Color4B(255, 255, 255, c.alpha));
+        if (c.clip)
+            renderer->popClip();
+        renderer->endFrame();
+        const Image img = renderer->readPixels();
+        EXPECT_EQ(at(img, 10, 10), c.inside);
+        EXPECT_EQ(at(img, 60, 60), c.outside);
+    }
+}
+
 TEST(SdlRendererScaling, AScaledQuadDrawnFrameAfterFrameLooksAsTheFirstTime) {
     // Scaled or tinted draws of a texture are made once and copied from the second frame on: the
     // copy must give the pixels the direct draw gave, whatever the size, position, tint or clip.

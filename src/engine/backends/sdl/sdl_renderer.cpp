@@ -169,10 +169,23 @@ void SdlRenderer::beginFrame(Color4B clearColor) {
     m_drawCalls = 0;
     ++m_frame;
     setRenderTarget(nullptr);
-    clear(clearColor);
+    // Cleared before the first draw, unless that draw covers the whole screen with opaque
+    // pixels (a screen's background): clearing a frame is a pass over every pixel.
+    m_pendingClear = clearColor;
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!m_pendingClear)
+        return;
+    const Color4B c = *m_pendingClear;
+    m_pendingClear.reset();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    clear(c);
+    setSdlClip();
 }
 
 void SdlRenderer::endFrame() {
+    clearIfPending();
     if (m_surface)
         SDL_RenderFlush(m_renderer);
     else
@@ -211,6 +224,8 @@ std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) 
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {
+    if (target != m_target)
+        clearIfPending(); // the screen's clear, before anything is drawn elsewhere
     if (SDL_SetRenderTarget(m_renderer, sdlOf(target)) != 0) {
         // A texture that is not a render target: keep drawing where we were.
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot draw into a texture: ") + SDL_GetError());
@@ -222,6 +237,8 @@ void SdlRenderer::setRenderTarget(Texture* target) {
 }
 
 void SdlRenderer::clear(Color4B c) {
+    if (!m_target)
+        m_pendingClear.reset(); // this clear replaces the frame's
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_renderer);
 }
@@ -275,6 +292,19 @@ std::optional<UprightQuad> uprightQuad(const Vertex* v, int count, int textureWi
 constexpr size_t kScaledPartsPerTexture = 3;
 
 } // namespace
+
+bool SdlRenderer::coversTheScreen(const Texture* texture, const Vertex* vertices, int count) const {
+    if (!texture || m_target || m_clip || !static_cast<const SdlTexture*>(texture)->opaque() ||
+        vertices[0].color.a != 255)
+        return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const auto quad = uprightQuad(vertices, count, texture->width(), texture->height(), static_cast<float>(h));
+    if (!quad)
+        return false;
+    const int x = static_cast<int>(quad->destination.x), y = static_cast<int>(quad->destination.y);
+    return x <= 0 && y <= 0 && x + quad->width >= w && y + quad->height >= h;
+}
 
 const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* vertices, int count,
                                        std::vector<Vertex>& redrawn) {
@@ -355,6 +385,7 @@ bool SdlRenderer::wholeInView(const SDL_FRect& destination, int width, int heigh
 
 std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width,
                                                         int height, Color4B tint) {
+    clearIfPending(); // the screen's, before another target is drawn into
     SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy)
         return nullptr;
@@ -388,6 +419,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (count < 3 || m_clipEmpty)
         return;
     count -= count % 3;
+    if (m_pendingClear && !coversTheScreen(texture, vertices, count))
+        clearIfPending();
+    m_pendingClear.reset();
     if (texture) {
         if (const Texture* copy = scaledCopy(texture, vertices, count, m_redrawn)) {
             texture = copy;
@@ -439,6 +473,7 @@ void SdlRenderer::setSdlClip() {
 }
 
 Image SdlRenderer::readPixels() {
+    clearIfPending();
     int w = 0, h = 0;
     if (m_target) {
         w = m_target->width();

@@ -65,6 +65,10 @@ private:
     // Null (draw as given) otherwise: sizes or colours that change every frame are stretched and
     // tinted as they come. Copies live with their texture, a few each.
     const Texture* scaledCopy(const Texture* texture, const Vertex* vertices, int count, std::vector<Vertex>& redrawn);
+    // Clears the screen now if the frame's clear is still pending.
+    void clearIfPending();
+    // Whether this draw puts opaque pixels on every pixel of the screen (no clip, no target).
+    [[nodiscard]] bool coversTheScreen(const Texture* texture, const Vertex* vertices, int count) const;
     // Whether a quad SDL places at `destination` (`width` x `height` whole pixels) lies wholly
     // inside the current target and clip.
     [[nodiscard]] bool wholeInView(const SDL_FRect& destination, int width, int height) const;
@@ -80,6 +84,7 @@ private:
     std::vector<Vertex> m_redrawn;
     bool m_software = false; // SDL's own software renderer: scaled draws cost many times a 1:1 one
     uint64_t m_frame = 0;
+    std::optional<Color4B> m_pendingClear; // the frame's clear, until the first draw on the screen
 };
 
 // Writes an image as a PNG file. False (logged) when the file cannot be written.
