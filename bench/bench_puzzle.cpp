@@ -8,6 +8,7 @@
 // (0.1 = 10 %). Run after the content build.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -139,6 +140,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     PuzzleScreen screen;
     (void)screen.busiest();
     int frames = 0;
+    double stepSeconds = 0.0, drawSeconds = 0.0;
     for (auto _ : state) {
         // The sparkle lasts 1.05 s: build the moment again before it is over.
         if (++frames == 30) {
@@ -147,10 +149,17 @@ void BM_BusiestFrame(benchmark::State& state) {
             frames = 0;
             state.ResumeTiming();
         }
+        const auto t0 = std::chrono::steady_clock::now();
         screen.engine->frame(static_cast<float>(kInterval));
+        const auto t1 = std::chrono::steady_clock::now();
         screen.engine->render();
+        stepSeconds += std::chrono::duration<double>(t1 - t0).count();
+        drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
     reportShare(state);
+    // The frame's two halves: the step (actions, the round's clock, layout) and the drawing.
+    state.counters["step_ms"] = stepSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = drawSeconds * 1e3 / static_cast<double>(state.iterations());
     // What the measured frames showed (at the last rebuild).
     const GameSence55* s = screen.busiest();
     state.counters["tiles"] = shown(s, "game55_select_font_bg");

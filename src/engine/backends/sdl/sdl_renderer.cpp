@@ -44,6 +44,15 @@ public:
     }
     SDL_Texture* sdl() const { return m_texture; }
     bool opaque() const { return m_opaque; }
+    // The part with any pixel that is not clear, and the largest part found inside it that is
+    // wholly opaque (empty when none is worth it), in texture pixels. Outside `content` a draw
+    // changes nothing; inside `interior` a draw at full opacity, untinted, is a copy.
+    const SDL_Rect& content() const { return m_content; }
+    const SDL_Rect& opaqueInterior() const { return m_interior; }
+    void setShape(const SDL_Rect& content, const SDL_Rect& interior) {
+        m_content = content;
+        m_interior = interior;
+    }
     // A render target's pixels change as it is drawn into: no copy of it stays right.
     bool drawnInto() const { return m_drawnInto; }
 
@@ -67,12 +76,85 @@ private:
     SDL_Texture* m_texture;
     bool m_opaque;
     bool m_drawnInto;
+    SDL_Rect m_content{0, 0, m_width, m_height};
+    SDL_Rect m_interior{0, 0, 0, 0};
     mutable bool m_blending = true;
 };
 
 namespace {
 
 SDL_Texture* sdlOf(const Texture* t) { return t ? static_cast<const SdlTexture*>(t)->sdl() : nullptr; }
+
+} // namespace
+
+namespace {
+
+// Most pictures are an opaque body with soft edges (buttons, panels, tiles): the body can be
+// copied instead of blended, which costs a fraction. The rectangle found: the rows around the
+// middle whose opaque run through the middle column is widest in total area, trimmed as far as a
+// few rounded corners want. Empty when it is under half the picture or the picture is small.
+// The smallest rectangle holding every pixel that is not wholly clear; empty for a clear image.
+SDL_Rect contentBounds(const Image& image) {
+    int x0 = image.width, y0 = image.height, x1 = 0, y1 = 0;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* row = image.pixel(0, y);
+        for (int x = 0; x < image.width; ++x) {
+            if (row[x * 4 + 3] == 0)
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+    return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
+SDL_Rect opaqueInterior(const Image& image) {
+    const int w = image.width, h = image.height;
+    if (w < 16 || h < 16)
+        return {};
+    const int mid = w / 2;
+    std::vector<int> left(static_cast<size_t>(h), 0), right(static_cast<size_t>(h), 0); // [left, right)
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = image.pixel(0, y);
+        if (row[mid * 4 + 3] != 255)
+            continue; // left == right: no run
+        int l = mid, r = mid + 1;
+        while (l > 0 && row[(l - 1) * 4 + 3] == 255)
+            --l;
+        while (r < w && row[r * 4 + 3] == 255)
+            ++r;
+        left[static_cast<size_t>(y)] = l;
+        right[static_cast<size_t>(y)] = r;
+    }
+    // Rows [top, bottom) around the middle row with a run, widened one row at a time to the side
+    // whose run is wider, keeping the best area on the way.
+    const int middle = h / 2;
+    if (right[static_cast<size_t>(middle)] <= left[static_cast<size_t>(middle)])
+        return {};
+    int top = middle, bottom = middle + 1;
+    int l = left[static_cast<size_t>(middle)], r = right[static_cast<size_t>(middle)];
+    SDL_Rect best{l, top, r - l, 1};
+    for (;;) {
+        const bool canUp = top > 0 && right[static_cast<size_t>(top - 1)] > left[static_cast<size_t>(top - 1)];
+        const bool canDown = bottom < h && right[static_cast<size_t>(bottom)] > left[static_cast<size_t>(bottom)];
+        if (!canUp && !canDown)
+            break;
+        auto widthWith = [&](int y) {
+            return std::min(r, right[static_cast<size_t>(y)]) - std::max(l, left[static_cast<size_t>(y)]);
+        };
+        const bool up = canUp && (!canDown || widthWith(top - 1) >= widthWith(bottom));
+        const int y = up ? --top : bottom++;
+        l = std::max(l, left[static_cast<size_t>(y)]);
+        r = std::min(r, right[static_cast<size_t>(y)]);
+        if (r <= l)
+            break;
+        if ((r - l) * (bottom - top) > best.w * best.h)
+            best = {l, top, r - l, bottom - top};
+    }
+    return best.w * best.h * 2 >= w * h ? best : SDL_Rect{};
+}
 
 } // namespace
 
@@ -209,7 +291,10 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     bool opaque = true;
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4)
         opaque = image.rgba[i] == 255;
-    return std::make_shared<SdlTexture>(t, image.width, image.height, opaque);
+    auto texture = std::make_shared<SdlTexture>(t, image.width, image.height, opaque);
+    if (!opaque && m_software)
+        texture->setShape(contentBounds(image), opaqueInterior(image));
+    return texture;
 }
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
@@ -362,6 +447,67 @@ const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* ver
     return part->copy.get();
 }
 
+bool SdlRenderer::drawUpright(const SdlTexture& texture, const Vertex* vertices, int count) {
+    const auto quad =
+        uprightQuad(vertices, count, texture.width(), texture.height(), static_cast<float>(targetHeight()));
+    if (!quad)
+        return false;
+    ++m_drawCalls;
+    const Color4B c = vertices[0].color;
+    SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture.sdl(), c.a);
+    texture.prepareDraw(c.a == 255);
+    if (SDL_RenderCopyF(m_renderer, texture.sdl(), &quad->source, &quad->destination) != 0)
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot draw a picture: ") + SDL_GetError());
+    return true;
+}
+
+bool SdlRenderer::drawTrimmed(const SdlTexture& texture, const Vertex* vertices, int count) {
+    const SDL_Rect& content = texture.content();
+    const SDL_Rect& inner = texture.opaqueInterior();
+    const int tw = texture.width(), th = texture.height();
+    const bool wholeContent = content.x == 0 && content.y == 0 && content.w == tw && content.h == th;
+    if (texture.opaque() || (wholeContent && inner.w <= 0))
+        return false;
+    const auto quad = uprightQuad(vertices, count, tw, th, static_cast<float>(targetHeight()));
+    // The whole texture at its own size only: then each pixel lands where the single draw puts it.
+    if (!quad || quad->source.x != 0 || quad->source.y != 0 || quad->source.w != tw || quad->source.h != th ||
+        quad->width != tw || quad->height != th)
+        return false;
+    ++m_drawCalls;
+    if (content.w <= 0)
+        return true; // clear everywhere: nothing to draw
+    // Where SDL's software renderer puts the quad: its corner truncated to whole pixels.
+    const int x = static_cast<int>(quad->destination.x), y = static_cast<int>(quad->destination.y);
+    const Color4B c = vertices[0].color;
+    SDL_Texture* t = texture.sdl();
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    texture.prepareDraw(false);
+    auto draw = [&](const SDL_Rect& part) {
+        if (part.w <= 0 || part.h <= 0)
+            return;
+        const SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(m_renderer, t, &part, &dst);
+    };
+    const bool copyBody = inner.w > 0 && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (!copyBody) {
+        draw(content); // the clear margins change nothing
+        return true;
+    }
+    const int cr = content.x + content.w, cb = content.y + content.h;
+    const int ir = inner.x + inner.w, ib = inner.y + inner.h;
+    draw({content.x, content.y, content.w, inner.y - content.y}); // above the body
+    draw({content.x, ib, content.w, cb - ib});                    // below
+    draw({content.x, inner.y, inner.x - content.x, inner.h});     // left
+    draw({ir, inner.y, cr - ir, inner.h});                        // right
+    // An opaque pixel blended gives itself: the body is copied.
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    draw(inner);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 bool SdlRenderer::wholeInView(const SDL_FRect& destination, int width, int height) const {
     // Where SDL's software renderer puts a quad: its corner and size truncated to whole pixels.
     const int x = static_cast<int>(destination.x), y = static_cast<int>(destination.y);
@@ -401,6 +547,15 @@ std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& textur
     SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);
     const bool made = SDL_SetRenderTarget(m_renderer, copy) == 0 && SDL_RenderSetClipRect(m_renderer, nullptr) == 0 &&
                       SDL_RenderCopy(m_renderer, texture.sdl(), &source, nullptr) == 0;
+    // A picture with an opaque body keeps one at its new size: found in the copy's own pixels.
+    SDL_Rect content{0, 0, width, height}, interior{0, 0, 0, 0};
+    if (made && !texture.opaque()) {
+        Image pixels(width, height);
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(), width * 4) == 0) {
+            content = contentBounds(pixels);
+            interior = opaqueInterior(pixels);
+        }
+    }
     SDL_SetTextureColorMod(texture.sdl(), r, g, b);
     SDL_SetTextureAlphaMod(texture.sdl(), a);
     SDL_SetTextureBlendMode(texture.sdl(), blend);
@@ -410,6 +565,7 @@ std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& textur
         return nullptr;
     }
     auto scaled = std::make_unique<SdlTexture>(copy, width, height, texture.opaque());
+    scaled->setShape(content, interior);
     if (texture.filter() == TextureFilter::Nearest)
         scaled->setFilter(TextureFilter::Nearest);
     return scaled;
@@ -427,6 +583,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
             texture = copy;
             vertices = m_redrawn.data();
         }
+        if (drawTrimmed(*static_cast<const SdlTexture*>(texture), vertices, count))
+            return;
+        if (m_software && drawUpright(*static_cast<const SdlTexture*>(texture), vertices, count))
+            return;
     }
     const float h = static_cast<float>(targetHeight());
     ++m_drawCalls;

@@ -65,6 +65,14 @@ private:
     // Null (draw as given) otherwise: sizes or colours that change every frame are stretched and
     // tinted as they come. Copies live with their texture, a few each.
     const Texture* scaledCopy(const Texture* texture, const Vertex* vertices, int count, std::vector<Vertex>& redrawn);
+    // A software renderer's draw of a whole texture at its own size whose texture has clear
+    // margins or an opaque body: the margins left out, and the body (untinted, at full opacity)
+    // copied, only its edges blended; the same pixels for a fraction. False (nothing drawn) when
+    // it does not apply.
+    bool drawTrimmed(const SdlTexture& texture, const Vertex* vertices, int count);
+    // An upright quad handed to the software renderer as the rectangle copy it turns it into
+    // anyway, without its search of the triangles for one. False when the quad is not upright.
+    bool drawUpright(const SdlTexture& texture, const Vertex* vertices, int count);
     // Clears the screen now if the frame's clear is still pending.
     void clearIfPending();
     // Whether this draw puts opaque pixels on every pixel of the screen (no clip, no target).
