@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +214,50 @@ TEST_F(SdlRendererTest, TheFrameIsClearedUnlessItsFirstDrawCoversItWithOpaquePix
         const Image img = renderer->readPixels();
         EXPECT_EQ(at(img, 10, 10), c.inside);
         EXPECT_EQ(at(img, 60, 60), c.outside);
+    }
+}
+
+// The frame SDL's own software renderer draws for `image` at (x, y) from the top, 1:1, tinted:
+// what the renderer's shortcuts must give.
+Image drawnBySdlAlone(const Image& image, int x, int y, Color4B color, Color4B background, int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(r);
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+    const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
+    const SDL_Vertex v[6] = {{{x0, y0}, c, {0, 0}}, {{x0, y1}, c, {0, 1}}, {{x1, y1}, c, {1, 1}},
+                             {{x0, y0}, c, {0, 0}}, {{x1, y1}, c, {1, 1}}, {{x1, y0}, c, {1, 0}}};
+    SDL_RenderGeometry(r, t, v, 6, nullptr, 0);
+    Image out(w, h);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+TEST_F(SdlRendererTest, APictureWithClearMarginsAndAnOpaqueBodyDrawsAsSdlDrawsItWhole) {
+    // 40 x 32: clear margins of 4, a half-transparent ring of 3 inside them, an opaque red body.
+    Image img(40, 32);
+    paint(img, 4, 4, 36, 28, Color4B(255, 0, 0, 128));
+    paint(img, 7, 7, 33, 25, kRed);
+    auto picture = renderer->createTexture(img);
+    for (const Color4B color : {kWhite, Color4B(255, 255, 255, 128), Color4B(128, 255, 255, 255)}) {
+        SCOPED_TRACE(testing::PrintToString(color));
+        renderer->beginFrame(kBlue);
+        // At (10, 20) from the bottom of the 64 x 64 frame: its top row is 12 from the top.
+        wick::drawTexturedQuad(*renderer, picture.get(), Rect(0, 0, 40, 32), Rect(10, 20, 40, 32),
+                               AffineTransform::identity(), color);
+        renderer->endFrame();
+        const Image ours = renderer->readPixels();
+        const Image sdls = drawnBySdlAlone(img, 10, 12, color, kBlue, 64, 64);
+        EXPECT_TRUE(ours.rgba == sdls.rgba);
+        EXPECT_EQ(at(ours, 30, 36), color == kWhite ? kRed : at(sdls, 30, 36)) << "the body is drawn";
     }
 }
 
