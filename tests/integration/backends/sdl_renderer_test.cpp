@@ -242,10 +242,10 @@ Image drawnBySdlAlone(const Image& image, int x, int y, Color4B color, Color4B b
 }
 
 TEST_F(SdlRendererTest, APictureWithClearMarginsAndAnOpaqueBodyDrawsAsSdlDrawsItWhole) {
-    // 40 x 32: clear margins of 4, a half-transparent ring of 3 inside them, an opaque red body.
+    // 40 x 32: clear margins of 2, a half-transparent ring of 2 inside them, an opaque red body.
     Image img(40, 32);
-    paint(img, 4, 4, 36, 28, Color4B(255, 0, 0, 128));
-    paint(img, 7, 7, 33, 25, kRed);
+    paint(img, 2, 2, 38, 30, Color4B(255, 0, 0, 128));
+    paint(img, 4, 4, 36, 28, kRed);
     auto picture = renderer->createTexture(img);
     for (const Color4B color : {kWhite, Color4B(255, 255, 255, 128), Color4B(128, 255, 255, 255)}) {
         SCOPED_TRACE(testing::PrintToString(color));
