@@ -150,9 +150,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opaci
     if (!m_layout || m_layout->lines.empty())
         return;
     const float scale = rasterScaleFor(toWorld);
-    const Color3B tint(static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
+    const Color3B tint{static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
                        static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
-                       static_cast<uint8_t>(m_textColor.b * m_color.b / 255));
+                       static_cast<uint8_t>(m_textColor.b * m_color.b / 255)};
     if (!m_texture || !(tint == m_rasterColor) || (scale != m_rasterScale && scale == m_lastDrawScale))
         paintAt(scale, tint);
     m_lastDrawScale = scale;

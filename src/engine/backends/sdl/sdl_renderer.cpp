@@ -65,7 +65,7 @@ public:
         Color4B tint;                     // the colour the part is multiplied by (alpha unused: opacity stays per draw)
         std::unique_ptr<SdlTexture> copy; // null while the size has been seen only once
         uint64_t lastFrame = 0;
-        bool same(const SDL_Rect& src, int w, int h, Color4B c) const {
+        [[nodiscard]] bool same(const SDL_Rect& src, int w, int h, Color4B c) const {
             return source.x == src.x && source.y == src.y && source.w == src.w && source.h == src.h && width == w &&
                    height == h && tint.r == c.r && tint.g == c.g && tint.b == c.b;
         }
