@@ -132,10 +132,6 @@ void GameUtil::stopSceneMusic() {
         audio.stopBackgroundMusic();
 }
 
-void GameUtil::changeScene(std::shared_ptr<wick::Scene> next, wick::TransitionKind kind) {
-    wick::Engine::current().director().replaceScene(wick::TransitionScene::create(kind, 1.0f, std::move(next)));
-}
-
 wick::Size GameUtil::winSize() { return wick::Engine::current().director().getWinSize(); }
 
 wick::Vec2 GameUtil::gridPosition(float xPercent, float yPercent) {

@@ -56,10 +56,6 @@ public:
     // Scenes without music: stop what plays, whatever the switch. The track stays loaded.
     static void stopSceneMusic();
 
-    // Replaces the running scene with `next` through a 1.0 s transition, a fade unless `kind` says
-    // otherwise: the scene change every screen makes.
-    static void changeScene(std::shared_ptr<wick::Scene> next, wick::TransitionKind kind = wick::TransitionKind::Fade);
-
     // --- layout grid (designed on 480 x 800, stretched to the window)
     static wick::Size winSize();
     // (x %, y %) of the window in framework coordinates.

@@ -1,6 +1,7 @@
 #include "dictionary/game100_detail_sence.h"
 
 #include "common/game_util.h"
+#include "common/router.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_search_sence.h"
 #include "engine/base/design_grid.h"
@@ -122,5 +123,5 @@ bool Game100DetailSence::onTouchBegan(wick::Touch* touch) {
 
 void Game100DetailSence::keyback() {
     GameUtil::playClick();
-    GameUtil::changeScene(Game100SearchSence::createScene());
+    Router::show(Game100SearchSence::createScene());
 }

@@ -4,6 +4,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_detail_sence.h"
 #include "dictionary/idiom_query.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/transition.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
-#include "shell/gate_sence.h"
 
 using wick::Vec2;
 
@@ -219,7 +219,7 @@ void Game100SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     if (!row)
         return;
     const int idiomId = static_cast<int>(row->id);
-    GameUtil::changeScene(Game100DetailSence::createScene(idiomId));
+    Router::show(Game100DetailSence::createScene(idiomId));
 }
 
 void Game100SearchSence::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
@@ -240,7 +240,5 @@ bool Game100SearchSence::onTouchBegan(wick::Touch* touch) {
 
 void Game100SearchSence::keyback() {
     GameUtil::playClick();
-    const int item =
-        wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-    GameUtil::changeScene(GateSence::createScene(item, true));
+    Router::go(screens::kHub);
 }

@@ -4,6 +4,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
 #include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/layout.h"
 #include "forms/comment_sence.h"
 #include "forms/form_request.h"
-#include "shell/menu_sence.h"
 
 namespace {
 // The result dialog is laid out on the 480 x 800 grid in its own coordinates.
@@ -157,4 +157,4 @@ void FormSence::keyback() {
     backToMenu();
 }
 
-void FormSence::backToMenu() { GameUtil::changeScene(MenuSence::createScene()); }
+void FormSence::backToMenu() { Router::go(screens::kMenu); }

@@ -4,6 +4,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
@@ -15,7 +16,6 @@
 #include "puzzle/page.h"
 #include "puzzle/puzzle_levels.h"
 #include "puzzle/puzzle_media.h"
-#include "shell/gate_sence.h"
 
 int Game55GateSence::curentPageNo = 1;
 
@@ -30,6 +30,11 @@ std::shared_ptr<wick::Scene> Game55GateSence::createScene(int page) {
     // A page outside the catalogue would show no real level and arrows to pages that do not exist.
     curentPageNo = std::clamp(page, 1, puzzle_levels::pageOf(puzzle_levels::kLevelCount));
     return wrapInScene(create());
+}
+
+std::shared_ptr<wick::Scene> Game55GateSence::createSceneAtProgress() {
+    const int finished = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
+    return createScene(puzzle_levels::hubPage(finished));
 }
 
 std::shared_ptr<Game55GateSence> Game55GateSence::create() { return wick::makeNode<Game55GateSence>(); }
@@ -149,7 +154,7 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
             return;
         }
         GameUtil::playClick();
-        GameUtil::changeScene(GameSence55::createScene(level), wick::TransitionKind::SplitCols);
+        Router::show(GameSence55::createScene(level), wick::TransitionKind::SplitCols);
         return;
     }
 }
@@ -157,12 +162,10 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
 void Game55GateSence::changePage(int page, wick::TransitionKind transition) {
     GameUtil::playClick();
     curentPageNo = page;
-    GameUtil::changeScene(Game55GateSence::createScene(curentPageNo), transition);
+    Router::show(Game55GateSence::createScene(curentPageNo), transition);
 }
 
 void Game55GateSence::keyback() {
     GameUtil::playClick();
-    const int item =
-        wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-    GameUtil::changeScene(GateSence::createScene(item, true), wick::TransitionKind::FlipX);
+    Router::go(screens::kHub, wick::TransitionKind::FlipX);
 }

@@ -22,6 +22,9 @@ public:
 
     // A page before the first or after the last shows the nearest page.
     static std::shared_ptr<wick::Scene> createScene(int page);
+    // The level selection as the hub opens it: createScene with the page that lists the first
+    // level not yet won, or the last page when every level is won.
+    static std::shared_ptr<wick::Scene> createSceneAtProgress();
     static std::shared_ptr<Game55GateSence> create();
     bool init() override;
 

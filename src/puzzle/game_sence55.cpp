@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/game_util.h"
+#include "common/router.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -363,6 +364,4 @@ void GameSence55::lost() {
     showResult(false);
 }
 
-void GameSence55::leave(int page) {
-    GameUtil::changeScene(Game55GateSence::createScene(page), wick::TransitionKind::FadeDown);
-}
+void GameSence55::leave(int page) { Router::show(Game55GateSence::createScene(page), wick::TransitionKind::FadeDown); }

@@ -2,7 +2,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
-#include "dictionary/game100_search_sence.h"
+#include "common/router.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
@@ -11,11 +11,8 @@
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
-#include "puzzle/game55_gate_sence.h"
-#include "puzzle/puzzle_levels.h"
 #include "shell/loading_sence.h"
 #include "shell/menu_sence.h"
-#include "stories/game629_search_sence.h"
 
 int GateSence::itemNo = 1;
 bool GateSence::changeBgMusic = true;
@@ -24,6 +21,12 @@ std::shared_ptr<wick::Scene> GateSence::createScene(int item, bool music) {
     itemNo = item;
     changeBgMusic = music;
     return wrapInScene(create());
+}
+
+std::shared_ptr<wick::Scene> GateSence::createSceneAtSavedEntry() {
+    const int item =
+        wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
+    return createScene(item, true);
 }
 
 std::shared_ptr<GateSence> GateSence::create() { return wick::makeNode<GateSence>(); }
@@ -91,13 +94,9 @@ void GateSence::chooseEntry(int index) {
     GameUtil::playClick();
     wick::Engine::current().userDefault().setIntegerForKey(keys::kSavedItemNo, index + 1);
     switch (index) {
-    case 0: GameUtil::changeScene(Game629SearchSence::createScene()); break;
-    case 1: GameUtil::changeScene(Game100SearchSence::createScene()); break;
-    case 2: {
-        const int finished = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
-        GameUtil::changeScene(Game55GateSence::createScene(puzzle_levels::hubPage(finished)));
-        break;
-    }
+    case 0: Router::go(screens::kStoryList); break;
+    case 1: Router::go(screens::kDictionary); break;
+    case 2: Router::go(screens::kLevelSelection); break;
     default: break;
     }
 }
@@ -111,5 +110,5 @@ void GateSence::onTouchEnded(wick::Touch* touch) {
 
 void GateSence::keyback() {
     GameUtil::playClick();
-    GameUtil::changeScene(MenuSence::createScene());
+    Router::show(MenuSence::createScene());
 }

@@ -22,6 +22,9 @@ public:
     static bool changeBgMusic;
 
     static std::shared_ptr<wick::Scene> createScene(int item, bool music);
+    // The hub as every caller opens it: createScene with the entry stored under "savedItemNo"
+    // and the music flag set.
+    static std::shared_ptr<wick::Scene> createSceneAtSavedEntry();
     static std::shared_ptr<GateSence> create();
     bool init() override;
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "common/game_util.h"
+#include "common/router.h"
 #include "data/database_copy_gate.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -119,7 +120,7 @@ void LoadingSence::loadingCallBack(std::shared_ptr<wick::Texture>) {
     ++m_loaded;
     m_percentLabel->setString(std::to_string(percentFor(m_loaded, m_total)) + "%");
     if (m_loaded == m_total) {
-        wick::Engine::current().director().replaceScene(MenuSence::createScene());
+        Router::showAtOnce(MenuSence::createScene());
         startDatabaseCopy();
     }
 }

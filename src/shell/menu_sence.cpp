@@ -7,6 +7,7 @@
 #include "common/date_utils.h"
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
 #include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -20,9 +21,6 @@
 #include "engine/services/configuration.h"
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
-#include "forms/account_update_sence.h"
-#include "forms/comment_sence.h"
-#include "forms/del_account_sence.h"
 #include "shell/gate_sence.h"
 
 namespace {
@@ -289,17 +287,15 @@ void MenuSence::touchMainScreen(wick::Vec2 p) {
         showFirstStartYszcAndYhxy();
     } else if (hits(m_feedbackButton, p, true)) {
         GameUtil::playClick();
-        GameUtil::changeScene(CommentSence::createScene());
+        Router::go(screens::kFeedbackForm);
     } else if (hits(m_delAccountButton, p, true)) {
         GameUtil::playClickIfSoundOpen();
-        GameUtil::changeScene(DelAccountSence::createScene());
+        Router::go(screens::kAccountDeletionForm);
     } else if (hits(m_updateAccountButton, p, true)) {
         GameUtil::playClickIfSoundOpen();
-        GameUtil::changeScene(AccountUpdateSence::createScene());
+        Router::go(screens::kAccountUpdateForm);
     } else if (hits(m_startButton, p, false)) {
         GameUtil::playClick();
-        const int item =
-            wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-        GameUtil::changeScene(GateSence::createScene(item, true));
+        Router::show(GateSence::createSceneAtSavedEntry());
     }
 }

@@ -4,6 +4,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -27,7 +28,7 @@ const wick::Vec2 kLeftMiddle(0.f, 0.5f);
 const wick::Vec2 kCentre(0.5f, 0.5f);
 constexpr float kUpdateInterval = 0.1f;
 
-void replaceWithFade(std::shared_ptr<wick::Scene> scene) { GameUtil::changeScene(std::move(scene)); }
+void replaceWithFade(std::shared_ptr<wick::Scene> scene) { Router::show(std::move(scene)); }
 } // namespace
 
 std::shared_ptr<wick::Scene> Game629DetailSence::createScene(int storyId) {

@@ -2,6 +2,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
@@ -103,5 +104,5 @@ void Game629PlaySetSence::keyback() { returnToStory(); }
 
 void Game629PlaySetSence::returnToStory() {
     GameUtil::playClick();
-    GameUtil::changeScene(Game629DetailSence::createScene(id));
+    Router::show(Game629DetailSence::createScene(id));
 }

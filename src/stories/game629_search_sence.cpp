@@ -2,6 +2,7 @@
 
 #include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/transition.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
-#include "shell/gate_sence.h"
 #include "stories/game629_detail_sence.h"
 #include "stories/story_query.h"
 
@@ -145,7 +145,7 @@ void Game629SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
     auto& store = wick::Engine::current().userDefault();
     store.setStringForKey(keys::kStoryInputWord, m_searchBox->getText());
     store.setIntegerForKey(keys::kStorySelectItemIndex, 1);
-    GameUtil::changeScene(Game629SearchSence::createScene());
+    Router::show(Game629SearchSence::createScene());
 }
 
 void Game629SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventType type) {
@@ -159,7 +159,7 @@ void Game629SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     if (!row)
         return;
     const int storyId = GameUtil::parseId(row->get("id"));
-    GameUtil::changeScene(Game629DetailSence::createScene(storyId));
+    Router::show(Game629DetailSence::createScene(storyId));
 }
 
 void Game629SearchSence::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
@@ -178,7 +178,5 @@ bool Game629SearchSence::onTouchBegan(wick::Touch* touch) {
 
 void Game629SearchSence::keyback() {
     GameUtil::playClick();
-    const int item =
-        wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-    GameUtil::changeScene(GateSence::createScene(item, true), wick::TransitionKind::FlipX);
+    Router::go(screens::kHub, wick::TransitionKind::FlipX);
 }
