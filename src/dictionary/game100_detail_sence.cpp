@@ -1,7 +1,9 @@
 #include "dictionary/game100_detail_sence.h"
 
-#include "common/game_util.h"
+#include "common/numbers.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_search_sence.h"
 #include "engine/base/design_grid.h"
@@ -31,7 +33,7 @@ Game100DetailSence::~Game100DetailSence() = default;
 bool Game100DetailSence::init() {
     if (!initSence())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game100_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
@@ -39,7 +41,7 @@ bool Game100DetailSence::init() {
 
     loadIdiom();
 
-    auto name = wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(GameUtil::titleFontSize(m_name)));
+    auto name = wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(Texts::titleFontSize(m_name)));
     name->setTextColor(wick::Color4B(197, 127, 58, 255));
     name->setPosition(0.5f * m_w, 0.80f * m_h);
     name->setScale(0.5f * sx, 0.5f * sy);
@@ -78,7 +80,7 @@ void Game100DetailSence::loadIdiom() {
     if (!m_db->openSqliteDatebase())
         return;
     // The id is an integer, so joining it to the statement cannot change what the statement does.
-    const DbRows rows = m_db->searchData("select * from cy where ID =" + GameUtil::changeIntToString(id));
+    const DbRows rows = m_db->searchData("select * from cy where ID =" + Numbers::changeIntToString(id));
     if (!rows.empty()) {
         const DbRow& row = rows.front();
         m_name = row.get("name");
@@ -122,6 +124,6 @@ bool Game100DetailSence::onTouchBegan(wick::Touch* touch) {
 }
 
 void Game100DetailSence::keyback() {
-    GameUtil::playClick();
+    Sounds::playClick();
     Router::show(Game100SearchSence::createScene());
 }

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/game100_detail_sence.h"
 #include "dictionary/idiom_query.h"
@@ -48,7 +49,7 @@ Game100SearchSence::~Game100SearchSence() = default;
 bool Game100SearchSence::init() {
     if (!initSence())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     auto& store = wick::Engine::current().userDefault();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
@@ -72,7 +73,7 @@ bool Game100SearchSence::init() {
         m_modeGroup->addRadioButton(button.get());
         addChild(button, 0);
 
-        auto label = wick::Label::createWithSystemFont(GameUtil::text(mode.textKey), "Arial", 40);
+        auto label = wick::Label::createWithSystemFont(Texts::text(mode.textKey), "Arial", 40);
         label->setTextColor(wick::Color4B(0, 0, 0, 255));
         label->setAnchorPoint({0.f, 0.5f});
         label->setPosition((mode.buttonX + 0.02f) * m_w, kRadioRowHeight / 100.f * m_h);
@@ -86,7 +87,7 @@ bool Game100SearchSence::init() {
     box->setFontName("Marker Felt");
     box->setFontSize(kSearchBoxFontSize);
     box->setFontColor(wick::Color3B::black());
-    box->setPlaceHolder(GameUtil::text("please_input"));
+    box->setPlaceHolder(Texts::text("please_input"));
     box->setPlaceholderFontColor(wick::Color3B::gray());
     box->setPlaceholderFontSize(kSearchBoxFontSize);
     box->setMaxLength(10);
@@ -110,7 +111,7 @@ bool Game100SearchSence::init() {
         idiom_query::storedMode(store.getIntegerForKey(keys::kDictSelectedNo, keys::kDictSelectedNoDefault));
     m_modeGroup->setSelectedButton(mode - 1); // from code: no event
     const std::string word =
-        store.getStringForKey(keys::kDictInputWord, GameUtil::text(keys::kDictInputWordDefaultTextKey));
+        store.getStringForKey(keys::kDictInputWord, Texts::text(keys::kDictInputWordDefaultTextKey));
     m_searchBox->setText(word);
 
     buildList();
@@ -175,7 +176,7 @@ const IdiomRow* Game100SearchSence::rowAt(int p) const {
 }
 
 std::string Game100SearchSence::countText() const {
-    return GameUtil::countText(GameUtil::text("gong"), static_cast<int>(m_rows.size()), GameUtil::text("ge"));
+    return Texts::countText(Texts::text("gong"), static_cast<int>(m_rows.size()), Texts::text("ge"));
 }
 
 IdiomRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
@@ -193,13 +194,13 @@ void Game100SearchSence::changeListView(int mode, const std::string& word) {
 
 void Game100SearchSence::onChangedRadioButtonSelect(wick::RadioButton*, wick::RadioButton::EventType type) {
     if (type == wick::RadioButton::EventType::Selected)
-        GameUtil::playClick();
+        Sounds::playClick();
 }
 
 void Game100SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEventType type) {
     if (type != wick::Widget::TouchEventType::Ended)
         return;
-    GameUtil::playClick();
+    Sounds::playClick();
     auto& store = wick::Engine::current().userDefault();
     const int mode = m_modeGroup->getSelectedButtonIndex() + 1;
     const std::string word = m_searchBox->getText();
@@ -212,7 +213,7 @@ void Game100SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
 void Game100SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventType type) {
     if (type != wick::ListView::EventType::OnSelectedItemEnd)
         return;
-    GameUtil::playClick();
+    Sounds::playClick();
     const int p = static_cast<int>(m_list->getCurSelectedIndex()) + 1;
     wick::Engine::current().userDefault().setIntegerForKey(keys::kDictSelectItemIndex, p);
     const IdiomRow* row = rowAt(p);
@@ -239,6 +240,6 @@ bool Game100SearchSence::onTouchBegan(wick::Touch* touch) {
 }
 
 void Game100SearchSence::keyback() {
-    GameUtil::playClick();
+    Sounds::playClick();
     Router::go(screens::kHub);
 }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "common/game_util.h"
 #include "common/persisted_keys.h"
 #include "common/router.h"
+#include "common/sounds.h"
 #include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -27,7 +27,7 @@ constexpr float kDialogHeight = wick::kDesignHeight;
 bool FormSence::initForm() {
     if (!initSence())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     m_userId = wick::Engine::current().userDefault().getStringForKey(keys::kUserId, keys::kUserIdDefault);
     return true;
 }
@@ -95,9 +95,9 @@ bool FormSence::isSent() const { return m_resultDialog && m_resultDialog->isVisi
 
 void FormSence::playClick() const {
     if (m_setup.clickNeedsSoundSwitch)
-        GameUtil::playClickIfSoundOpen();
+        Sounds::playClickIfSoundOpen();
     else
-        GameUtil::playClick();
+        Sounds::playClick();
 }
 
 void FormSence::onButtonClicked(wick::Widget* sender, wick::Widget::TouchEventType type) {

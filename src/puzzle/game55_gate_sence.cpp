@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "common/game_util.h"
+#include "common/numbers.h"
 #include "common/persisted_keys.h"
 #include "common/router.h"
+#include "common/sounds.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
@@ -43,7 +44,7 @@ bool Game55GateSence::init() {
     if (!initSence())
         return false;
     // Built again on every page change, so turning the page restarts the music.
-    GameUtil::startSceneMusic("bgmusic_game55_gate.mp3");
+    Sounds::startSceneMusic("bgmusic_game55_gate.mp3");
     m_finishGateId = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
 
     addGridSprite("game55_gatebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
@@ -89,7 +90,7 @@ void Game55GateSence::addSpriteIcon(const char* image, int k, int level, float s
     m_gateIconList.push_back(icon);
     if (!puzzle_levels::isOpen(level, m_finishGateId))
         return;
-    auto number = wick::Label::createWithSystemFont(GameUtil::changeIntToString(level), "Arial", 54);
+    auto number = wick::Label::createWithSystemFont(Numbers::changeIntToString(level), "Arial", 54);
     number->setTextColor(wick::Color4B(0, 0, 0, 255));
     number->setPosition(icon->getPosition());
     number->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);
@@ -153,19 +154,19 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
             playWrong();
             return;
         }
-        GameUtil::playClick();
+        Sounds::playClick();
         Router::show(GameSence55::createScene(level), wick::TransitionKind::SplitCols);
         return;
     }
 }
 
 void Game55GateSence::changePage(int page, wick::TransitionKind transition) {
-    GameUtil::playClick();
+    Sounds::playClick();
     curentPageNo = page;
     Router::show(Game55GateSence::createScene(curentPageNo), transition);
 }
 
 void Game55GateSence::keyback() {
-    GameUtil::playClick();
+    Sounds::playClick();
     Router::go(screens::kHub, wick::TransitionKind::FlipX);
 }

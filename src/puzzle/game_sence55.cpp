@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "common/game_util.h"
+#include "common/animations.h"
+#include "common/layout_grid.h"
+#include "common/numbers.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -43,7 +47,7 @@ GameSence55::~GameSence55() = default;
 bool GameSence55::init() {
     if (!initSence())
         return false;
-    GameUtil::startSceneMusic("bgmusic_game55.mp3");
+    Sounds::startSceneMusic("bgmusic_game55.mp3");
     m_dbManager = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
 
     const puzzle_levels::CharRange range = puzzle_levels::charRange(id);
@@ -59,13 +63,13 @@ bool GameSence55::init() {
 
     addGridSprite("game55_gamebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("game55_kuang_top.png", 0.5f, 0.80f, 1.f, 1.f);
-    GameUtil::scaleBigToSmallRepeat(*addGridSprite("game55_clock.png", 0.5f, 0.95f, 1.f, 1.f), 1.1f);
+    Animations::scaleBigToSmallRepeat(*addGridSprite("game55_clock.png", 0.5f, 0.95f, 1.f, 1.f), 1.1f);
     m_progressBg = addGridSprite("game55_progessbg.png", 0.5f, 0.85f, 0.75f, 0.86f);
     puzzle_media::smooth(m_progressBg);
     m_progressSprite = addGridSprite("game55_progess.png", 0.5f, 0.85f, 0.75f, 0.86f);
     puzzle_media::smooth(m_progressSprite);
-    addLabel(GameUtil::changeIntToString(id), 50, 0.24f, 0.76f);
-    m_pointLabel = addLabel(GameUtil::changeIntToString(m_round->point()), 50, 0.62f, 0.76f);
+    addLabel(Numbers::changeIntToString(id), 50, 0.24f, 0.76f);
+    m_pointLabel = addLabel(Numbers::changeIntToString(m_round->point()), 50, 0.62f, 0.76f);
     m_helpButton = addGridSprite("game55_button_help.png", 0.87f, 0.76f, 0.4f, 0.4f);
     puzzle_media::smooth(m_helpButton);
 
@@ -187,7 +191,7 @@ void GameSence55::keyback() { m_round->keyback(); }
 
 void GameSence55::changeFontBgToSelectState(int position, int slot) {
     if (wick::Sprite* tile = tileBackground(position))
-        tile->setTexture(GameUtil::frameName(kSlotTilePrefix, slot));
+        tile->setTexture(Texts::frameName(kSlotTilePrefix, slot));
 }
 
 void GameSence55::changeFontBgToUnSelectState(int position) {
@@ -198,16 +202,16 @@ void GameSence55::changeFontBgToUnSelectState(int position) {
 void GameSence55::selectFontAnim() {
     for (int s = 1; s <= PuzzleRound::kSlots; ++s)
         if (wick::Label* label = tileLabel(m_round->slotPosition(s)))
-            GameUtil::scaleBigToSmallRepeat(*label, 1.2f);
+            Animations::scaleBigToSmallRepeat(*label, 1.2f);
 }
 
 void GameSence55::addRoundMsg(bool right) {
     wick::Sprite* message =
         addGridSprite(right ? "game55_msg_right_bg.png" : "game55_msg_wrong_bg.png", -0.10f, 0.40f, 0.5f, 0.5f);
     message->setTag(right ? 1 : 0);
-    message->runAction(
-        wick::Sequence::make(wick::MoveTo::create(0.75f, GameUtil::gridPosition(50, 40)), wick::Blink::create(1.0f, 2),
-                             wick::CallFuncN::create([this](wick::Node* node) { addRoundMsgCallBack(node); })));
+    message->runAction(wick::Sequence::make(
+        wick::MoveTo::create(0.75f, LayoutGrid::gridPosition(50, 40)), wick::Blink::create(1.0f, 2),
+        wick::CallFuncN::create([this](wick::Node* node) { addRoundMsgCallBack(node); })));
 }
 
 void GameSence55::addRoundMsgCallBack(wick::Node* message) {
@@ -218,14 +222,14 @@ void GameSence55::addRoundMsgCallBack(wick::Node* message) {
 }
 
 void GameSence55::runAnimOnce(const char* prefix, int frames, float x, float y, float scale, float delay) {
-    GameUtil::runAnimOnceAt(*this, prefix, frames, x, y, scale, delay);
+    Animations::runAnimOnceAt(*this, prefix, frames, x, y, scale, delay);
 }
 
 void GameSence55::playPointAnimam(float fromX, float fromY, float toX, float toY, bool add, int amount) {
-    auto image = wick::Sprite::create(GameUtil::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
+    auto image = wick::Sprite::create(Texts::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
     image->setPosition(fromX, fromY);
     image->setAnchorPoint(wick::Vec2(0.5f, 0.f));
-    GameUtil::applyGridScale(*image, 0.25f);
+    LayoutGrid::applyGridScale(*image, 0.25f);
     image->setTag(amount);
     puzzle_media::smooth(image.get());
     image->runAction(wick::Sequence::make(
@@ -258,11 +262,11 @@ void GameSence55::showResult(bool win) {
     image->runAction(wick::Sequence::make(wick::RotateBy::create(0.9f, 360.f), shrink, shrink->reverse()));
 }
 
-void GameSence55::showPoint() { m_pointLabel->setString(GameUtil::changeIntToString(m_round->point())); }
+void GameSence55::showPoint() { m_pointLabel->setString(Numbers::changeIntToString(m_round->point())); }
 
 // --- what the round reports
 
-void GameSence55::accepted() { GameUtil::playClick(); }
+void GameSence55::accepted() { Sounds::playClick(); }
 
 void GameSence55::refused() { puzzle_media::playEffect(puzzle_media::kWrongSound); }
 
@@ -304,7 +308,7 @@ void GameSence55::pointsChanged(int delta) {
         playPointAnimam(m_roundMsgEnd.x, m_roundMsgEnd.y, to.x, to.y, true, delta);
         return;
     }
-    const wick::Vec2 from = m_helpBg ? m_helpBg->getPosition() : GameUtil::gridPosition(50, 40);
+    const wick::Vec2 from = m_helpBg ? m_helpBg->getPosition() : LayoutGrid::gridPosition(50, 40);
     playPointAnimam(from.x, from.y, to.x, to.y, false, -delta);
 }
 
@@ -326,7 +330,7 @@ void GameSence55::panelClosed() { closeChengYuInfo(); }
 // quick presses cannot leave it grown or shrunk.
 void GameSence55::hintPressed() {
     m_helpButton->stopActionByTag(kHintPressTag);
-    GameUtil::applyGridScale(*m_helpButton, 0.4f);
+    LayoutGrid::applyGridScale(*m_helpButton, 0.4f);
     auto grow = wick::ScaleBy::create(0.05f, 1.2f);
     m_helpButton->runAction(wick::Sequence::make(grow, grow->reverse()))->setTag(kHintPressTag);
 }

@@ -1,8 +1,10 @@
 #include "shell/gate_sence.h"
 
-#include "common/game_util.h"
+#include "common/layout_grid.h"
 #include "common/persisted_keys.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
@@ -35,17 +37,17 @@ bool GateSence::init() {
     if (!initSence())
         return false;
     if (changeBgMusic)
-        GameUtil::startSceneMusic("bgmusic_gate.mp3", 0.5f);
+        Sounds::startSceneMusic("bgmusic_gate.mp3", 0.5f);
 
     // Through the cache: the loading scene put it there; a missing file gives an empty sprite.
     auto background = wick::Sprite::create("gatebg.png");
-    background->setPosition(GameUtil::gridPosition(50, 50));
-    GameUtil::applyGridScale(*background, 1.f);
+    background->setPosition(LayoutGrid::gridPosition(50, 50));
+    LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
     auto back = wick::Sprite::create("btn_fallback.png");
-    back->setPosition(GameUtil::gridPosition(10, 7));
-    GameUtil::applyGridScale(*back, 1.f);
+    back->setPosition(LayoutGrid::gridPosition(10, 7));
+    LayoutGrid::applyGridScale(*back, 1.f);
     m_backImage = back.get();
     addChild(back, 0);
 
@@ -53,10 +55,10 @@ bool GateSence::init() {
     list->setDirection(wick::ScrollView::Direction::Vertical);
     list->setBounceEnabled(true);
     list->setContentSize(wick::Size(wick::kDesignWidth, 500.f));
-    GameUtil::applyGridScale(*list, 1.f);
+    LayoutGrid::applyGridScale(*list, 1.f);
     list->setItemsMargin(25.f);
     list->setAnchorPoint(wick::Vec2(0.5f, 0.5f));
-    list->setPosition(GameUtil::gridPosition(50, 45));
+    list->setPosition(LayoutGrid::gridPosition(50, 45));
     list->addEventListener(
         [this](wick::Widget* sender, wick::ListView::EventType type) { selectedItemEvent(sender, type); });
     list->addScrollEventListener(
@@ -66,7 +68,7 @@ bool GateSence::init() {
     addChild(list, 0);
 
     for (int i = 1; i <= LoadingSence::objNum; ++i) {
-        auto entry = wick::Button::create(GameUtil::frameName("gatebg_", i));
+        auto entry = wick::Button::create(Texts::frameName("gatebg_", i));
         entry->setScale9Enabled(true);
         // No window factor here: the list's own scale supplies it.
         entry->setScale(0.7f);
@@ -91,7 +93,7 @@ void GateSence::selectedItemEvent(wick::Widget*, wick::ListView::EventType type)
 void GateSence::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
 
 void GateSence::chooseEntry(int index) {
-    GameUtil::playClick();
+    Sounds::playClick();
     wick::Engine::current().userDefault().setIntegerForKey(keys::kSavedItemNo, index + 1);
     switch (index) {
     case 0: Router::go(screens::kStoryList); break;
@@ -109,6 +111,6 @@ void GateSence::onTouchEnded(wick::Touch* touch) {
 }
 
 void GateSence::keyback() {
-    GameUtil::playClick();
+    Sounds::playClick();
     Router::show(MenuSence::createScene());
 }

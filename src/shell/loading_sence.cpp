@@ -3,8 +3,10 @@
 #include <system_error>
 #include <thread>
 
-#include "common/game_util.h"
+#include "common/layout_grid.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/database_copy_gate.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -67,7 +69,7 @@ const std::vector<std::string>& LoadingSence::preloadImages() {
         } series[] = {{"bigboom_", 3}, {"fog_", 4}, {"firework", 6}, {"title_", 6}, {"gatebg_", 3}};
         for (const auto& s : series)
             for (int i = 1; i <= s.count; ++i)
-                v.push_back(GameUtil::frameName(s.prefix, i));
+                v.push_back(Texts::frameName(s.prefix, i));
         return v;
     }();
     return images;
@@ -86,19 +88,19 @@ bool LoadingSence::init() {
 
     // Synchronously through the cache, so the background is there in the first frame.
     auto background = wick::Sprite::create("menubg.png");
-    background->setPosition(GameUtil::gridPosition(50, 50));
-    GameUtil::applyGridScale(*background, 1.f);
+    background->setPosition(LayoutGrid::gridPosition(50, 50));
+    LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    auto caption = wick::Label::createWithSystemFont(GameUtil::text("loading"), "Arial", 30);
-    caption->setPosition(GameUtil::gridPosition(50, 55));
-    GameUtil::applyGridScale(*caption, 1.f);
+    auto caption = wick::Label::createWithSystemFont(Texts::text("loading"), "Arial", 30);
+    caption->setPosition(LayoutGrid::gridPosition(50, 55));
+    LayoutGrid::applyGridScale(*caption, 1.f);
     m_captionLabel = caption.get();
     addChild(caption);
 
     auto percent = wick::Label::createWithSystemFont("0%", "Arial", 30);
-    percent->setPosition(GameUtil::gridPosition(50, 48));
-    GameUtil::applyGridScale(*percent, 1.f);
+    percent->setPosition(LayoutGrid::gridPosition(50, 48));
+    LayoutGrid::applyGridScale(*percent, 1.f);
     m_percentLabel = percent.get();
     addChild(percent);
 
@@ -110,7 +112,7 @@ bool LoadingSence::init() {
         cache.addImageAsync(
             file, [this](std::shared_ptr<wick::Texture> t) { loadingCallBack(std::move(t)); }, guard);
 
-    GameUtil::preloadClick();
+    Sounds::preloadClick();
     return true;
 }
 

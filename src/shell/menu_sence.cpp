@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/animations.h"
 #include "common/date_utils.h"
-#include "common/game_util.h"
+#include "common/layout_grid.h"
 #include "common/persisted_keys.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -44,7 +47,7 @@ std::shared_ptr<MenuSence> MenuSence::create() { return wick::makeNode<MenuSence
 bool MenuSence::init() {
     if (!initSence())
         return false;
-    GameUtil::startSceneMusic("bgmusic_menu.mp3");
+    Sounds::startSceneMusic("bgmusic_menu.mp3");
 
     auto& store = wick::Engine::current().userDefault();
     if (store.getStringForKey(keys::kUserId, keys::kUserIdDefault).empty()) {
@@ -69,8 +72,8 @@ wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, fl
 
 wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, float scaleX, float scaleY, int z) {
     auto sprite = wick::Sprite::create(file);
-    sprite->setPosition(GameUtil::gridPosition(x, y));
-    GameUtil::applyGridScale(*sprite, scaleX, scaleY);
+    sprite->setPosition(LayoutGrid::gridPosition(x, y));
+    LayoutGrid::applyGridScale(*sprite, scaleX, scaleY);
     wick::Sprite* raw = sprite.get();
     addChild(std::move(sprite), z);
     return raw;
@@ -82,23 +85,23 @@ void MenuSence::buildMainScreen() {
 
     m_startButton = addSprite("btn_start1.png", 50, 23, 1.f, 1);
     m_startButton->setScale(m_w / wick::kDesignWidth * 0.8f); // one factor from the width: the button keeps its shape
-    GameUtil::scaleBigToSmallRepeat(*m_startButton);
+    Animations::scaleBigToSmallRepeat(*m_startButton);
     addTitleSprite();
 
     m_feedbackButton = addSprite("comment_showbtn.png", 91, 52, 0.3f, 0);
     m_delAccountButton = addSprite("del_account.png", 91, 46, 0.3f, 0);
     m_updateAccountButton = addSprite("comment_update.png", 91, 40, 0.3f, 0);
-    GameUtil::scaleBigToSmallRepeat(*m_feedbackButton);
-    GameUtil::scaleBigToSmallRepeat(*m_delAccountButton);
-    GameUtil::scaleBigToSmallRepeat(*m_updateAccountButton);
+    Animations::scaleBigToSmallRepeat(*m_feedbackButton);
+    Animations::scaleBigToSmallRepeat(*m_delAccountButton);
+    Animations::scaleBigToSmallRepeat(*m_updateAccountButton);
 }
 
 void MenuSence::addTitleSprite() {
     wick::Sprite* sun = addSprite("sunshine.png", 50, 73, 0.6f, 0);
-    GameUtil::rotate(*sun, 2.0f);
+    Animations::rotate(*sun, 2.0f);
     for (int k = 1; k <= 6; ++k) {
         wick::Sprite* title =
-            addSprite(GameUtil::frameName("title_", k), kTitlePlaces[k - 1].x, kTitlePlaces[k - 1].y, 0.55f, 0);
+            addSprite(Texts::frameName("title_", k), kTitlePlaces[k - 1].x, kTitlePlaces[k - 1].y, 0.55f, 0);
         title->setTag(k);
         m_titleSprites[k] = title;
     }
@@ -123,19 +126,19 @@ void MenuSence::fireworkUpdate(float) {
     // Drawn in this order: x first, then y.
     const int x = 5 + std::rand() % 91;
     const int y = 40 + std::rand() % 51;
-    GameUtil::runAnimOnce(*this, "firework", 6, x, y, 0.8f, 0.2f);
+    Animations::runAnimOnce(*this, "firework", 6, x, y, 0.8f, 0.2f);
 }
 
 wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
                                        float boxWidth, float boxHeight) {
     auto label =
         boxWidth > 0.f
-            ? wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize, wick::Size(boxWidth, boxHeight),
+            ? wick::Label::createWithSystemFont(Texts::text(key), "Arial", fontSize, wick::Size(boxWidth, boxHeight),
                                                 wick::TextHAlignment::Left, wick::TextVAlignment::Top)
-            : wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize);
+            : wick::Label::createWithSystemFont(Texts::text(key), "Arial", fontSize);
     label->setTextColor(link ? kBlue : kBlack);
-    label->setPosition(GameUtil::gridPosition(x, y));
-    GameUtil::applyGridScale(*label, 0.5f);
+    label->setPosition(LayoutGrid::gridPosition(x, y));
+    LayoutGrid::applyGridScale(*label, 0.5f);
     label->setVisible(false);
     wick::Label* raw = label.get();
     addChild(std::move(label), kDialogZ);
@@ -145,8 +148,8 @@ wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y,
 void MenuSence::buildConsentDialogs() {
     m_consentButton1 = addSprite("yszc_showbtn1.png", 9, 52, 0.3f, 0);
     m_consentButton2 = addSprite("yszc_showbtn2.png", 9, 46, 0.3f, 0);
-    GameUtil::scaleBigToSmallRepeat(*m_consentButton1);
-    GameUtil::scaleBigToSmallRepeat(*m_consentButton2);
+    Animations::scaleBigToSmallRepeat(*m_consentButton1);
+    Animations::scaleBigToSmallRepeat(*m_consentButton2);
 
     auto hidden = [](wick::Sprite* s) {
         s->setVisible(false);
@@ -249,29 +252,29 @@ bool MenuSence::onTouchBegan(wick::Touch* touch) {
 
 void MenuSence::touchFirstDialog(wick::Vec2 p) {
     if (hits(m_firstOk, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideFirstStartYszcAndYhxy();
         callAndroid(true);
     } else if (hits(m_firstCancel, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideFirstStartYszcAndYhxy();
         showSecondStartYszcAndYhxy();
     } else if (hits(m_privacyLink, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         openPolicyPage(kPrivacyPolicyPath);
     } else if (hits(m_agreementLink, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         openPolicyPage(kUserAgreementPath);
     }
 }
 
 void MenuSence::touchSecondDialog(wick::Vec2 p) {
     if (hits(m_secondOk, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(true);
     } else if (hits(m_secondExit, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(false);
         wick::Engine::current().userDefault().setIntegerForKey(keys::kAppUseTime, 0);
@@ -283,19 +286,19 @@ void MenuSence::touchMainScreen(wick::Vec2 p) {
     if (hits(m_exitButton, p, false)) {
         keyback();
     } else if (hits(m_consentButton1, p, true) || hits(m_consentButton2, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         showFirstStartYszcAndYhxy();
     } else if (hits(m_feedbackButton, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         Router::go(screens::kFeedbackForm);
     } else if (hits(m_delAccountButton, p, true)) {
-        GameUtil::playClickIfSoundOpen();
+        Sounds::playClickIfSoundOpen();
         Router::go(screens::kAccountDeletionForm);
     } else if (hits(m_updateAccountButton, p, true)) {
-        GameUtil::playClickIfSoundOpen();
+        Sounds::playClickIfSoundOpen();
         Router::go(screens::kAccountUpdateForm);
     } else if (hits(m_startButton, p, false)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         Router::show(GateSence::createSceneAtSavedEntry());
     }
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "common/game_util.h"
+#include "common/numbers.h"
 #include "common/persisted_keys.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -52,7 +54,7 @@ std::string Game629DetailSence::getVoiceFile(const std::string& name) { return "
 bool Game629DetailSence::init() {
     if (!initSence())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
 
     addGridSprite("game629_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
@@ -60,11 +62,11 @@ bool Game629DetailSence::init() {
 
     loadStory();
 
-    const std::string none = GameUtil::text("game629_zanwu");
-    m_titleLabel = addText(m_title, static_cast<float>(GameUtil::titleFontSize(m_title)), 0.49f, 0.575f, kCentre);
-    addText(GameUtil::text("game629_pinyin"), 44, 0.14f, 0.49f, kLeftMiddle);
+    const std::string none = Texts::text("game629_zanwu");
+    m_titleLabel = addText(m_title, static_cast<float>(Texts::titleFontSize(m_title)), 0.49f, 0.575f, kCentre);
+    addText(Texts::text("game629_pinyin"), 44, 0.14f, 0.49f, kLeftMiddle);
     m_spellLabel = addText(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, kLeftMiddle);
-    addText(GameUtil::text("game629_jieshi"), 44, 0.14f, 0.39f, kLeftMiddle);
+    addText(Texts::text("game629_jieshi"), 44, 0.14f, 0.39f, kLeftMiddle);
     m_contentLabel = addText(m_content.empty() ? none : m_content, 40, 0.14f, 0.27f, kLeftMiddle);
     // A box of 700 x 300 label units: the meaning wraps inside it and is cut at its bottom edge.
     m_contentLabel->setDimensions(700, 300);
@@ -87,7 +89,7 @@ void Game629DetailSence::loadStory() {
         return;
     // The id is an integer, so joining it to the statement cannot change what the statement does.
     const DbRows stories =
-        m_db->searchData("select * from t_fablewick where id =" + GameUtil::changeIntToString(gushiId));
+        m_db->searchData("select * from t_fablewick where id =" + Numbers::changeIntToString(gushiId));
     if (!stories.empty()) {
         m_title = stories.front().get("d_title");
         m_recordingName = stories.front().get("d_file");
@@ -248,7 +250,7 @@ void Game629DetailSence::changeToNeighbour(bool forward) {
         return;
     }
     store.setIntegerForKey(keys::kStorySelectItemIndex, *taken);
-    gushiId = GameUtil::parseId(rows[static_cast<size_t>(*taken - 1)].get("id"));
+    gushiId = Numbers::parseId(rows[static_cast<size_t>(*taken - 1)].get("id"));
     openPlayer();
 }
 
@@ -262,7 +264,7 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
             keyback();
         }
     } else if (hits(m_playPause, at, false)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         if (m_stopped) {
             playVoice();
             m_playPause->setTexture(m_pauseTexture);
@@ -283,12 +285,12 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
         if (m_navigationOpen) {
             const bool forward = hits(m_next, at, false);
             m_navigationOpen = false;
-            GameUtil::playClick();
+            Sounds::playClick();
             stopVoice();
             changeToNeighbour(forward);
         }
     } else if (hits(m_settings, at, false)) {
-        GameUtil::playClickIfSoundOpen();
+        Sounds::playClickIfSoundOpen();
         stopVoice();
         replaceWithFade(Game629PlaySetSence::createScene(gushiId));
     }
@@ -296,7 +298,7 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
 }
 
 void Game629DetailSence::keyback() {
-    GameUtil::playClick();
+    Sounds::playClick();
     stopVoice();
     replaceWithFade(Game629SearchSence::createScene());
 }

@@ -1,8 +1,10 @@
 #include "stories/game629_search_sence.h"
 
-#include "common/game_util.h"
+#include "common/numbers.h"
 #include "common/persisted_keys.h"
 #include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -37,7 +39,7 @@ Game629SearchSence::~Game629SearchSence() = default;
 bool Game629SearchSence::init() {
     if (!initSence())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     auto& store = wick::Engine::current().userDefault();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
@@ -51,7 +53,7 @@ bool Game629SearchSence::init() {
     box->setFontName("Marker Felt");
     box->setFontSize(kSearchBoxFontSize);
     box->setFontColor(wick::Color3B::black());
-    box->setPlaceHolder(GameUtil::text("game629_quanbu"));
+    box->setPlaceHolder(Texts::text("game629_quanbu"));
     box->setPlaceholderFontColor(wick::Color3B::gray());
     box->setPlaceholderFontSize(kSearchBoxFontSize);
     box->setMaxLength(kMaxWordLength);
@@ -85,8 +87,7 @@ bool Game629SearchSence::init() {
     const int s = store.getIntegerForKey(keys::kStorySelectItemIndex, keys::kStorySelectItemIndexDefault);
     if (s >= 1 && static_cast<size_t>(s) <= m_rows.size())
         m_list->jumpToItem(static_cast<size_t>(s - 1), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
-    m_countLabel->setString(
-        GameUtil::countText(GameUtil::text("gong"), static_cast<int>(m_rows.size()), GameUtil::text("ge")));
+    m_countLabel->setString(Texts::countText(Texts::text("gong"), static_cast<int>(m_rows.size()), Texts::text("ge")));
 
     registerInput();
     return true;
@@ -141,7 +142,7 @@ DbRows Game629SearchSence::searchFromDb(const std::string& word) { return story_
 void Game629SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEventType type) {
     if (type != wick::Widget::TouchEventType::Ended)
         return;
-    GameUtil::playClick();
+    Sounds::playClick();
     auto& store = wick::Engine::current().userDefault();
     store.setStringForKey(keys::kStoryInputWord, m_searchBox->getText());
     store.setIntegerForKey(keys::kStorySelectItemIndex, 1);
@@ -152,13 +153,13 @@ void Game629SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     if (type != wick::ListView::EventType::OnSelectedItemEnd || !m_selectionOpen)
         return;
     m_selectionOpen = false;
-    GameUtil::playClick();
+    Sounds::playClick();
     const int p = static_cast<int>(m_list->getCurSelectedIndex()) + 1;
     wick::Engine::current().userDefault().setIntegerForKey(keys::kStorySelectItemIndex, p);
     const DbRow* row = rowAt(p);
     if (!row)
         return;
-    const int storyId = GameUtil::parseId(row->get("id"));
+    const int storyId = Numbers::parseId(row->get("id"));
     Router::show(Game629DetailSence::createScene(storyId));
 }
 
@@ -177,6 +178,6 @@ bool Game629SearchSence::onTouchBegan(wick::Touch* touch) {
 }
 
 void Game629SearchSence::keyback() {
-    GameUtil::playClick();
+    Sounds::playClick();
     Router::go(screens::kHub, wick::TransitionKind::FlipX);
 }

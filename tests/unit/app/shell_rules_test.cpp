@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/game_util.h"
+#include "common/numbers.h"
+#include "common/texts.h"
 #include "shell/gate_sence.h"
 #include "shell/loading_sence.h"
 
@@ -12,22 +13,22 @@ TEST(GameUtilTest, NumbersToText) {
         const char* text;
     } cases[] = {{12, "12"}, {-5, "-5"}, {0, "0"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(GameUtil::changeIntToString(c.value), c.text);
-        EXPECT_EQ(GameUtil::int2str(c.value), c.text);
+        EXPECT_EQ(Numbers::changeIntToString(c.value), c.text);
+        EXPECT_EQ(Numbers::int2str(c.value), c.text);
     }
-    EXPECT_EQ(GameUtil::frameName("firework", 1), "firework1.png");
-    EXPECT_EQ(GameUtil::frameName("title_", 6), "title_6.png");
+    EXPECT_EQ(Texts::frameName("firework", 1), "firework1.png");
+    EXPECT_EQ(Texts::frameName("title_", 6), "title_6.png");
 }
 
 TEST(GameUtilTest, RangeRandomStaysInItsRange) {
     for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(GameUtil::range_random(5, 5), 5);
+        EXPECT_EQ(Numbers::range_random(5, 5), 5);
     for (int i = 0; i < 2000; ++i) {
-        const int v = GameUtil::range_random(5, 95);
+        const int v = Numbers::range_random(5, 95);
         ASSERT_GE(v, 5);
         ASSERT_LE(v, 95);
     }
-    EXPECT_EQ(GameUtil::range_random(9, 3), 9) << "a reversed range must not divide by zero";
+    EXPECT_EQ(Numbers::range_random(9, 3), 9) << "a reversed range must not divide by zero";
 }
 
 TEST(GameUtilTest, IdsAreReadLikeTheListsReadThem) {
@@ -37,7 +38,7 @@ TEST(GameUtilTest, IdsAreReadLikeTheListsReadThem) {
     };
     for (const auto& c : {Case{"42", 42}, Case{"  7", 7}, Case{"+3x", 3}, Case{"-12", -12}, Case{"", 0}, Case{"abc", 0},
                           Case{"9 9", 9}, Case{"99999999999", 2147483647}})
-        EXPECT_EQ(GameUtil::parseId(c.text), c.id) << c.text;
+        EXPECT_EQ(Numbers::parseId(c.text), c.id) << c.text;
 }
 
 TEST(GameUtilTest, TitleSizeFollowsTheUtf8ByteLength) {
@@ -48,8 +49,8 @@ TEST(GameUtilTest, TitleSizeFollowsTheUtf8ByteLength) {
     for (const auto& c :
          {Case{"", 100}, Case{"守株待兔", 100}, Case{"醉翁之意不在酒", 70}, Case{"塞翁失马，焉知非福", 70},
           Case{"只许州官放火，不许百姓点灯", 50}, Case{"一二三四五六七八九", 70}, Case{"一二三四五六七八九十", 50}})
-        EXPECT_EQ(GameUtil::titleFontSize(c.name), c.size) << c.name;
-    EXPECT_EQ(GameUtil::countText("共", 30733, "个"), "共 30733 个");
+        EXPECT_EQ(Texts::titleFontSize(c.name), c.size) << c.name;
+    EXPECT_EQ(Texts::countText("共", 30733, "个"), "共 30733 个");
 }
 
 TEST(LoadingPercentTest, RisesByTruncatedStepsToExactlyOneHundred) {
