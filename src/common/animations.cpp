@@ -86,6 +86,4 @@ void Animations::rotate(wick::Node& node, float secondsPerHalfTurn) {
     node.runAction(wick::RepeatForever::create(wick::RotateBy::create(secondsPerHalfTurn, 180.f)));
 }
 
-void Animations::blink(wick::Node& node) {
-    node.runAction(wick::RepeatForever::create(wick::Blink::create(1.0f, 2)));
-}
+void Animations::blink(wick::Node& node) { node.runAction(wick::RepeatForever::create(wick::Blink::create(1.0f, 2))); }

@@ -47,7 +47,7 @@ Game100SearchSence::Game100SearchSence() = default;
 Game100SearchSence::~Game100SearchSence() = default;
 
 bool Game100SearchSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     Sounds::stopSceneMusic();
     auto& store = wick::Engine::current().userDefault();
@@ -55,7 +55,7 @@ bool Game100SearchSence::init() {
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game100_search_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
-    m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.05f, 0.85f, 0.85f);
+    addBackImage({"btn_fallback4.png", 0.10f, 0.05f, 0.85f, screens::kHub});
     addGridSprite("game100_search_title.png", 0.5f, 0.865f, 0.6f, 0.6f);
 
     auto group = wick::RadioButtonGroup::create();
@@ -73,12 +73,8 @@ bool Game100SearchSence::init() {
         m_modeGroup->addRadioButton(button.get());
         addChild(button, 0);
 
-        auto label = wick::Label::createWithSystemFont(Texts::text(mode.textKey), "Arial", 40);
-        label->setTextColor(wick::Color4B(0, 0, 0, 255));
-        label->setAnchorPoint({0.f, 0.5f});
-        label->setPosition((mode.buttonX + 0.02f) * m_w, kRadioRowHeight / 100.f * m_h);
-        label->setScale(0.5f * sx, 0.5f * sy);
-        addChild(label, 0);
+        addGridLabel(Texts::text(mode.textKey), 40, mode.buttonX + 0.02f, kRadioRowHeight / 100.f,
+                     {.anchor = {0.f, 0.5f}, .color = kBlackText});
     }
 
     auto box = wick::EditBox::create(wick::Size(350, 60), "game100_search_editbox.png");
@@ -120,12 +116,7 @@ bool Game100SearchSence::init() {
     if (s >= 1 && static_cast<size_t>(s) <= m_rows.size())
         m_list->jumpToItem(static_cast<size_t>(s - 1), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
 
-    auto count = wick::Label::createWithSystemFont(countText(), "Arial", 35);
-    count->setTextColor(wick::Color4B(0, 0, 0, 255));
-    count->setPosition(0.51f * m_w, 0.09f * m_h);
-    count->setScale(0.5f * sx, 0.5f * sy);
-    m_countLabel = count.get();
-    addChild(count, 0);
+    m_countLabel = addGridLabel(countText(), 35, 0.51f, 0.09f, {.color = kBlackText});
 
     registerInput();
     return true;
@@ -232,14 +223,3 @@ void Game100SearchSence::editBoxTextChanged(wick::EditBox*, const std::string& t
 }
 
 void Game100SearchSence::editBoxReturn(wick::EditBox*) {}
-
-bool Game100SearchSence::onTouchBegan(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
-        keyback();
-    return true;
-}
-
-void Game100SearchSence::keyback() {
-    Sounds::playClick();
-    Router::go(screens::kHub);
-}

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "dictionary/idiom_query.h"
 #include "engine/ui/edit_box.h"
 #include "engine/ui/list_view.h"
@@ -25,15 +25,13 @@ class Widget;
 // the list of the last search scrolled back to the idiom opened last. Tapping a name opens its
 // detail page; back returns to the hub. The list builds only the items in view, so an empty word
 // can list every idiom. Main thread only.
-class Game100SearchSence : public SenceLayer, public wick::EditBoxDelegate {
+class Game100SearchSence : public SceneLayer, public wick::EditBoxDelegate {
 public:
     static std::shared_ptr<wick::Scene> createScene();
     static std::shared_ptr<Game100SearchSence> create();
     Game100SearchSence();
     ~Game100SearchSence() override;
     bool init() override;
-
-    void keyback() override;
 
     // The idiom query for `mode` and `word` (columns ID and name, sorted by name).
     IdiomRows searchFromDb(int mode, const std::string& word);
@@ -59,9 +57,6 @@ public:
     const IdiomRow* rowAt(int p) const;
     size_t rowCount() const { return m_rows.size(); }
 
-protected:
-    bool onTouchBegan(wick::Touch* touch) override;
-
 private:
     static constexpr int kSearchBoxFontSize = 41;
     static constexpr float kRadioScale = 0.9f;
@@ -72,7 +67,6 @@ private:
     std::shared_ptr<wick::Widget> makeItem(size_t index);
     std::string countText() const;
 
-    wick::Sprite* m_backImage = nullptr;
     wick::EditBox* m_searchBox = nullptr;
     wick::RadioButtonGroup* m_modeGroup = nullptr;
     std::vector<wick::RadioButton*> m_modeButtons;

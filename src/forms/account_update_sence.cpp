@@ -18,7 +18,8 @@ bool AccountUpdateSence::init() {
         return false;
     addGridSprite("comment_update_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("comment_update_title.png", 0.5f, 0.73f, 0.5f, 0.5f);
-    addFormLabel(Texts::text("update_acount_content"), 44, 0.5f, 0.505f, {0.5f, 0.5f}, wick::Size(760, 400));
+    addGridLabel(Texts::text("update_acount_content"), 44, 0.5f, 0.505f,
+                 {.color = kBlackText, .box = wick::Size(760, 400)});
     addTextBox(0.5f, 0.435f, 0.7f)
         ->setText(wick::Engine::current().userDefault().getStringForKey(keys::kUserComment, keys::kUserCommentDefault));
     addFormButton("comment_update_btn_ok.png", 0.30f, 0.10f, 0.75f, kSubmitTag)->setEnabled(false);

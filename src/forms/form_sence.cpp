@@ -25,7 +25,7 @@ constexpr float kDialogHeight = wick::kDesignHeight;
 } // namespace
 
 bool FormSence::initForm() {
-    if (!initSence())
+    if (!initScene())
         return false;
     Sounds::stopSceneMusic();
     m_userId = wick::Engine::current().userDefault().getStringForKey(keys::kUserId, keys::kUserIdDefault);
@@ -75,19 +75,6 @@ wick::Button* FormSence::addFormButton(const std::string& file, float x, float y
         m_submitButton = raw;
     else if (tag == kLeaveTag)
         m_leaveButton = raw;
-    return raw;
-}
-
-wick::Label* FormSence::addFormLabel(const std::string& text, float fontSize, float x, float y, wick::Vec2 anchor,
-                                     wick::Size box) {
-    auto label = wick::Label::createWithSystemFont(text, "Arial", fontSize, box, wick::TextHAlignment::Left,
-                                                   wick::TextVAlignment::Top);
-    label->setTextColor(wick::Color4B(0, 0, 0, 255));
-    label->setAnchorPoint(anchor);
-    label->setPosition(x * m_w, y * m_h);
-    label->setScale(m_w / wick::kDesignWidth * 0.5f, m_h / wick::kDesignHeight * 0.5f);
-    wick::Label* raw = label.get();
-    addChild(std::move(label));
     return raw;
 }
 

@@ -41,14 +41,15 @@ std::shared_ptr<wick::Scene> Game55GateSence::createSceneAtProgress() {
 std::shared_ptr<Game55GateSence> Game55GateSence::create() { return wick::makeNode<Game55GateSence>(); }
 
 bool Game55GateSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     // Built again on every page change, so turning the page restarts the music.
     Sounds::startSceneMusic("bgmusic_game55_gate.mp3");
     m_finishGateId = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
 
     addGridSprite("game55_gatebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
-    m_backButton = addGridSprite("btn_fallback.png", 0.10f, 0.08f, 1.f, 1.f);
+    addBackImage(
+        {"btn_fallback.png", 0.10f, 0.08f, 1.f, screens::kHub, wick::TransitionKind::FlipX, BackTouch::ByScene});
     initCurrentPageObj();
 
     registerInput();
@@ -134,7 +135,7 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
         return;
     case Swipe::None: break;
     }
-    if (hits(m_backButton, p, false)) {
+    if (isBackImageHit(p)) {
         keyback();
         return;
     }
@@ -164,9 +165,4 @@ void Game55GateSence::changePage(int page, wick::TransitionKind transition) {
     Sounds::playClick();
     curentPageNo = page;
     Router::show(Game55GateSence::createScene(curentPageNo), transition);
-}
-
-void Game55GateSence::keyback() {
-    Sounds::playClick();
-    Router::go(screens::kHub, wick::TransitionKind::FlipX);
 }

@@ -45,7 +45,7 @@ GameSence55::GameSence55() = default;
 GameSence55::~GameSence55() = default;
 
 bool GameSence55::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     Sounds::startSceneMusic("bgmusic_game55.mp3");
     m_dbManager = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
@@ -68,22 +68,17 @@ bool GameSence55::init() {
     puzzle_media::smooth(m_progressBg);
     m_progressSprite = addGridSprite("game55_progess.png", 0.5f, 0.85f, 0.75f, 0.86f);
     puzzle_media::smooth(m_progressSprite);
-    addLabel(Numbers::changeIntToString(id), 50, 0.24f, 0.76f);
-    m_pointLabel = addLabel(Numbers::changeIntToString(m_round->point()), 50, 0.62f, 0.76f);
+    addGridLabel(Numbers::changeIntToString(id), 50, 0.24f, 0.76f);
+    m_pointLabel = addGridLabel(Numbers::changeIntToString(m_round->point()), 50, 0.62f, 0.76f);
     m_helpButton = addGridSprite("game55_button_help.png", 0.87f, 0.76f, 0.4f, 0.4f);
     puzzle_media::smooth(m_helpButton);
 
     m_chengYuInfoBg = addGridSprite("game55_msg_cybg.png", 0.5f, 0.40f, 1.f, 0.9f, 1);
     m_chengYuInfoBg->setVisible(false);
-    m_chengYuNameLabel = addLabel("", 84, 0.5f, 0.51f, 1);
+    m_chengYuNameLabel = addGridLabel("", 84, 0.5f, 0.51f, {.z = 1});
     m_chengYuNameLabel->setVisible(false);
-    auto content = wick::Label::createWithSystemFont("", "Arial", 46, wick::Size(730, 600), wick::TextHAlignment::Left,
-                                                     wick::TextVAlignment::Top);
-    content->setPosition(0.52f * m_w, 0.28f * m_h);
-    content->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
-    content->setVisible(false);
-    m_chengYuContentLabel = content.get();
-    addChild(content, 1);
+    m_chengYuContentLabel = addGridLabel("", 46, 0.52f, 0.28f, {.box = wick::Size(730, 600), .z = 1});
+    m_chengYuContentLabel->setVisible(false);
 
     runProgess();
     initData();
@@ -92,15 +87,6 @@ bool GameSence55::init() {
     registerInput();
     schedule([this](float dt) { update(dt); }, 1.0f, "clock");
     return true;
-}
-
-wick::Label* GameSence55::addLabel(const std::string& text, float size, float x, float y, int z) {
-    auto label = wick::Label::createWithSystemFont(text, "Arial", size);
-    label->setPosition(x * m_w, y * m_h);
-    label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
-    wick::Label* raw = label.get();
-    addChild(label, z);
-    return raw;
 }
 
 void GameSence55::initData() {
@@ -343,7 +329,7 @@ void GameSence55::hintRefused() {
 
 void GameSence55::hintShown(const std::array<std::string, PuzzleRound::kSlots>& texts) {
     m_helpBg = addGridSprite("game55_msg_tishi.png", 0.5f, 0.40f, 0.9f, 0.9f);
-    m_helpLabel = addLabel(texts[0] + " " + texts[1] + " " + texts[2] + " " + texts[3], 84, 0.5f, 0.37f);
+    m_helpLabel = addGridLabel(texts[0] + " " + texts[1] + " " + texts[2] + " " + texts[3], 84, 0.5f, 0.37f);
 }
 
 void GameSence55::hintClosed() {

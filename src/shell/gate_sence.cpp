@@ -14,7 +14,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "shell/loading_sence.h"
-#include "shell/menu_sence.h"
 
 int GateSence::itemNo = 1;
 bool GateSence::changeBgMusic = true;
@@ -34,7 +33,7 @@ std::shared_ptr<wick::Scene> GateSence::createSceneAtSavedEntry() {
 std::shared_ptr<GateSence> GateSence::create() { return wick::makeNode<GateSence>(); }
 
 bool GateSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     if (changeBgMusic)
         Sounds::startSceneMusic("bgmusic_gate.mp3", 0.5f);
@@ -45,11 +44,7 @@ bool GateSence::init() {
     LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    auto back = wick::Sprite::create("btn_fallback.png");
-    back->setPosition(LayoutGrid::gridPosition(10, 7));
-    LayoutGrid::applyGridScale(*back, 1.f);
-    m_backImage = back.get();
-    addChild(back, 0);
+    addBackImage({"btn_fallback.png", 0.10f, 0.07f, 1.f, screens::kMenu, wick::TransitionKind::Fade, BackTouch::Ended});
 
     auto list = wick::ListView::create();
     list->setDirection(wick::ScrollView::Direction::Vertical);
@@ -101,16 +96,4 @@ void GateSence::chooseEntry(int index) {
     case 2: Router::go(screens::kLevelSelection); break;
     default: break;
     }
-}
-
-bool GateSence::onTouchBegan(wick::Touch*) { return true; }
-
-void GateSence::onTouchEnded(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
-        keyback();
-}
-
-void GateSence::keyback() {
-    Sounds::playClick();
-    Router::show(MenuSence::createScene());
 }

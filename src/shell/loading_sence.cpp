@@ -82,7 +82,7 @@ int LoadingSence::percentFor(int loaded, int total) {
 }
 
 bool LoadingSence::init() {
-    if (!initSence(false))
+    if (!initScene(RandomSeed::Untouched))
         return false;
     auto& cache = wick::Engine::current().textureCache();
 
@@ -92,17 +92,8 @@ bool LoadingSence::init() {
     LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    auto caption = wick::Label::createWithSystemFont(Texts::text("loading"), "Arial", 30);
-    caption->setPosition(LayoutGrid::gridPosition(50, 55));
-    LayoutGrid::applyGridScale(*caption, 1.f);
-    m_captionLabel = caption.get();
-    addChild(caption);
-
-    auto percent = wick::Label::createWithSystemFont("0%", "Arial", 30);
-    percent->setPosition(LayoutGrid::gridPosition(50, 48));
-    LayoutGrid::applyGridScale(*percent, 1.f);
-    m_percentLabel = percent.get();
-    addChild(percent);
+    m_captionLabel = addGridLabel(Texts::text("loading"), 30, 0.50f, 0.55f, {.scale = 1.f});
+    m_percentLabel = addGridLabel("0%", 30, 0.50f, 0.48f, {.scale = 1.f});
 
     m_total = kTotal;
     m_loaded = 0;

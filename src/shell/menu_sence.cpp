@@ -45,7 +45,7 @@ std::shared_ptr<wick::Scene> MenuSence::createScene() { return wrapInScene(creat
 std::shared_ptr<MenuSence> MenuSence::create() { return wick::makeNode<MenuSence>(); }
 
 bool MenuSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     Sounds::startSceneMusic("bgmusic_menu.mp3");
 
@@ -129,20 +129,12 @@ void MenuSence::fireworkUpdate(float) {
     Animations::runAnimOnce(*this, "firework", 6, x, y, 0.8f, 0.2f);
 }
 
-wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
-                                       float boxWidth, float boxHeight) {
-    auto label =
-        boxWidth > 0.f
-            ? wick::Label::createWithSystemFont(Texts::text(key), "Arial", fontSize, wick::Size(boxWidth, boxHeight),
-                                                wick::TextHAlignment::Left, wick::TextVAlignment::Top)
-            : wick::Label::createWithSystemFont(Texts::text(key), "Arial", fontSize);
-    label->setTextColor(link ? kBlue : kBlack);
-    label->setPosition(LayoutGrid::gridPosition(x, y));
-    LayoutGrid::applyGridScale(*label, 0.5f);
+wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, wick::Color4B color,
+                                       wick::Size box) {
+    wick::Label* label =
+        addGridLabel(Texts::text(key), fontSize, x / 100.f, y / 100.f, {.color = color, .box = box, .z = kDialogZ});
     label->setVisible(false);
-    wick::Label* raw = label.get();
-    addChild(std::move(label), kDialogZ);
-    return raw;
+    return label;
 }
 
 void MenuSence::buildConsentDialogs() {
@@ -158,14 +150,14 @@ void MenuSence::buildConsentDialogs() {
     m_firstDialog = {
         hidden(addSprite("yszc_blackbg.png", 50, 50, 1.f, kDialogZ)),
         hidden(addSprite("yszc_bg.png", 50, 40, 0.75f, 0.4f, kDialogZ)),
-        addDialogLabel("yszc_yyxy_title", 50, 55, 60, false),
-        addDialogLabel("yszc_yyxy_content", 51, 33, 38, false, 690, 500),
-        addDialogLabel("yszc_yyxy_dianjichakan", 25, 31, 38, false),
+        addDialogLabel("yszc_yyxy_title", 50, 55, 60, kBlack),
+        addDialogLabel("yszc_yyxy_content", 51, 33, 38, kBlack, wick::Size(690, 500)),
+        addDialogLabel("yszc_yyxy_dianjichakan", 25, 31, 38, kBlack),
     };
-    m_privacyLink = addDialogLabel("yszc_title", 44, 31, 38, true);
+    m_privacyLink = addDialogLabel("yszc_title", 44, 31, 38, kBlue);
     m_firstDialog.push_back(m_privacyLink);
-    m_firstDialog.push_back(addDialogLabel("yszc_yyxy_ji", 56, 31, 38, false));
-    m_agreementLink = addDialogLabel("yhxy_title", 68, 31, 38, true);
+    m_firstDialog.push_back(addDialogLabel("yszc_yyxy_ji", 56, 31, 38, kBlack));
+    m_agreementLink = addDialogLabel("yhxy_title", 68, 31, 38, kBlue);
     m_firstDialog.push_back(m_agreementLink);
     m_firstCancel = hidden(addSprite("yszc_btn_cancel.png", 32, 22, 0.5f, kDialogZ));
     m_firstOk = hidden(addSprite("yszc_btn_ok.png", 68, 22, 0.5f, kDialogZ));
@@ -175,8 +167,8 @@ void MenuSence::buildConsentDialogs() {
     m_secondDialog = {
         hidden(addSprite("yszc_blackbg.png", 50, 50, 1.f, kDialogZ)),
         hidden(addSprite("yszc_bg.png", 50, 40, 0.75f, 0.25f, kDialogZ)),
-        addDialogLabel("second_yszc_yhxy_title", 50, 48, 60, false),
-        addDialogLabel("second_yszc_yyxy_content", 51, 36, 38, false, 690, 200),
+        addDialogLabel("second_yszc_yhxy_title", 50, 48, 60, kBlack),
+        addDialogLabel("second_yszc_yyxy_content", 51, 36, 38, kBlack, wick::Size(690, 200)),
     };
     m_secondExit = hidden(addSprite("yszc_btn_second_exit.png", 32, 31, 0.5f, kDialogZ));
     m_secondOk = hidden(addSprite("yszc_btn_second_ok.png", 68, 31, 0.5f, kDialogZ));

@@ -25,7 +25,6 @@
 int Game629DetailSence::gushiId = 1;
 
 namespace {
-const wick::Color4B kBlack(0, 0, 0, 255);
 const wick::Vec2 kLeftMiddle(0.f, 0.5f);
 const wick::Vec2 kCentre(0.5f, 0.5f);
 constexpr float kUpdateInterval = 0.1f;
@@ -52,25 +51,27 @@ Game629DetailSence::~Game629DetailSence() {
 std::string Game629DetailSence::getVoiceFile(const std::string& name) { return "chengyu/" + name + ".mp3"; }
 
 bool Game629DetailSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     Sounds::stopSceneMusic();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
 
     addGridSprite("game629_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
-    m_backImage = addGridSprite("btn_fallback4.png", 0.09f, 0.71f, 1.f, 1.f);
+    // Its back is its own: the recording stops, and only while no other step is under way.
+    addBackImage({"btn_fallback4.png", 0.09f, 0.71f, 1.f, {}, wick::TransitionKind::Fade, BackTouch::ByScene});
 
     loadStory();
 
     const std::string none = Texts::text("game629_zanwu");
-    m_titleLabel = addText(m_title, static_cast<float>(Texts::titleFontSize(m_title)), 0.49f, 0.575f, kCentre);
-    addText(Texts::text("game629_pinyin"), 44, 0.14f, 0.49f, kLeftMiddle);
-    m_spellLabel = addText(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, kLeftMiddle);
-    addText(Texts::text("game629_jieshi"), 44, 0.14f, 0.39f, kLeftMiddle);
-    m_contentLabel = addText(m_content.empty() ? none : m_content, 40, 0.14f, 0.27f, kLeftMiddle);
+    m_titleLabel = addGridLabel(m_title, static_cast<float>(Texts::titleFontSize(m_title)), 0.49f, 0.575f,
+                                {.anchor = kCentre, .color = kBlackText});
+    addGridLabel(Texts::text("game629_pinyin"), 44, 0.14f, 0.49f, {.anchor = kLeftMiddle, .color = kBlackText});
+    m_spellLabel =
+        addGridLabel(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, {.anchor = kLeftMiddle, .color = kBlackText});
+    addGridLabel(Texts::text("game629_jieshi"), 44, 0.14f, 0.39f, {.anchor = kLeftMiddle, .color = kBlackText});
     // A box of 700 x 300 label units: the meaning wraps inside it and is cut at its bottom edge.
-    m_contentLabel->setDimensions(700, 300);
-    m_contentLabel->setAlignment(wick::TextHAlignment::Left, wick::TextVAlignment::Top);
+    m_contentLabel = addGridLabel(m_content.empty() ? none : m_content, 40, 0.14f, 0.27f,
+                                  {.anchor = kLeftMiddle, .color = kBlackText, .box = wick::Size(700, 300)});
     addGridSprite("game629_detail_btn_bg.png", 0.5f, 0.10f, 0.88f, 0.45f);
 
     // Read once: a change in the settings comes back through a new player.
@@ -100,17 +101,6 @@ void Game629DetailSence::loadStory() {
     m_db->closeDataBase();
 }
 
-wick::Label* Game629DetailSence::addText(const std::string& text, float size, float x, float y, wick::Vec2 anchor) {
-    auto label = wick::Label::createWithSystemFont(text, "Arial", size);
-    label->setTextColor(kBlack);
-    label->setAnchorPoint(anchor);
-    label->setPosition(x * m_w, y * m_h);
-    label->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);
-    wick::Label* raw = label.get();
-    addChild(std::move(label), 0);
-    return raw;
-}
-
 void Game629DetailSence::buildControls() {
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     auto slider = Game629SliderEx::create();
@@ -120,7 +110,7 @@ void Game629DetailSence::buildControls() {
     m_slider = slider.get();
     addChild(slider, 0);
 
-    m_timeLabel = addText("", 30, 0.80f, 0.165f, kCentre);
+    m_timeLabel = addGridLabel("", 30, 0.80f, 0.165f, {.anchor = kCentre, .color = kBlackText});
 
     auto& cache = wick::Engine::current().textureCache();
     m_playTexture = cache.addImage("game629_detail_btn_play.png");
@@ -258,7 +248,7 @@ void Game629DetailSence::openPlayer() { replaceWithFade(wrapInScene(create())); 
 
 bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
     const wick::Vec2 at = touch->getLocation();
-    if (hits(m_backImage, at, false)) {
+    if (isBackImageHit(at)) {
         if (m_navigationOpen) {
             m_navigationOpen = false;
             keyback();

@@ -38,7 +38,7 @@ Game629PlaySetSence::Game629PlaySetSence() = default;
 Game629PlaySetSence::~Game629PlaySetSence() = default;
 
 bool Game629PlaySetSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     Sounds::stopSceneMusic();
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
@@ -72,13 +72,8 @@ bool Game629PlaySetSence::init() {
         m_radios[mode] = radio.get();
         addChild(radio, 0);
 
-        auto label = wick::Label::createWithSystemFont(Texts::text(kModes[mode].textKey), "Arial", 60);
-        label->setTextColor(wick::Color4B(0, 0, 0, 255));
-        label->setAnchorPoint({0.f, 0.5f});
-        label->setPosition(0.31f * m_w, kModes[mode].y * m_h);
-        label->setScale(0.5f * sx, 0.5f * sy);
-        m_labels[mode] = label.get();
-        addChild(label, 0);
+        m_labels[mode] = addGridLabel(Texts::text(kModes[mode].textKey), 60, 0.31f, kModes[mode].y,
+                                      {.anchor = {0.f, 0.5f}, .color = kBlackText});
     }
 
     m_playMode = wick::Engine::current().userDefault().getIntegerForKey(keys::kPlayType, keys::kPlayTypeDefault);

@@ -37,7 +37,7 @@ Game629SearchSence::Game629SearchSence() = default;
 Game629SearchSence::~Game629SearchSence() = default;
 
 bool Game629SearchSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     Sounds::stopSceneMusic();
     auto& store = wick::Engine::current().userDefault();
@@ -72,13 +72,9 @@ bool Game629SearchSence::init() {
     buildList();
 
     addGridSprite("game629_search_smallbg.png", 0.5f, 0.05f, 0.8f, 0.3f);
-    m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.05f, 1.f, 1.f);
+    addBackImage({"btn_fallback4.png", 0.10f, 0.05f, 1.f, screens::kHub, wick::TransitionKind::FlipX});
 
-    auto count = wick::Label::createWithSystemFont("", "Arial", 50);
-    count->setPosition(0.54f * m_w, 0.05f * m_h);
-    count->setScale(0.5f * sx, 0.5f * sy);
-    m_countLabel = count.get();
-    addChild(count, 0);
+    m_countLabel = addGridLabel("", 50, 0.54f, 0.05f);
 
     const std::string word = store.getStringForKey(keys::kStoryInputWord, keys::kStoryInputWordDefault);
     m_searchBox->setText(word);
@@ -170,14 +166,3 @@ void Game629SearchSence::editBoxEditingDidBegin(wick::EditBox* box) { box->setFo
 void Game629SearchSence::editBoxTextChanged(wick::EditBox*, const std::string&) {}
 
 void Game629SearchSence::editBoxReturn(wick::EditBox*) {}
-
-bool Game629SearchSence::onTouchBegan(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
-        keyback();
-    return true;
-}
-
-void Game629SearchSence::keyback() {
-    Sounds::playClick();
-    Router::go(screens::kHub, wick::TransitionKind::FlipX);
-}

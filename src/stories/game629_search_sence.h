@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "data/db_row.h"
 #include "engine/ui/edit_box.h"
 #include "engine/ui/list_view.h"
@@ -25,15 +25,13 @@ class Widget;
 // through this very list. Tapping a story opens the player once per screen; back returns to the
 // hub. Typing alone changes nothing: only the search button stores the word and builds the list
 // again. Main thread only.
-class Game629SearchSence : public SenceLayer, public wick::EditBoxDelegate {
+class Game629SearchSence : public SceneLayer, public wick::EditBoxDelegate {
 public:
     static std::shared_ptr<wick::Scene> createScene();
     static std::shared_ptr<Game629SearchSence> create();
     Game629SearchSence();
     ~Game629SearchSence() override;
     bool init() override;
-
-    void keyback() override;
 
     // The story query for `word` (columns id, d_title, d_file, sorted by title).
     DbRows searchFromDb(const std::string& word);
@@ -51,13 +49,9 @@ public:
     wick::EditBox* searchBox() const { return m_searchBox; }
     wick::Button* searchButton() const { return m_searchButton; }
     wick::Label* countLabel() const { return m_countLabel; }
-    wick::Sprite* backImage() const { return m_backImage; }
     // The story at 1-based list position `p`, or null.
     const DbRow* rowAt(int p) const;
     size_t rowCount() const { return m_rows.size(); }
-
-protected:
-    bool onTouchBegan(wick::Touch* touch) override;
 
 private:
     static constexpr int kSearchBoxFontSize = 41;
@@ -66,7 +60,6 @@ private:
     void buildList();
     std::shared_ptr<wick::Widget> makeItem(size_t index);
 
-    wick::Sprite* m_backImage = nullptr;
     wick::EditBox* m_searchBox = nullptr;
     wick::Button* m_searchButton = nullptr;
     std::unique_ptr<ResourcesDbSqliteManager> m_db;

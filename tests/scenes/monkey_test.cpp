@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/persisted_keys.h"
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "engine/nodes/sprite.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/user_default.h"
@@ -93,7 +93,7 @@ std::string checkOneScreen(AppHarness& h, std::vector<std::weak_ptr<wick::Node>>
     if (!screen || screen->getChildren().size() != 1)
         return "the screen does not hold exactly one layer";
     const auto& layer = screen->getChildren().front();
-    if (!dynamic_cast<SenceLayer*>(layer.get()))
+    if (!dynamic_cast<SceneLayer*>(layer.get()))
         return "the screen's layer is not a scene of the app";
     bool known = false;
     for (const auto& seen : layersSeen)

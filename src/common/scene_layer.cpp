@@ -1,32 +1,36 @@
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 
 #include <cstdlib>
 #include <ctime>
 
+#include "common/router.h"
+#include "common/sounds.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/event_listener.h"
+#include "engine/input/touch.h"
+#include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/list_view.h"
 
-std::shared_ptr<wick::Scene> SenceLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
+std::shared_ptr<wick::Scene> SceneLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
     auto scene = wick::Scene::create();
     if (scene && layer)
         scene->addChild(std::move(layer));
     return scene;
 }
 
-bool SenceLayer::hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly) {
+bool SceneLayer::hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly) {
     if (!node || (visibleOnly && !node->isVisible()))
         return false;
     return node->getBoundingBox().containsPoint(point);
 }
 
-bool SenceLayer::initSence(bool seedRandom) {
+bool SceneLayer::initScene(RandomSeed seed) {
     if (!wick::Layer::init())
         return false;
-    if (seedRandom)
+    if (seed == RandomSeed::FromClock)
         std::srand(static_cast<unsigned>(std::time(nullptr)));
     auto& engine = wick::Engine::current();
     const wick::Size size = engine.director().getWinSize();
@@ -36,13 +40,18 @@ bool SenceLayer::initSence(bool seedRandom) {
     return true;
 }
 
-void SenceLayer::registerInput() {
+void SceneLayer::registerInput() {
     auto& dispatcher = wick::Engine::current().eventDispatcher();
     auto touch = wick::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(false);
-    touch->onTouchBegan = [this](wick::Touch* t) { return onTouchBegan(t); };
+    touch->onTouchBegan = [this](wick::Touch* t) {
+        return backTaken(BackTouch::Began, t->getLocation()) || onTouchBegan(t);
+    };
     touch->onTouchMoved = [this](wick::Touch* t) { onTouchMoved(t); };
-    touch->onTouchEnded = [this](wick::Touch* t) { onTouchEnded(t); };
+    touch->onTouchEnded = [this](wick::Touch* t) {
+        if (!backTaken(BackTouch::Ended, t->getLocation()))
+            onTouchEnded(t);
+    };
     touch->onTouchCancelled = [this](wick::Touch* t) { onTouchCancelled(t); };
     dispatcher.addListenerWithSceneGraphPriority(touch, this);
 
@@ -51,14 +60,38 @@ void SenceLayer::registerInput() {
     dispatcher.addListenerWithSceneGraphPriority(keys, this);
 }
 
-bool SenceLayer::onTouchBegan(wick::Touch*) { return true; }
+bool SceneLayer::onTouchBegan(wick::Touch*) { return true; }
 
-void SenceLayer::onKeyReleased(wick::KeyCode code) {
+void SceneLayer::keyback() {
+    if (m_backScreen.empty())
+        return;
+    Sounds::playClick();
+    Router::go(m_backScreen, m_backTransition);
+}
+
+wick::Sprite* SceneLayer::addBackImage(const BackImage& back) {
+    m_backImage = addGridSprite(back.file, back.x, back.y, back.scale, back.scale);
+    m_backScreen = back.screen;
+    m_backTransition = back.transition;
+    m_backTouch = back.touch;
+    return m_backImage;
+}
+
+bool SceneLayer::isBackImageHit(wick::Vec2 point) const { return hits(m_backImage, point, false); }
+
+bool SceneLayer::backTaken(BackTouch rule, wick::Vec2 point) {
+    if (m_backTouch != rule || !isBackImageHit(point))
+        return false;
+    keyback();
+    return true;
+}
+
+void SceneLayer::onKeyReleased(wick::KeyCode code) {
     if (code == wick::KeyCode::Back)
         keyback();
 }
 
-wick::Sprite* SenceLayer::addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z,
+wick::Sprite* SceneLayer::addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z,
                                         wick::Vec2 anchor) {
     auto sprite = wick::Sprite::create(file);
     sprite->setAnchorPoint(anchor);
@@ -69,7 +102,19 @@ wick::Sprite* SenceLayer::addGridSprite(const std::string& file, float x, float 
     return raw;
 }
 
-std::shared_ptr<wick::ListView> SenceLayer::makeResultList(wick::Size designSize, float itemsMargin, float x,
+wick::Label* SceneLayer::addGridLabel(const std::string& text, float fontSize, float x, float y,
+                                      const LabelLook& look) {
+    auto label = wick::Label::createWithSystemFont(text, "Arial", fontSize, look.box);
+    label->setTextColor(look.color);
+    label->setAnchorPoint(look.anchor);
+    label->setPosition(x * m_w, y * m_h);
+    label->setScale(m_w / wick::kDesignWidth * look.scale, m_h / wick::kDesignHeight * look.scale);
+    wick::Label* raw = label.get();
+    addChild(std::move(label), look.z);
+    return raw;
+}
+
+std::shared_ptr<wick::ListView> SceneLayer::makeResultList(wick::Size designSize, float itemsMargin, float x,
                                                            float y) const {
     auto list = wick::ListView::create();
     list->setDirection(wick::ScrollView::Direction::Vertical);
@@ -83,7 +128,7 @@ std::shared_ptr<wick::ListView> SenceLayer::makeResultList(wick::Size designSize
     return list;
 }
 
-wick::Size SenceLayer::imageSize(const std::string& file, wick::Size fallback) {
+wick::Size SceneLayer::imageSize(const std::string& file, wick::Size fallback) {
     if (auto tex = wick::Engine::current().textureCache().addImage(file))
         return {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
     return fallback;
