@@ -11,8 +11,6 @@
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
-#include "engine/render/texture_cache.h"
-#include "engine/ui/list_view.h"
 
 std::shared_ptr<wick::Scene> SceneLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
     auto scene = wick::Scene::create();
@@ -112,24 +110,4 @@ wick::Label* SceneLayer::addGridLabel(const std::string& text, float fontSize, f
     wick::Label* raw = label.get();
     addChild(std::move(label), look.z);
     return raw;
-}
-
-std::shared_ptr<wick::ListView> SceneLayer::makeResultList(wick::Size designSize, float itemsMargin, float x,
-                                                           float y) const {
-    auto list = wick::ListView::create();
-    list->setDirection(wick::ScrollView::Direction::Vertical);
-    list->setContentSize(designSize);
-    list->setBounceEnabled(true);
-    list->setItemsMargin(itemsMargin);
-    list->setScrollBarPositionFromCorner(wick::Vec2(7, 7));
-    list->setAnchorPoint({0.5f, 0.5f});
-    list->setPosition(x * m_w, y * m_h);
-    list->setScale(m_w / wick::kDesignWidth, m_h / wick::kDesignHeight);
-    return list;
-}
-
-wick::Size SceneLayer::imageSize(const std::string& file, wick::Size fallback) {
-    if (auto tex = wick::Engine::current().textureCache().addImage(file))
-        return {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
-    return fallback;
 }

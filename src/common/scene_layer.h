@@ -12,7 +12,6 @@
 namespace wick {
 class Configuration;
 class Label;
-class ListView;
 class Sprite;
 class Touch;
 } // namespace wick
@@ -94,16 +93,6 @@ protected:
     wick::Label* addGridLabel(const std::string& text, float fontSize, float x, float y) {
         return addGridLabel(text, fontSize, x, y, LabelLook{});
     }
-
-    // A vertical result list as the search screens show it: `designSize` in design px, centred at
-    // (x, y) as fractions of the window and stretched with the grid, bouncing, `itemsMargin`
-    // between items and the scroll bar 7 px in from its corner. The caller gives it its items,
-    // listeners and place in the tree.
-    [[nodiscard]] std::shared_ptr<wick::ListView> makeResultList(wick::Size designSize, float itemsMargin, float x,
-                                                                 float y) const;
-    // The size of the image `file` (loaded into the texture cache), or `fallback` when it cannot
-    // be loaded.
-    static wick::Size imageSize(const std::string& file, wick::Size fallback);
 
     // Touch-began always claims the touch so that it also ends here.
     virtual bool onTouchBegan(wick::Touch* touch);

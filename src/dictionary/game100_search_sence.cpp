@@ -50,14 +50,26 @@ bool Game100SearchSence::init() {
     if (!initScene())
         return false;
     Sounds::stopSceneMusic();
-    auto& store = wick::Engine::current().userDefault();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
-    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game100_search_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addBackImage({"btn_fallback4.png", 0.10f, 0.05f, 0.85f, screens::kHub});
     addGridSprite("game100_search_title.png", 0.5f, 0.865f, 0.6f, 0.6f);
+    addModeButtons();
+    addSearchBox({"game100_search_editbox.png", 0.40f, 0.69f, "please_input", kMaxWordLength});
+    addSearchButton("game100_search_btn.png", "game100_search_btn_light.png", 0.78f, 0.69f, 0.75f, 0.75f)
+        ->setEnabled(true);
+    for (float y : {0.622f, 0.118f})
+        addGridSprite("game100_search_line.png", 0.496f, y, 0.65f, 0.8f)->setColor(wick::Color3B::black());
+    showLastSearch();
+    m_countLabel = addGridLabel(countText(m_rows.size()), 35, 0.51f, 0.09f, {.color = kBlackText});
 
+    registerInput();
+    return true;
+}
+
+void Game100SearchSence::addModeButtons() {
+    const float sx = m_w / wick::kDesignWidth;
     auto group = wick::RadioButtonGroup::create();
     m_modeGroup = group.get();
     addChild(group, 0);
@@ -76,63 +88,23 @@ bool Game100SearchSence::init() {
         addGridLabel(Texts::text(mode.textKey), 40, mode.buttonX + 0.02f, kRadioRowHeight / 100.f,
                      {.anchor = {0.f, 0.5f}, .color = kBlackText});
     }
+}
 
-    auto box = wick::EditBox::create(wick::Size(350, 60), "game100_search_editbox.png");
-    box->setPosition(0.40f * m_w, 0.69f * m_h);
-    box->setScale(0.7f * sx, 0.7f * sy);
-    box->setFontName("Marker Felt");
-    box->setFontSize(kSearchBoxFontSize);
-    box->setFontColor(wick::Color3B::black());
-    box->setPlaceHolder(Texts::text("please_input"));
-    box->setPlaceholderFontColor(wick::Color3B::gray());
-    box->setPlaceholderFontSize(kSearchBoxFontSize);
-    box->setMaxLength(10);
-    box->setInputMode(wick::EditBox::InputMode::SingleLine);
-    box->setDelegate(this);
-    m_searchBox = box.get();
-    addChild(box, 0);
-
-    auto button = wick::Button::create("game100_search_btn.png", "game100_search_btn_light.png");
-    button->setPosition(0.78f * m_w, 0.69f * m_h);
-    button->setScale(sx * 0.75f, sx * 0.75f); // both factors from the width
-    button->addTouchEventListener([this](wick::Widget* w, wick::Widget::TouchEventType t) { onButtonClicked(w, t); });
-    button->setEnabled(true);
-    m_searchButton = button.get();
-    addChild(button, 0);
-
-    for (float y : {0.622f, 0.118f})
-        addGridSprite("game100_search_line.png", 0.496f, y, 0.65f, 0.8f)->setColor(wick::Color3B::black());
-
+// The mode, the word and the list of the last search, scrolled back to the idiom opened last.
+void Game100SearchSence::showLastSearch() {
+    auto& store = wick::Engine::current().userDefault();
     const int mode =
         idiom_query::storedMode(store.getIntegerForKey(keys::kDictSelectedNo, keys::kDictSelectedNoDefault));
     m_modeGroup->setSelectedButton(mode - 1); // from code: no event
     const std::string word =
         store.getStringForKey(keys::kDictInputWord, Texts::text(keys::kDictInputWordDefaultTextKey));
-    m_searchBox->setText(word);
+    searchBox()->setText(word);
 
-    buildList();
-    fillList(searchFromDb(mode, word));
-    const int s = store.getIntegerForKey(keys::kDictSelectItemIndex, keys::kDictSelectItemIndexDefault);
-    if (s >= 1 && static_cast<size_t>(s) <= m_rows.size())
-        m_list->jumpToItem(static_cast<size_t>(s - 1), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
-
-    m_countLabel = addGridLabel(countText(), 35, 0.51f, 0.09f, {.color = kBlackText});
-
-    registerInput();
-    return true;
-}
-
-void Game100SearchSence::buildList() {
-    auto list = makeResultList(wick::Size(380, 395), 0.f, 0.509f, 0.37f);
-    list->addEventListener([this](wick::Widget* w, wick::ListView::EventType t) { selectedItemEvent(w, t); });
-    list->addScrollEventListener(
-        [this](wick::Widget* w, wick::ScrollView::EventType t) { selectedItemEventScrollView(w, t); });
     // Every item has the size of its background image: ask the texture once.
     m_itemSize = imageSize(kItemBg, wick::Size(380, 60));
-    list->setItemSize(m_itemSize);
-    list->setItemFactory([this](size_t index) { return makeItem(index); });
-    m_list = list.get();
-    addChild(list, 0);
+    addResultList(wick::Size(380, 395), 0.f, 0.509f, 0.37f, m_itemSize);
+    m_rows = searchFromDb(mode, word);
+    showItems(m_rows.size(), store.getIntegerForKey(keys::kDictSelectItemIndex, keys::kDictSelectItemIndexDefault));
 }
 
 std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
@@ -155,19 +127,10 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     return item;
 }
 
-void Game100SearchSence::fillList(IdiomRows rows) {
-    m_rows = std::move(rows);
-    m_list->setItemCount(m_rows.size());
-}
-
 const IdiomRow* Game100SearchSence::rowAt(int p) const {
     if (p < 1 || static_cast<size_t>(p) > m_rows.size())
         return nullptr;
     return &m_rows[static_cast<size_t>(p - 1)];
-}
-
-std::string Game100SearchSence::countText() const {
-    return Texts::countText(Texts::text("gong"), static_cast<int>(m_rows.size()), Texts::text("ge"));
 }
 
 IdiomRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
@@ -176,11 +139,12 @@ IdiomRows Game100SearchSence::searchFromDb(int mode, const std::string& word) {
 }
 
 void Game100SearchSence::changeListView(int mode, const std::string& word) {
-    m_list->removeAllItems();
+    list()->removeAllItems();
     // Back to the top before the new rows arrive, so the list builds only the first screenful.
-    m_list->jumpToTop();
-    fillList(searchFromDb(mode, word));
-    m_countLabel->setString(countText());
+    list()->jumpToTop();
+    m_rows = searchFromDb(mode, word);
+    list()->setItemCount(m_rows.size());
+    m_countLabel->setString(countText(m_rows.size()));
 }
 
 void Game100SearchSence::onChangedRadioButtonSelect(wick::RadioButton*, wick::RadioButton::EventType type) {
@@ -194,7 +158,7 @@ void Game100SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
     Sounds::playClick();
     auto& store = wick::Engine::current().userDefault();
     const int mode = m_modeGroup->getSelectedButtonIndex() + 1;
-    const std::string word = m_searchBox->getText();
+    const std::string word = searchBox()->getText();
     store.setIntegerForKey(keys::kDictSelectedNo, mode);
     store.setStringForKey(keys::kDictInputWord, word);
     store.setIntegerForKey(keys::kDictSelectItemIndex, 1);
@@ -205,7 +169,7 @@ void Game100SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     if (type != wick::ListView::EventType::OnSelectedItemEnd)
         return;
     Sounds::playClick();
-    const int p = static_cast<int>(m_list->getCurSelectedIndex()) + 1;
+    const int p = static_cast<int>(list()->getCurSelectedIndex()) + 1;
     wick::Engine::current().userDefault().setIntegerForKey(keys::kDictSelectItemIndex, p);
     const IdiomRow* row = rowAt(p);
     if (!row)
@@ -214,12 +178,6 @@ void Game100SearchSence::selectedItemEvent(wick::Widget*, wick::ListView::EventT
     Router::show(Game100DetailSence::createScene(idiomId));
 }
 
-void Game100SearchSence::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
-
-void Game100SearchSence::editBoxEditingDidBegin(wick::EditBox* box) { box->setFontSize(kSearchBoxFontSize); }
-
 void Game100SearchSence::editBoxTextChanged(wick::EditBox*, const std::string& text) {
-    m_searchButton->setEnabled(!text.empty());
+    searchButton()->setEnabled(!text.empty());
 }
-
-void Game100SearchSence::editBoxReturn(wick::EditBox*) {}
