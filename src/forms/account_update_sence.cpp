@@ -10,8 +10,7 @@ std::shared_ptr<wick::Scene> AccountUpdateSence::createScene() { return wrapInSc
 std::shared_ptr<AccountUpdateSence> AccountUpdateSence::create() { return wick::makeNode<AccountUpdateSence>(); }
 
 AccountUpdateSence::AccountUpdateSence()
-    : TextFormSence(
-          FormSetup{"/app/accountUpdate.php", "comment_update_dialog_bg.png", /*clickNeedsSoundSwitch=*/false}) {}
+    : TextFormSence(FormSetup{"/app/accountUpdate.php", "comment_update_dialog_bg.png", FormSetup::Click::Always}) {}
 
 bool AccountUpdateSence::init() {
     if (!initForm())

@@ -9,7 +9,7 @@ std::shared_ptr<wick::Scene> CommentSence::createScene() { return wrapInScene(cr
 std::shared_ptr<CommentSence> CommentSence::create() { return wick::makeNode<CommentSence>(); }
 
 CommentSence::CommentSence()
-    : TextFormSence(FormSetup{"/app/addComment.php", "comment_dialog_bg.png", /*clickNeedsSoundSwitch=*/false}) {}
+    : TextFormSence(FormSetup{"/app/addComment.php", "comment_dialog_bg.png", FormSetup::Click::Always}) {}
 
 bool CommentSence::init() {
     if (!initForm())

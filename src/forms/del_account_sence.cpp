@@ -7,7 +7,7 @@ std::shared_ptr<wick::Scene> DelAccountSence::createScene() { return wrapInScene
 std::shared_ptr<DelAccountSence> DelAccountSence::create() { return wick::makeNode<DelAccountSence>(); }
 
 DelAccountSence::DelAccountSence()
-    : FormSence(FormSetup{"/app/delAccount.php", "del_account_dialog_bg.png", /*clickNeedsSoundSwitch=*/true}) {}
+    : FormSence(FormSetup{"/app/delAccount.php", "del_account_dialog_bg.png", FormSetup::Click::WhenSoundOpen}) {}
 
 bool DelAccountSence::init() {
     if (!initForm())

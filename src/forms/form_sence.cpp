@@ -81,7 +81,7 @@ wick::Button* FormSence::addFormButton(const std::string& file, float x, float y
 bool FormSence::isSent() const { return m_resultDialog && m_resultDialog->isVisible(); }
 
 void FormSence::playClick() const {
-    if (m_setup.clickNeedsSoundSwitch)
+    if (m_setup.click == FormSetup::Click::WhenSoundOpen)
         Sounds::playClickIfSoundOpen();
     else
         Sounds::playClick();

@@ -63,7 +63,7 @@ protected:
         const char* path;        // appended to the server base
         const char* dialogImage; // the result dialog's message
         // The deletion form clicks only while the sound switch is on, the others always.
-        bool clickNeedsSoundSwitch;
+        enum class Click { Always, WhenSoundOpen } click;
     };
     explicit FormSence(const FormSetup& setup) : m_setup(setup) {}
 

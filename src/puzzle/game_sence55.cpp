@@ -201,10 +201,10 @@ void GameSence55::addRoundMsg(bool right) {
 }
 
 void GameSence55::addRoundMsgCallBack(wick::Node* message) {
-    const bool right = message->getTag() == 1;
+    const auto answer = message->getTag() == 1 ? Answer::Right : Answer::Wrong;
     m_roundMsgEnd = message->getPosition();
     removeChild(message, true);
-    m_round->finishRound(right);
+    m_round->finishRound(answer);
 }
 
 void GameSence55::runAnimOnce(const char* prefix, int frames, float x, float y, float scale, float delay) {
@@ -260,7 +260,8 @@ void GameSence55::tileChosen(int position, int slot) { changeFontBgToSelectState
 
 void GameSence55::tileUnchosen(int position) { changeFontBgToUnSelectState(position); }
 
-void GameSence55::checkStarted(bool right) {
+void GameSence55::checkStarted(Answer answer) {
+    const bool right = answer == Answer::Right;
     selectFontAnim();
     puzzle_media::playEffect(right ? "game55_round_right.mp3" : "game55_round_wrong.mp3");
     addRoundMsg(right);
@@ -341,9 +342,9 @@ void GameSence55::hintClosed() {
 
 void GameSence55::ticking() { puzzle_media::playEffect("game55_ticking_clock.mp3"); }
 
-void GameSence55::won(bool firstWin) {
+void GameSence55::won(Win win) {
     m_progressTimer->stopAllActions();
-    if (firstWin)
+    if (win == Win::First)
         puzzle_levels::saveProgress(wick::Engine::current().userDefault(), m_round->level(), m_round->point());
     puzzle_media::playEffect("game55_game_success.mp3");
     showResult(true);

@@ -88,7 +88,7 @@ private:
     void refused() override;
     void tileChosen(int position, int slot) override;
     void tileUnchosen(int position) override;
-    void checkStarted(bool right) override;
+    void checkStarted(Answer answer) override;
     void tileHandedBack(int position) override;
     void tileFound(int position) override;
     void pointsChanged(int delta) override;
@@ -99,7 +99,7 @@ private:
     void hintShown(const std::array<std::string, PuzzleRound::kSlots>& texts) override;
     void hintClosed() override;
     void ticking() override;
-    void won(bool firstWin) override;
+    void won(Win win) override;
     void lost() override;
     void leave(int page) override;
 

@@ -223,17 +223,17 @@ void Game629DetailSence::onVoiceFinished(int id) {
 
 DbRows Game629DetailSence::searchFromDb(const std::string& word) { return story_query::search(*m_db, word); }
 
-void Game629DetailSence::changeToNextSence() { changeToNeighbour(true); }
+void Game629DetailSence::changeToNextSence() { changeToNeighbour(Step::Next); }
 
-void Game629DetailSence::changeToPrevSence() { changeToNeighbour(false); }
+void Game629DetailSence::changeToPrevSence() { changeToNeighbour(Step::Previous); }
 
-void Game629DetailSence::changeToNeighbour(bool forward) {
+void Game629DetailSence::changeToNeighbour(Step step) {
     auto& store = wick::Engine::current().userDefault();
     const std::string word = store.getStringForKey(keys::kStoryInputWord, keys::kStoryInputWordDefault);
     const int p = store.getIntegerForKey(keys::kStorySelectItemIndex, keys::kStorySelectItemIndexDefault);
     const DbRows rows = searchFromDb(word);
     const int n = static_cast<int>(rows.size());
-    const auto taken = forward ? story_query::nextPosition(p, n) : story_query::previousPosition(p, n);
+    const auto taken = step == Step::Next ? story_query::nextPosition(p, n) : story_query::previousPosition(p, n);
     if (!taken) {
         // No list to step through: stay here, and let the buttons try again.
         m_navigationOpen = true;
@@ -273,11 +273,11 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
         }
     } else if (hits(m_next, at, false) || hits(m_prev, at, false)) {
         if (m_navigationOpen) {
-            const bool forward = hits(m_next, at, false);
+            const Step step = hits(m_next, at, false) ? Step::Next : Step::Previous;
             m_navigationOpen = false;
             Sounds::playClick();
             stopVoice();
-            changeToNeighbour(forward);
+            changeToNeighbour(step);
         }
     } else if (hits(m_settings, at, false)) {
         Sounds::playClickIfSoundOpen();

@@ -104,7 +104,8 @@ private:
     void buildControls();
     void onSliderEvent(wick::Slider* sender, wick::Slider::EventType type);
     void onVoiceFinished(int id);
-    void changeToNeighbour(bool forward);
+    enum class Step { Previous, Next };
+    void changeToNeighbour(Step step);
     void openPlayer();
 
     std::unique_ptr<ResourcesDbSqliteManager> m_db;
