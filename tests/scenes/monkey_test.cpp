@@ -66,21 +66,12 @@ std::string className(const wick::Node& node) {
 
 // Every persisted key with the type the app writes it with.
 const std::map<std::string, wick::UserDefault::ValueType>& keyTypes() {
-    using T = wick::UserDefault::ValueType;
-    static const std::map<std::string, T> types = {
-        {keys::kUserId, T::String},
-        {keys::kAppUseTime, T::Integer},
-        {keys::kSavedItemNo, T::Integer},
-        {keys::kFinishGateId, T::Integer},
-        {keys::kPointGame55, T::Integer},
-        {keys::kPlayType, T::Integer},
-        {keys::kStoryInputWord, T::String},
-        {keys::kStorySelectItemIndex, T::Integer},
-        {keys::kDictSelectedNo, T::Integer},
-        {keys::kDictInputWord, T::String},
-        {keys::kDictSelectItemIndex, T::Integer},
-        {keys::kUserComment, T::String},
-    };
+    static const std::map<std::string, wick::UserDefault::ValueType> types = [] {
+        std::map<std::string, wick::UserDefault::ValueType> m;
+        for (const auto& key : keys::kStoredKeys)
+            m.emplace(key.name, key.type);
+        return m;
+    }();
     return types;
 }
 
