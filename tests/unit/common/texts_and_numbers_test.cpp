@@ -2,12 +2,10 @@
 
 #include "common/numbers.h"
 #include "common/texts.h"
-#include "shell/gate_sence.h"
-#include "shell/loading_sence.h"
 
 namespace {
 
-TEST(GameUtilTest, NumbersToText) {
+TEST(TextsAndNumbers, NumbersToText) {
     const struct {
         int value;
         const char* text;
@@ -20,7 +18,7 @@ TEST(GameUtilTest, NumbersToText) {
     EXPECT_EQ(Texts::frameName("title_", 6), "title_6.png");
 }
 
-TEST(GameUtilTest, RangeRandomStaysInItsRange) {
+TEST(TextsAndNumbers, RangeRandomStaysInItsRange) {
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(Numbers::range_random(5, 5), 5);
     for (int i = 0; i < 2000; ++i) {
@@ -31,7 +29,7 @@ TEST(GameUtilTest, RangeRandomStaysInItsRange) {
     EXPECT_EQ(Numbers::range_random(9, 3), 9) << "a reversed range must not divide by zero";
 }
 
-TEST(GameUtilTest, IdsAreReadLikeTheListsReadThem) {
+TEST(TextsAndNumbers, IdsAreReadLikeTheListsReadThem) {
     struct Case {
         const char* text;
         int id;
@@ -41,7 +39,7 @@ TEST(GameUtilTest, IdsAreReadLikeTheListsReadThem) {
         EXPECT_EQ(Numbers::parseId(c.text), c.id) << c.text;
 }
 
-TEST(GameUtilTest, TitleSizeFollowsTheUtf8ByteLength) {
+TEST(TextsAndNumbers, TitleSizeFollowsTheUtf8ByteLength) {
     struct Case {
         const char* name;
         int size;
@@ -51,18 +49,6 @@ TEST(GameUtilTest, TitleSizeFollowsTheUtf8ByteLength) {
           Case{"只许州官放火，不许百姓点灯", 50}, Case{"一二三四五六七八九", 70}, Case{"一二三四五六七八九十", 50}})
         EXPECT_EQ(Texts::titleFontSize(c.name), c.size) << c.name;
     EXPECT_EQ(Texts::countText("共", 30733, "个"), "共 30733 个");
-}
-
-TEST(LoadingPercentTest, RisesByTruncatedStepsToExactlyOneHundred) {
-    EXPECT_EQ(LoadingSence::preloadImages().size(), 59u);
-    EXPECT_EQ(LoadingSence::kTotal, 59);
-    const int firstSteps[] = {1, 3, 5, 6, 8};
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(LoadingSence::percentFor(k, 59), firstSteps[k - 1]);
-    for (int k = 0; k <= 59; ++k)
-        EXPECT_EQ(LoadingSence::percentFor(k, 59), 100 * k / 59) << k;
-    EXPECT_EQ(LoadingSence::percentFor(58, 59), 98);
-    EXPECT_EQ(LoadingSence::percentFor(59, 59), 100);
 }
 
 } // namespace
