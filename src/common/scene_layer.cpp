@@ -102,7 +102,7 @@ wick::Sprite* SceneLayer::addGridSprite(const std::string& file, float x, float 
 
 wick::Label* SceneLayer::addGridLabel(const std::string& text, float fontSize, float x, float y,
                                       const LabelLook& look) {
-    auto label = wick::Label::createWithSystemFont(text, "Arial", fontSize, look.box);
+    auto label = wick::Label::createWithSystemFont(text, fontSize, look.box);
     label->setTextColor(look.color);
     label->setAnchorPoint(look.anchor);
     label->setPosition(x * m_w, y * m_h);

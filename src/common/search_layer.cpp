@@ -19,7 +19,6 @@ wick::EditBox* SearchLayer::addSearchBox(const SearchBox& spec) {
     box->setPosition(spec.x * m_w, spec.y * m_h);
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     box->setScale(0.7f * sx, 0.7f * sy);
-    box->setFontName("Marker Felt");
     box->setFontSize(kSearchBoxFontSize);
     box->setFontColor(wick::Color3B::black());
     box->setPlaceHolder(Texts::text(spec.placeholderKey));

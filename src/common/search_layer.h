@@ -44,7 +44,7 @@ public:
 
 protected:
     // The search box: 350 x 60 on `image`, centred at (x, y) fractions of the window, grid scale
-    // 0.7, black "Marker Felt" 41, the grey placeholder of `placeholderKey` at the same size, at
+    // 0.7, black text of size 41, the grey placeholder of `placeholderKey` at the same size, at
     // most `maxLength` characters, this screen as its delegate.
     struct SearchBox {
         const char* image;

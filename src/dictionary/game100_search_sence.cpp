@@ -118,7 +118,7 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     // press away.
     bg->setPosition(m_itemSize.width / 2.f, m_itemSize.height / 2.f);
     item->addChild(bg);
-    auto name = wick::Label::createWithSystemFont(row ? row->name : std::string(), "Arial", 40);
+    auto name = wick::Label::createWithSystemFont(row ? row->name : std::string(), 40);
     name->setTextColor(wick::Color4B(0, 0, 0, 255));
     name->setAnchorPoint({0.f, 0.5f});
     name->setPosition(0.03f * m_itemSize.width, 0.5f * m_itemSize.height);

@@ -112,7 +112,7 @@ void GameSence55::addSelectFontBg(int count) {
 void GameSence55::addSelectFonts() {
     const wick::Vec2 shift(-m_w / wick::kDesignWidth, -m_h / wick::kDesignHeight);
     for (const auto& [p, tile] : m_selectFontBgMap) {
-        auto label = wick::Label::createWithSystemFont(m_round->answerText(p), "Arial", 64);
+        auto label = wick::Label::createWithSystemFont(m_round->answerText(p), 64);
         label->setTextColor(wick::Color4B(255, 255, 255, 255));
         label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
         label->setTag(p);

@@ -79,7 +79,7 @@ std::shared_ptr<wick::Widget> Game629SearchSence::makeItem(size_t index) {
     icon->setScale(0.45f);
     item->addChild(icon);
 
-    auto title = wick::Label::createWithSystemFont(row ? row->get("d_title") : std::string(), "Arial", 50);
+    auto title = wick::Label::createWithSystemFont(row ? row->get("d_title") : std::string(), 50);
     title->setTextColor(wick::Color4B(0, 0, 0, 255));
     title->setAnchorPoint({0.f, 0.5f});
     title->setPosition(0.18f * m_itemSize.width, 0.5f * m_itemSize.height);
