@@ -43,11 +43,13 @@ void SceneLayer::registerInput() {
     auto touch = wick::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(false);
     touch->onTouchBegan = [this](wick::Touch* t) {
-        return backTaken(BackTouch::Began, t->getLocation()) || onTouchBegan(t);
+        const wick::Vec2 p = t->getLocation();
+        return backTaken(TouchRule::Began, p) || screenKeyTaken(TouchRule::Began, p) || onTouchBegan(t);
     };
     touch->onTouchMoved = [this](wick::Touch* t) { onTouchMoved(t); };
     touch->onTouchEnded = [this](wick::Touch* t) {
-        if (!backTaken(BackTouch::Ended, t->getLocation()))
+        const wick::Vec2 p = t->getLocation();
+        if (!backTaken(TouchRule::Ended, p) && !screenKeyTaken(TouchRule::Ended, p))
             onTouchEnded(t);
     };
     touch->onTouchCancelled = [this](wick::Touch* t) { onTouchCancelled(t); };
@@ -75,9 +77,26 @@ wick::Sprite* SceneLayer::addBackImage(const BackImage& back) {
     return m_backImage;
 }
 
+void SceneLayer::addScreenKey(wick::Node* key, std::function<std::shared_ptr<wick::Scene>()> next,
+                              wick::TransitionKind transition, TouchRule rule) {
+    m_screenKeys.push_back({key, std::move(next), transition, rule});
+}
+
+bool SceneLayer::screenKeyTaken(TouchRule rule, wick::Vec2 point) {
+    for (const ScreenKey& key : m_screenKeys) {
+        if (key.rule != rule || !hits(key.node, point, true))
+            continue;
+        Sounds::playClick();
+        if (auto next = key.next ? key.next() : nullptr)
+            Router::show(std::move(next), key.transition);
+        return true;
+    }
+    return false;
+}
+
 bool SceneLayer::isBackImageHit(wick::Vec2 point) const { return hits(m_backImage, point, false); }
 
-bool SceneLayer::backTaken(BackTouch rule, wick::Vec2 point) {
+bool SceneLayer::backTaken(TouchRule rule, wick::Vec2 point) {
     if (m_backTouch != rule || !isBackImageHit(point))
         return false;
     keyback();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/input/key_code.h"
@@ -36,6 +38,13 @@ public:
     // `point` (framework coordinates); the scenes' elements are direct children of the layer.
     static bool hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly);
 
+    // When a touch takes the back image or a screen key.
+    enum class TouchRule {
+        Began,   // a touch that begins on it, before the scene's own touch-began handler
+        Ended,   // a touch that ends on it (wherever it began), before the scene's touch-ended handler
+        ByScene, // the scene tests isBackImageHit itself, in its own order (back image only)
+    };
+
     // The back image, or null when the scene has none.
     wick::Sprite* backImage() const { return m_backImage; }
 
@@ -48,12 +57,6 @@ protected:
     bool initScene(RandomSeed seed = RandomSeed::FromClock);
     void registerInput();
 
-    // When a touch takes the back image.
-    enum class BackTouch {
-        Began,   // a touch that begins on it, before the scene's own touch-began handler
-        Ended,   // a touch that ends on it (wherever it began), before the scene's touch-ended handler
-        ByScene, // the scene tests isBackImageHit itself, in its own order
-    };
     // A back image: where it stands and where it leads.
     struct BackImage {
         const char* file;
@@ -61,8 +64,14 @@ protected:
         float scale;             // grid scale on both axes
         std::string_view screen; // a name of `screens` (common/router.h); empty when keyback is the scene's own
         wick::TransitionKind transition = wick::TransitionKind::Fade;
-        BackTouch touch = BackTouch::Began;
+        TouchRule touch = TouchRule::Began;
     };
+    // A screen key: a node of the layer (already added) that opens another screen. A touch that
+    // takes it (by `rule`, Began or Ended; after the back image) plays the click and shows the
+    // scene `next` builds with `transition`, and reaches none of the scene's handlers. For a
+    // screen of the same folder; one of another folder is Router::make of its name.
+    void addScreenKey(wick::Node* key, std::function<std::shared_ptr<wick::Scene>()> next,
+                      wick::TransitionKind transition = wick::TransitionKind::Fade, TouchRule rule = TouchRule::Began);
     // Adds the back image at z-order 0 (in child order where it is called). A touch that takes it
     // (by `back.touch`) runs keyback() and reaches none of the scene's handlers. The layer owns the
     // sprite; the pointer stays valid while the layer lives.
@@ -107,10 +116,20 @@ protected:
 
 private:
     // True (and keyback() run) when the touch at `point` takes the back image under `rule`.
-    bool backTaken(BackTouch rule, wick::Vec2 point);
+    bool backTaken(TouchRule rule, wick::Vec2 point);
+    // True (and the screen opened) when the touch at `point` takes a screen key under `rule`.
+    bool screenKeyTaken(TouchRule rule, wick::Vec2 point);
+
+    struct ScreenKey {
+        wick::Node* node;
+        std::function<std::shared_ptr<wick::Scene>()> next;
+        wick::TransitionKind transition;
+        TouchRule rule;
+    };
+    std::vector<ScreenKey> m_screenKeys;
 
     wick::Sprite* m_backImage = nullptr;
     std::string_view m_backScreen;
     wick::TransitionKind m_backTransition = wick::TransitionKind::Fade;
-    BackTouch m_backTouch = BackTouch::Began;
+    TouchRule m_backTouch = TouchRule::Began;
 };

@@ -49,7 +49,7 @@ bool Game55GateSence::init() {
 
     addGridSprite("game55_gatebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addBackImage(
-        {"btn_fallback.png", 0.10f, 0.08f, 1.f, screens::kHub, wick::TransitionKind::FlipX, BackTouch::ByScene});
+        {"btn_fallback.png", 0.10f, 0.08f, 1.f, screens::kHub, wick::TransitionKind::FlipX, TouchRule::ByScene});
     initCurrentPageObj();
 
     registerInput();

@@ -44,7 +44,7 @@ bool GateSence::init() {
     LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    addBackImage({"btn_fallback.png", 0.10f, 0.07f, 1.f, screens::kMenu, wick::TransitionKind::Fade, BackTouch::Ended});
+    addBackImage({"btn_fallback.png", 0.10f, 0.07f, 1.f, screens::kMenu, wick::TransitionKind::Fade, TouchRule::Ended});
 
     auto list = wick::ListView::create();
     list->setDirection(wick::ScrollView::Direction::Vertical);

@@ -58,7 +58,7 @@ bool Game629DetailSence::init() {
 
     addGridSprite("game629_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     // Its back is its own: the recording stops, and only while no other step is under way.
-    addBackImage({"btn_fallback4.png", 0.09f, 0.71f, 1.f, {}, wick::TransitionKind::Fade, BackTouch::ByScene});
+    addBackImage({"btn_fallback4.png", 0.09f, 0.71f, 1.f, {}, wick::TransitionKind::Fade, TouchRule::ByScene});
 
     loadStory();
 
