@@ -21,7 +21,8 @@ public:
             return false;
         addBackImage({"key.png", 0.1f, 0.1f, 1.f, {}, wick::TransitionKind::Fade, m_rule});
         key = addGridSprite("key.png", 0.5f, 0.5f, 1.f, 1.f);
-        addScreenKey(key, [this] { return m_next; }, wick::TransitionKind::FlipX, m_rule);
+        addScreenKey(
+            key, [this] { return m_next; }, wick::TransitionKind::FlipX, m_rule);
         registerInput();
         return true;
     }
