@@ -103,7 +103,8 @@ void Game100SearchSence::showLastSearch() {
     // Every item has the size of its background image: ask the texture once.
     m_itemSize = imageSize(kItemBg, wick::Size(380, 60));
     addResultList(wick::Size(380, 395), 0.f, 0.509f, 0.37f, m_itemSize);
-    m_rows = searchFromDb(mode, word);
+    // The box's text: a stored word is held to the box's rules (valid text, at most 10 characters).
+    m_rows = searchFromDb(mode, searchBox()->getText());
     showItems(m_rows.size(), store.getIntegerForKey(keys::kDictSelectItemIndex, keys::kDictSelectItemIndexDefault));
 }
 
@@ -159,9 +160,9 @@ void Game100SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
     auto& store = wick::Engine::current().userDefault();
     const int mode = m_modeGroup->getSelectedButtonIndex() + 1;
     const std::string word = searchBox()->getText();
-    store.setIntegerForKey(keys::kDictSelectedNo, mode);
-    store.setStringForKey(keys::kDictInputWord, word);
-    store.setIntegerForKey(keys::kDictSelectItemIndex, 1);
+    // One commit: a stored position always belongs to the stored mode's and word's list.
+    store.setValuesForKeys(
+        {{keys::kDictSelectedNo, mode}, {keys::kDictInputWord, word}, {keys::kDictSelectItemIndex, 1}});
     changeListView(mode, word);
 }
 

@@ -101,8 +101,8 @@ void Game629SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
         return;
     Sounds::playClick();
     auto& store = wick::Engine::current().userDefault();
-    store.setStringForKey(keys::kStoryInputWord, searchBox()->getText());
-    store.setIntegerForKey(keys::kStorySelectItemIndex, 1);
+    // One commit: a stored position always belongs to the stored word's list.
+    store.setValuesForKeys({{keys::kStoryInputWord, searchBox()->getText()}, {keys::kStorySelectItemIndex, 1}});
     Router::show(Game629SearchSence::createScene());
 }
 
