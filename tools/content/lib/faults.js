@@ -239,6 +239,11 @@ const DETECTORS = [
   { key: 'garbled', label: 'garbled characters', test: (r) => garbled(r) },
 ];
 
+// The keys of the detectors that find a fault in one row.
+function faultsOf(row, names) {
+  return DETECTORS.filter((d) => d.test(row, names)).map((d) => d.key);
+}
+
 // { key: count } over rows ({ name, content, derivation }); with `examples`
 // it also collects up to that many names per detector.
 function countFaults(rows, examples = 0) {
@@ -381,6 +386,7 @@ module.exports = {
   cutSamples,
   DETECTORS,
   countFaults,
+  faultsOf,
   glossHead,
   startGlossHead,
   restoreGlossColon,
