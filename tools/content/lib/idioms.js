@@ -5,7 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const { clean } = require('./clean');
-const { restoreGlossColon, runInExample, splitSample, cutSamples, mendTitleStops, modernLikeForm, faultsOf } = require('./faults');
+const { restoreGlossColon, restoreInnerGlosses, quoteBarePointer, unnumberVariantNotes, dropLaterFrame, mendWrongWords, runInExample, splitSample, cutSamples, mendTitleStops, modernLikeForm, faultsOf } = require('./faults');
 const { loadSlice, sliceFingerprint } = require('./xinhua');
 const { loadAuthored, authoredFiles, NO_SOURCE } = require('./authored');
 
@@ -215,7 +215,7 @@ function loadIdiomsAndSlice(onProgress) {
   // A note naming the idiom itself goes both before the pointers are
   // followed ("亦作“烟消雾散”。同“烟消云散”。" is a pointer) and after (the
   // meaning taken over may name it).
-  const own = (list) => list.map((r) => ({ ...r, content: dropOwnVariant(r.content, r.name) }));
+  const own = (list) => list.map((r) => ({ ...r, content: unnumberVariantNotes(dropOwnVariant(r.content, r.name)) }));
   return { rows: own(followPointers(own(applyMeanings(rows, authored.meanings)), simplifier())), slice };
 }
 
@@ -223,7 +223,9 @@ function loadIdiomsAndSlice(onProgress) {
 // sample starts and fragment fixes checked by hand (content/meanings/).
 function repairRow(row, names, { fixes, sampleStarts }) {
   const r = { ...row };
-  r.content = restoreGlossColon(r.content, r.name, names);
+  r.content = restoreInnerGlosses(restoreGlossColon(r.content, r.name, names), r.name);
+  r.content = dropLaterFrame(unnumberVariantNotes(quoteBarePointer(r.content, r.name, names)), r.name);
+  r.content = mendWrongWords(r.content);
   if (sampleStarts.has(r.name) || runInExample(r)) {
     const split = sampleStarts.has(r.name) ? cutSamples(r.content, sampleStarts.get(r.name)) : splitSample(r.content, r.name);
     if (split) {
@@ -270,7 +272,7 @@ function simplifier() {
 // meaning of a spelling of the same idiom: same length and reading, at
 // most two characters apart (坚如盘石 → 坚如磐石). Otherwise it stays.
 // The dictionary's own cross-references in 〖〗 are pointers too.
-const POINTER = /^(?:见|同|即|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
+const POINTER = /^(?:见|同|即|犹言|犹|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
 
 function followPointers(rows, simplify = (t) => t) {
   const byName = new Map(rows.map((r) => [r.name, r]));
@@ -316,7 +318,7 @@ function followPointers(rows, simplify = (t) => t) {
 const NUMBERS = '①②③④⑤⑥⑦⑧⑨⑩';
 
 function dropOwnVariant(content, name) {
-  const own = new RegExp(`(?:亦|也)作“${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}”[。，；]?`, 'g');
+  const own = new RegExp(`(?:亦|也|本|又|一)作“${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}”[。，；]?`, 'g');
   if (!own.test(content)) return content;
   const lines = content.split('\n');
   const isSense = (l) => NUMBERS.includes([...l][0]);

@@ -30,8 +30,9 @@ const fixesFile = (dir = contentDir()) => path.join(dir, 'xinhua', 'fixes.tsv');
 const NUM = '[一二三四五六七八九十百千〇○零0-9]+';
 // What may stand between a book's title and its quotation: a volume,
 // chapter, act or piece number, or the kind of piece (…》诗：“…”).
-const TITLE_NOTE = `(?:[·（(]?(?:卷${NUM}|第?${NUM}[回折出章幕卷篇则节场首部]|之${NUM}|[上中下]卷|续篇${NUM}?)[）)]?)?(?:诗|词|赋|曲)?`;
-const LEAD_TO_QUOTE = new RegExp(`^([^《》”]*?《[^《》]+》${TITLE_NOTE})(?!：)`);
+const TITLE_NOTE = `(?:[·（(]?(?:卷${NUM}|第?${NUM}[回折出章幕卷篇则节场首部]|之${NUM}|[上中下]卷|续篇${NUM}?)[）)]?){0,2}(?:诗|词|赋|曲)?`;
+// "…》载", "…》记载" lead into the quotation as well
+const LEAD_TO_QUOTE = new RegExp(`^([^《》”]*?《[^《》]+》${TITLE_NOTE}(?:记载|载)?)(?!：)`);
 const SYMBOLS = new RegExp(`[${Object.keys(GLYPHS).join('')}]`);
 const STRAY = /[↓∥≤§?]/;
 
@@ -118,7 +119,7 @@ function restoreQuotes(text, speech = false) {
       continue;
     }
     // in a story's narration: "宝钗因说道咱们别在这里～。”"
-    const spoken = speech && part.match(/^([^“”‘’《》]*?(?:[说答笑问叫骂喝]道|自古道|常言道|[^小传解据]说(?![明话法服了过着出起得])))(?![：“，。])/);
+    const spoken = speech && part.match(/^([^“”‘’《》]*?(?:[说答笑问叫骂喝]道|自古道|常言道|[^小传解据]说(?![明话法服了过着出起得道])))(?![：“，。])/);
     if (spoken) {
       out.push(`${spoken[1]}：“${part.slice(spoken[1].length)}`);
       continue;
@@ -142,7 +143,7 @@ function textFault(text) {
   }
   if (/“[^“”]{0,1}”|：“[，。；、]/.test(text)) return 'empty quotation';
   // a quotation opened on a chapter number that lost its 回 ("第六十林之孝家的")
-  if (new RegExp(`第${NUM}：“|：“(?:${NUM}[回折出章幕卷])`).test(text)) return 'quotation opened on a chapter number';
+  if (new RegExp(`第${NUM}：“|：“(?:第?${NUM}[回折出章幕卷]|第${NUM})`).test(text)) return 'quotation opened on a chapter number';
   return null;
 }
 
