@@ -181,6 +181,18 @@ function glossHead(content, name, names) {
   return null;
 }
 
+// The colon after each of `heads` where a sentence or clause of the meaning
+// starts with it and has none ("举全。" → "举：全。"), the heads a reviewer
+// marked (content/meanings/gloss-heads.tsv).
+function restoreMarkedGlosses(content, heads) {
+  let out = content;
+  for (const head of heads) {
+    const re = new RegExp(`(^|[①-⑩；。\n])${head}(?![：])`);
+    out = out.replace(re, `$1${head}：`);
+  }
+  return out;
+}
+
 // Glosses after the first that lost their colon: "珠：珍珠；翠翡翠。" for
 // 翠绕珠围. After a gloss with its colon, a short clause that starts with a
 // character of the name not yet glossed is one too. Returns the heads.
@@ -512,6 +524,7 @@ module.exports = {
   faultsOf,
   innerGlossHeads,
   restoreInnerGlosses,
+  restoreMarkedGlosses,
   quoteBarePointer,
   variantAsSense,
   unnumberVariantNotes,

@@ -5,7 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const { clean } = require('./clean');
-const { restoreGlossColon, restoreInnerGlosses, quoteBarePointer, unnumberVariantNotes, dropLaterFrame, mendWrongWords, runInExample, splitSample, cutSamples, mendTitleStops, modernLikeForm, faultsOf } = require('./faults');
+const { restoreGlossColon, restoreInnerGlosses, restoreMarkedGlosses, quoteBarePointer, unnumberVariantNotes, dropLaterFrame, mendWrongWords, runInExample, splitSample, cutSamples, mendTitleStops, modernLikeForm, faultsOf } = require('./faults');
 const { loadSlice, sliceFingerprint } = require('./xinhua');
 const { loadAuthored, authoredFiles, NO_SOURCE } = require('./authored');
 
@@ -221,8 +221,9 @@ function loadIdiomsAndSlice(onProgress) {
 
 // The repairs the sources' structure allows (lib/faults.js), with the
 // sample starts and fragment fixes checked by hand (content/meanings/).
-function repairRow(row, names, { fixes, sampleStarts }) {
+function repairRow(row, names, { fixes, sampleStarts, glossHeads = new Map() }) {
   const r = { ...row };
+  if (glossHeads.has(r.name)) r.content = restoreMarkedGlosses(r.content, glossHeads.get(r.name));
   r.content = restoreInnerGlosses(restoreGlossColon(r.content, r.name, names), r.name);
   r.content = dropLaterFrame(unnumberVariantNotes(quoteBarePointer(r.content, r.name, names)), r.name);
   r.content = mendWrongWords(r.content);

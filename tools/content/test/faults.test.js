@@ -143,6 +143,9 @@ test('the wider meaning faults are found and mended by rule', () => {
     if (mended) assert.strictEqual(mend(row), mended, row.name);
     if (mended && key !== 'pointer_only') assert.deepStrictEqual(F.faultsOf({ ...row, content: mended }, names), [], `${row.name} mended`);
   }
+  // glosses at the start that a reviewer marked (content/meanings/gloss-heads.tsv)
+  assert.strictEqual(F.restoreMarkedGlosses('促靠近；促膝膝碰膝，坐得很近。形容亲密地谈心里话。', ['促', '促膝']), '促：靠近；促膝：膝碰膝，坐得很近。形容亲密地谈心里话。');
+  assert.strictEqual(F.restoreMarkedGlosses('举：全。指全国上上下下的人。', ['举']), '举：全。指全国上上下下的人。');
   // the pointer, quoted, is followed to the meaning it names
   const { followPointers } = require('../lib/idioms');
   const rows = followPointers([
