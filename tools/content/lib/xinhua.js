@@ -28,9 +28,10 @@ const fixesFile = (dir = contentDir()) => path.join(dir, 'xinhua', 'fixes.tsv');
 // ---- detectors ---------------------------------------------------------
 
 const NUM = '[一二三四五六七八九十百千〇○零0-9]+';
+const MODERN_LEAD = /^[^《》·“”]{1,8}《/;
 // What may stand between a book's title and its quotation: a volume,
 // chapter, act or piece number, or the kind of piece (…》诗：“…”).
-const TITLE_NOTE = `(?:[·（(]?(?:卷${NUM}|第?${NUM}[回折出章幕卷篇则节场首部]|之${NUM}|[上中下]卷|续篇${NUM}?)[）)]?){0,2}(?:诗|词|赋|曲)?`;
+const TITLE_NOTE = `(?:[·（(]?(?:卷${NUM}|第?${NUM}[回折出章幕卷篇则节场首部本编讲]|之${NUM}|[上中下]卷|卷[上中下]|[上下]集|续篇${NUM}?|楔子)[）)]?){0,3}(?:诗|词|赋|曲)?`;
 // "…》载", "…》记载" lead into the quotation as well
 const LEAD_TO_QUOTE = new RegExp(`^([^《》”]*?《[^《》]+》${TITLE_NOTE}(?:记载|载)?)(?!：)`);
 const SYMBOLS = new RegExp(`[${Object.keys(GLYPHS).join('')}]`);
@@ -77,7 +78,8 @@ function applyFixes(text, fixes) {
 // a full stop, or at the end) goes; one inside a sentence is "？".
 function basicText(text, name, fixes) {
   // 阿Q and 小D are written with full-width letters
-  let s = applyFixes(text, fixes).replace(/～/g, name).replace(/(?<=[阿小])[Ａ-Ｚ]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0));
+  // ０ is written for 〇 in numbers ("卷一０七")
+  let s = applyFixes(text, fixes).replace(/～/g, name).replace(/(?<=[一二三四五六七八九十〇])０|０(?=[一二三四五六七八九十〇])/g, '〇').replace(/(?<=[阿小])[Ａ-Ｚ]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0));
   s = normalise(s, name);
   s = s.replace(/([。！？”’])\?+/g, '$1').replace(/\?+$/, '');
   return s;
@@ -144,6 +146,10 @@ function textFault(text) {
   if (/“[^“”]{0,1}”|：“[，。；、]/.test(text)) return 'empty quotation';
   // a quotation opened on a chapter number that lost its 回 ("第六十林之孝家的")
   if (new RegExp(`第${NUM}：“|：“(?:第?${NUM}[回折出章幕卷]|第${NUM})`).test(text)) return 'quotation opened on a chapter number';
+  // or on a bare section number of a modern work, named by a writer without a dynasty
+  // ("老舍《四世同堂》：“七四自从…"); a classic may well open so ("《论语·为政》：“六十而耳顺")
+  if (MODERN_LEAD.test(text) && /^[^“]*?：“[一二三四五六七八九十〇]/.test(text)) return 'quotation opened on a section number';
+  if (/[０-９]/.test(text)) return 'full-width digits of a lost chapter number';
   return null;
 }
 
@@ -225,6 +231,18 @@ function matchByReading(record, byReading) {
   return candidates.length === 1 ? candidates[0] : null;
 }
 
+// Texts refused by hand (content/xinhua/refused.tsv): word → set of fields.
+function readRefused(dir = contentDir()) {
+  const file = path.join(dir, 'xinhua', 'refused.tsv');
+  const out = new Map();
+  if (!fs.existsSync(file)) return out;
+  for (const { fields } of readTsv(file, 3, 3)) {
+    if (!out.has(fields[0])) out.set(fields[0], new Set());
+    out.get(fields[0]).add(fields[1]);
+  }
+  return out;
+}
+
 function readFixes(dir = contentDir()) {
   const file = fixesFile(dir);
   return fs.existsSync(file) ? readTsv(file, 2, 2).map((r) => r.fields) : [];
@@ -241,7 +259,11 @@ function readSlice(dir = contentDir()) {
 // ({ name, spell }); `names` the set of all names; `extraFixes` are ours
 // (content/meanings/fixes.tsv), which mend the same damage.
 function loadSlice(rows, names, extraFixes = [], dir = contentDir()) {
-  const records = readSlice(dir);
+  const refused = readRefused(dir);
+  const records = readSlice(dir).map((r) => {
+    const fields = refused.get(r.word);
+    return fields ? { ...r, ...Object.fromEntries([...fields].map((f) => [f, NONE])) } : r;
+  });
   const fixes = [...readFixes(dir), ...extraFixes];
   const have = new Set(rows.map((r) => r.name));
   const byReading = new Map();
@@ -319,7 +341,7 @@ function attachSlice(rows, byName) {
 // Input fingerprint: the slice, its fixes and this code.
 function sliceFingerprint(dir = contentDir()) {
   const parts = [fs.readFileSync(__filename, 'utf8')];
-  for (const f of [sliceFile(dir), fixesFile(dir)]) parts.push(f, fs.existsSync(f) ? fs.readFileSync(f, 'utf8') : 'absent');
+  for (const f of [sliceFile(dir), fixesFile(dir), path.join(dir, 'xinhua', 'refused.tsv')]) parts.push(f, fs.existsSync(f) ? fs.readFileSync(f, 'utf8') : 'absent');
   return parts;
 }
 

@@ -23,6 +23,9 @@ test('an origin gets back the opening of its quotations, or is refused', () => {
     ['巴山夜雨', '唐·李商隐《夜雨寄北》君问归期未有期，巴山夜雨涨秋池∥当共剪西窗烛，却说巴山夜雨时。”', '唐·李商隐《夜雨寄北》：“君问归期未有期，巴山夜雨涨秋池。何当共剪西窗烛，却说巴山夜雨时。”'],
     // a wrong character listed in fixes.tsv (郤, not 卻)
     ['白驹过隙', '《庄子·知北游》人生天地之间，若白驹之过卻，忽然而已。”', '《庄子·知北游》：“人生天地之间，若白驹之过郤，忽然而已。”'],
+    // a classic may open on a number; a modern work's section number is no part of the quotation
+    ['从心所欲', '《论语·为政》六十而耳顺，七十而从心所欲，不逾矩。”', '《论语·为政》：“六十而耳顺，七十而从心所欲，不逾矩。”'],
+    ['挨家挨户', '老舍《四世同堂》七四自从他作了副县长，随着白巡长挨家挨户地收铜铁，他的美誉便降落了许多。”', null],
     // refused: a chapter that lost its 回, a quotation that lost both marks, a stray sign
     ['词钝意虚', '清·曹雪芹《红楼梦》第六十林之孝家的听他词钝意虚，心下便起了疑。”', null],
     ['拔群出萃', '《晋书·夏侯湛传》弱年而入公朝，蒙蔽而当显举，进不能拔群出萃，却不能抗排当世。', null],
