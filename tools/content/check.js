@@ -253,6 +253,15 @@ function contentMeasures(db, dict) {
   m.puzzle_most_doubled_in_a_level = Math.max(...levels(puzzle).map((l) => l.filter(doubled).length));
   m.puzzle_run_in_example = countFaults(puzzle.map((n) => byName.get(n)).filter(Boolean)).counts.run_in_example;
   m.puzzle_rare_by_block = difficultyByBlock(puzzle, commonChars()).map((b) => Number((100 * b.share).toFixed(1)));
+  // the public data slice: its records with each fault of the text, the
+  // names still a character apart from the usual one, and what was refused
+  const { loadSlice } = require('./lib/xinhua');
+  const { loadAuthored } = require('./lib/authored');
+  const slice = loadSlice(rows, new Set(rows.map((r) => r.name)), loadAuthored().fixes).stats;
+  for (const [k, v] of Object.entries(slice.faults)) m[`slice_${k}`] = v;
+  m.slice_name_candidates = slice.name_candidates;
+  m.slice_origins_refused = slice.refused_derivations;
+  m.slice_examples_refused = slice.refused_examples;
   m.recording_syllables_by_word = readingCorrections(rows);
   return m;
 }

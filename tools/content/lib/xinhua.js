@@ -60,6 +60,41 @@ const FAULTS = [
   { key: 'wrong_characters', label: 'wrong characters (fused bytes, slipped text, listed fixes)', test: (r, fixes) => anyText(r, (t, f) => (f === 'explanation' && fusedCharacters(t).length > 0) || SLIPPED.test(t) || fixes.some(([wrong]) => t.includes(wrong))) },
 ];
 
+// Writers and works whose name is one character apart from the name cited
+// most often for the same work (or, for a title cited once, from a title
+// cited at least three times): the candidates for a wrong character, which
+// a reviewer confirms in fixes.tsv (the rest are real other names: 杨雄 and
+// 扬雄 are both written; 《容斋三笔》 and 《容斋续笔》 are both books).
+// Returns [{ wrong, right }] over the texts as `fixes` leave them.
+function nameCandidates(records, fixes) {
+  const authors = new Map();
+  const titles = new Map();
+  for (const r of records) {
+    for (const f of ['derivation', 'example']) {
+      for (const m of applyFixes(r[f], fixes).matchAll(/(?:^|[”。★])((?:[\u4e00-\u9fff]{1,3}·)?[\u4e00-\u9fff]{2,4})《([^《》]{2,14})》/g)) {
+        const author = m[1].replace(/^.*·/, '');
+        const title = m[2].split('·')[0];
+        if (!authors.has(title)) authors.set(title, new Map());
+        authors.get(title).set(author, (authors.get(title).get(author) || 0) + 1);
+        titles.set(title, (titles.get(title) || 0) + 1);
+      }
+    }
+  }
+  const apart = (a, b) => a.length === b.length && [...a].filter((c, i) => c !== b[i]).length === 1;
+  const out = [];
+  for (const byAuthor of authors.values()) {
+    const [top, ...rest] = [...byAuthor].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
+    for (const [a, n] of rest) if (top[1] >= 2 && n <= top[1] / 2 && apart(a, top[0]) && !/^(?:语|典)[出本]$/.test(a)) out.push({ wrong: a, right: top[0] });
+  }
+  const ranked = [...titles].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
+  for (const [t, n] of ranked) {
+    if (n > 1 || t.length < 3) continue;
+    const big = ranked.find(([u, m]) => m >= 3 && apart(t, u));
+    if (big) out.push({ wrong: `《${t}》`, right: `《${big[0]}》` });
+  }
+  return out;
+}
+
 function countFaults(records, fixes) {
   const counts = Object.fromEntries(FAULTS.map((f) => [f.key, 0]));
   for (const r of records) for (const f of FAULTS) if (f.test(r, fixes)) counts[f.key]++;
@@ -260,7 +295,8 @@ function readSlice(dir = contentDir()) {
 // (content/meanings/fixes.tsv), which mend the same damage.
 function loadSlice(rows, names, extraFixes = [], dir = contentDir()) {
   const refused = readRefused(dir);
-  const records = readSlice(dir).map((r) => {
+  const raw = readSlice(dir);
+  const records = raw.map((r) => {
     const fields = refused.get(r.word);
     return fields ? { ...r, ...Object.fromEntries([...fields].map((f) => [f, NONE])) } : r;
   });
@@ -272,7 +308,7 @@ function loadSlice(rows, names, extraFixes = [], dir = contentDir()) {
     if (!byReading.has(key)) byReading.set(key, []);
     byReading.get(key).push(r.name);
   }
-  const stats = { records: records.length, matched: 0, unmatched: 0, rematched: 0, derivations: 0, examples: 0, refused_derivations: 0, refused_examples: 0, faults: countFaults(records, fixes) };
+  const stats = { records: raw.length, matched: 0, unmatched: 0, rematched: 0, derivations: 0, examples: 0, refused_derivations: 0, refused_examples: 0, faults: countFaults(raw, fixes), name_candidates: nameCandidates(raw, fixes).length };
   const out = new Map();
   const wordOf = new Map();
   for (const r of records) {
@@ -345,4 +381,4 @@ function sliceFingerprint(dir = contentDir()) {
   return parts;
 }
 
-module.exports = { attachSlice, loadSlice, readSlice, readFixes, sliceFingerprint, repairDerivation, repairExample, repairExplanation, restoreQuotes, matchByReading, countFaults, FAULTS, NONE };
+module.exports = { nameCandidates, attachSlice, loadSlice, readSlice, readFixes, sliceFingerprint, repairDerivation, repairExample, repairExplanation, restoreQuotes, matchByReading, countFaults, FAULTS, NONE };

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { repairDerivation, repairExample, repairExplanation, matchByReading, countFaults, loadSlice, attachSlice, readFixes } = require('../lib/xinhua');
+const { nameCandidates, repairDerivation, repairExample, repairExplanation, matchByReading, countFaults, loadSlice, attachSlice, readFixes } = require('../lib/xinhua');
 
 // Records of the data slice as they stand in it (content/xinhua/idiom-slice.json).
 const rec = (word, fields) => ({ word, pinyin: '', explanation: '无', derivation: '无', example: '无', ...fields });
@@ -57,6 +57,13 @@ test('a meaning of the slice is cleaned as ours are, and refused while garbled',
   assert.strictEqual(repairExplanation(rec('波路壮阔', { explanation: '波路波涛。比喻规年伟，声势浩大。同波澜壮阔”。' }), '波路壮阔', names, [['规年伟', '规模宏伟']]), '波路波涛。比喻规模宏伟，声势浩大。同“波澜壮阔”。');
   assert.strictEqual(repairExplanation(rec('阿谀奉承', { explanation: '阿谀用言语恭维别人；奉承恭维，讨好。曲从拍马，迎合别人，竭力向人讨好。' }), '阿谀奉承', names, []), '阿谀：用言语恭维别人；奉承：恭维，讨好。曲从拍马，迎合别人，竭力向人讨好。');
   assert.strictEqual(repairExplanation(rec('伏而唂天', { explanation: '?阂陨嗵蛭铩７地以舌舔天' }), '伏而唂天', names, []), null);
+});
+
+test('a writer named a character apart from the usual name is a candidate for a wrong character', () => {
+  const r = (derivation) => rec('x', { derivation });
+  const records = [r('清·曹雪芹《红楼梦》第五回甲。”'), r('清·曹雪芹《红楼梦》第六回乙。”'), r('清·曹雪琴《红楼梦》第七回丙。”'), r('唐·韩愈《进学解》丁。”')];
+  assert.deepStrictEqual(nameCandidates(records, []), [{ wrong: '曹雪琴', right: '曹雪芹' }]);
+  assert.deepStrictEqual(nameCandidates(records, [['曹雪琴《', '曹雪芹《']]), []);
 });
 
 test('a headword that lost characters is matched by its reading, or skipped', () => {
