@@ -249,14 +249,22 @@ TEST_F(SdlRendererTest, APictureWithClearMarginsAndAnOpaqueBodyDrawsAsSdlDrawsIt
     auto picture = renderer->createTexture(img);
     for (const Color4B color : {kWhite, Color4B(255, 255, 255, 128), Color4B(128, 255, 255, 255)}) {
         SCOPED_TRACE(testing::PrintToString(color));
-        renderer->beginFrame(kBlue);
-        // At (10, 20) from the bottom of the 64 x 64 frame: its top row is 12 from the top.
-        wick::drawTexturedQuad(*renderer, picture.get(), Rect(0, 0, 40, 32), Rect(10, 20, 40, 32),
-                               AffineTransform::identity(), color);
-        renderer->endFrame();
+        // Its shape is worked out when it is drawn whole in a second frame: the frame looked at.
+        for (int frame = 0; frame < 2; ++frame) {
+            renderer->beginFrame(kBlue);
+            // At (10, 20) from the bottom of the 64 x 64 frame: its top row is 12 from the top.
+            wick::drawTexturedQuad(*renderer, picture.get(), Rect(0, 0, 40, 32), Rect(10, 20, 40, 32),
+                                   AffineTransform::identity(), color);
+            renderer->endFrame();
+        }
         const Image ours = renderer->readPixels();
         const Image sdls = drawnBySdlAlone(img, 10, 12, color, kBlue, 64, 64);
-        EXPECT_TRUE(ours.rgba == sdls.rgba);
+        // A tint is multiplied into a copy first, which SDL rounds apart from its one-pass tinted
+        // blend by at most two levels; untinted, the very pixels.
+        int worst = 0;
+        for (size_t i = 0; i < ours.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(ours.rgba[i] - sdls.rgba[i]));
+        EXPECT_LE(worst, color.r == 255 ? 0 : 2);
         EXPECT_EQ(at(ours, 30, 36), color == kWhite ? kRed : at(sdls, 30, 36)) << "the body is drawn";
     }
 }

@@ -163,7 +163,7 @@ TEST(LoadingSenceTest, LeftoversOfUnfinishedCopiesGoAtTheNextStartEvenOneThatEnd
 
     // The working copy is intact, so this start copies nothing; and it ends before the images
     // are in.
-    AppHarness h(app_shell_test::configWith(writable.path()));
+    AppHarness h(testing_support::configWith(writable.path()));
     ASSERT_TRUE(h.launch());
     EXPECT_EQ(h.sceneClass(), "LoadingSence");
     EXPECT_FALSE(fs::exists(dead));

@@ -49,10 +49,16 @@ public:
     // changes nothing; inside `interior` a draw at full opacity, untinted, is a copy.
     const SDL_Rect& content() const { return m_content; }
     const SDL_Rect& opaqueInterior() const { return m_interior; }
-    void setShape(const SDL_Rect& content, const SDL_Rect& interior) {
+    // The shape is worked out from the pixels when the texture is first drawn whole for a second
+    // frame (most textures never are: working it out for all at upload slowed the launch).
+    void setShape(const SDL_Rect& content, const SDL_Rect& interior) const {
         m_content = content;
         m_interior = interior;
+        m_shapeKnown = true;
     }
+    bool shapeKnown() const { return m_shapeKnown || m_opaque; }
+    // The frame the texture was first drawn whole in (0: not yet), while its shape is unknown.
+    mutable uint64_t m_firstWholeDraw = 0;
     // A render target's pixels change as it is drawn into: no copy of it stays right.
     bool drawnInto() const { return m_drawnInto; }
 
@@ -76,8 +82,9 @@ private:
     SDL_Texture* m_texture;
     bool m_opaque;
     bool m_drawnInto;
-    SDL_Rect m_content{0, 0, m_width, m_height};
-    SDL_Rect m_interior{0, 0, 0, 0};
+    mutable SDL_Rect m_content{0, 0, m_width, m_height};
+    mutable SDL_Rect m_interior{0, 0, 0, 0};
+    mutable bool m_shapeKnown = false;
     mutable bool m_blending = true;
 };
 
@@ -291,10 +298,7 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     bool opaque = true;
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4)
         opaque = image.rgba[i] == 255;
-    auto texture = std::make_shared<SdlTexture>(t, image.width, image.height, opaque);
-    if (!opaque && m_software)
-        texture->setShape(contentBounds(image), opaqueInterior(image));
-    return texture;
+    return std::make_shared<SdlTexture>(t, image.width, image.height, opaque);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
@@ -463,16 +467,28 @@ bool SdlRenderer::drawUpright(const SdlTexture& texture, const Vertex* vertices,
 }
 
 bool SdlRenderer::drawTrimmed(const SdlTexture& texture, const Vertex* vertices, int count) {
-    const SDL_Rect& content = texture.content();
-    const SDL_Rect& inner = texture.opaqueInterior();
-    const int tw = texture.width(), th = texture.height();
-    const bool wholeContent = content.x == 0 && content.y == 0 && content.w == tw && content.h == th;
-    if (texture.opaque() || (wholeContent && inner.w <= 0))
+    if (texture.opaque() || texture.drawnInto())
         return false;
+    const int tw = texture.width(), th = texture.height();
     const auto quad = uprightQuad(vertices, count, tw, th, static_cast<float>(targetHeight()));
     // The whole texture at its own size only: then each pixel lands where the single draw puts it.
     if (!quad || quad->source.x != 0 || quad->source.y != 0 || quad->source.w != tw || quad->source.h != th ||
         quad->width != tw || quad->height != th)
+        return false;
+    if (!texture.shapeKnown()) {
+        if (texture.m_firstWholeDraw == 0 || texture.m_firstWholeDraw == m_frame) {
+            texture.m_firstWholeDraw = m_frame;
+            return false;
+        }
+        // Drawn whole again in a later frame: its pixels, read back once, tell its shape.
+        if (auto copy = makeScaledCopy(texture, SDL_Rect{0, 0, tw, th}, tw, th, Color4B(255, 255, 255, 255)))
+            texture.setShape(copy->content(), copy->opaqueInterior());
+        else
+            texture.setShape(SDL_Rect{0, 0, tw, th}, SDL_Rect{0, 0, 0, 0});
+    }
+    const SDL_Rect& content = texture.content();
+    const SDL_Rect& inner = texture.opaqueInterior();
+    if (content.x == 0 && content.y == 0 && content.w == tw && content.h == th && inner.w <= 0)
         return false;
     ++m_drawCalls;
     if (content.w <= 0)
