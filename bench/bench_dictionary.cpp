@@ -230,6 +230,16 @@ NamesNotInMemory& blocker() {
     return *s_blocker;
 }
 
+// The screen's time against the bare statement's over the run: "ratio" screen / bare, both per
+// iteration, and the screen's share of the 25 ms frame interval.
+void reportAgainstBare(benchmark::State& state, double screenSeconds, double bareSeconds) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+    state.counters["bare_ms"] = bareSeconds * 1e3 / n;
+    state.counters["screen_ms"] = screenSeconds * 1e3 / n;
+    state.counters["of_interval"] = screenSeconds / n / 0.025;
+}
+
 // What a user gets on a first search: the screen freshly opened and the search button pressed
 // for every idiom, before the names of the database are in memory, so the statement answers
 // ("statement_answered" is the share of iterations where that is certain: the names of another
@@ -261,10 +271,7 @@ void firstSearch(benchmark::State& state, const std::string& database) {
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["statement_answered"] = static_cast<double>(held) / static_cast<double>(state.iterations());
-    state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
-    state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["of_interval"] = screenSeconds / static_cast<double>(state.iterations()) / 0.025;
+    reportAgainstBare(state, screenSeconds, bareSeconds);
 }
 
 // A search after the names are in memory: the screen freshly opened (its stored search listed,
@@ -294,10 +301,7 @@ void searchWithNamesInMemory(benchmark::State& state, const std::string& databas
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["index_ready"] = ready ? 1.0 : 0.0;
-    state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
-    state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["of_interval"] = screenSeconds / static_cast<double>(state.iterations()) / 0.025;
+    reportAgainstBare(state, screenSeconds, bareSeconds);
 }
 
 // Reading every name into memory (what the worker does once per database file), against the bare

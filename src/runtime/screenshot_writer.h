@@ -20,7 +20,7 @@ namespace runtime {
 class ScreenshotWriter {
 public:
     using Save = std::function<bool(const wick::Image& image, const std::string& path)>;
-    static constexpr size_t kMostWaiting = 3;
+    static constexpr size_t kMostWaiting = 1;
 
     explicit ScreenshotWriter(Save save);
     // Finishes: no screenshot is lost when the run ends.

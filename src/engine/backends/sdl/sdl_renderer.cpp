@@ -246,13 +246,15 @@ Size SdlRenderer::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-int SdlRenderer::targetHeight() const {
+SdlRenderer::PixelSize SdlRenderer::targetSize() const {
     if (m_target)
-        return m_target->height();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    return h;
+        return {m_target->width(), m_target->height()};
+    PixelSize size;
+    SDL_GetRendererOutputSize(m_renderer, &size.width, &size.height);
+    return size;
 }
+
+int SdlRenderer::targetHeight() const { return targetSize().height; }
 
 void SdlRenderer::beginFrame(Color4B clearColor) {
     m_drawCalls = 0;
@@ -386,8 +388,7 @@ bool SdlRenderer::coversTheScreen(const Texture* texture, const Vertex* vertices
     if (!texture || m_target || m_clip || !static_cast<const SdlTexture*>(texture)->opaque() ||
         vertices[0].color.a != 255)
         return false;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const auto [w, h] = targetSize();
     const auto quad = uprightQuad(vertices, count, texture->width(), texture->height(), static_cast<float>(h));
     if (!quad)
         return false;
@@ -527,13 +528,7 @@ bool SdlRenderer::drawTrimmed(const SdlTexture& texture, const Vertex* vertices,
 bool SdlRenderer::wholeInView(const SDL_FRect& destination, int width, int height) const {
     // Where SDL's software renderer puts a quad: its corner and size truncated to whole pixels.
     const int x = static_cast<int>(destination.x), y = static_cast<int>(destination.y);
-    int tw = 0, th = 0;
-    if (m_target) {
-        tw = m_target->width();
-        th = m_target->height();
-    } else {
-        SDL_GetRendererOutputSize(m_renderer, &tw, &th);
-    }
+    const auto [tw, th] = targetSize();
     int x0 = 0, y0 = 0, x1 = tw, y1 = th;
     if (m_clip) {
         const float h = static_cast<float>(th);
@@ -650,13 +645,7 @@ void SdlRenderer::setSdlClip() {
 
 Image SdlRenderer::readPixels() {
     clearIfPending();
-    int w = 0, h = 0;
-    if (m_target) {
-        w = m_target->width();
-        h = m_target->height();
-    } else {
-        SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    }
+    const auto [w, h] = targetSize();
     if (w <= 0 || h <= 0)
         return {};
     Image img(w, h);

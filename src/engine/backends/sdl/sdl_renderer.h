@@ -57,6 +57,11 @@ protected:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    struct PixelSize {
+        int width = 0, height = 0;
+    };
+    // The current target's size in pixels (the window or surface when there is none).
+    [[nodiscard]] PixelSize targetSize() const;
     [[nodiscard]] int targetHeight() const;
     void setSdlClip();
     // For a software renderer: the copy of the part of `texture` an upright quad shows, scaled

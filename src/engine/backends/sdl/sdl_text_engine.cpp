@@ -156,8 +156,7 @@ SdlTextEngine::SdlTextEngine(FontFace face) : m_face(std::move(face)) {
                     "; texts will not be drawn");
         return;
     }
-    m_font = probe;
-    m_fontSize = 12 * 4;
+    m_faces.push_back({12 * 4, probe, 0});
     m_available = true;
 }
 
@@ -183,32 +182,57 @@ bool SdlTextEngine::mapFile() {
 }
 
 SdlTextEngine::~SdlTextEngine() {
-    if (m_font)
-        TTF_CloseFont(m_font);
+    for (const auto& face : m_faces)
+        TTF_CloseFont(face.font);
     if (m_ttfStarted)
         TTF_Quit();
     if (m_mapped)
         ::munmap(m_mapped, m_mappedSize);
 }
 
+bool SdlTextEngine::setSize(TTF_Font* font, int quarters) {
+    // Whole pixel sizes at 72 dpi, exactly as before; quarter sizes as quarter points at 18 dpi.
+    const int set =
+        quarters % 4 == 0 ? TTF_SetFontSize(font, quarters / 4) : TTF_SetFontSizeDPI(font, quarters, 18, 18);
+    if (set != 0)
+        logOnce(LogLevel::Warn, "Text", "cannot set the font to size " + std::to_string(quarters / 4.f));
+    return set == 0;
+}
+
 TTF_Font* SdlTextEngine::fontFor(const FontStyle& style) {
     if (!m_available)
         return nullptr;
-    // One open face for every size: a face of the CJK font holds megabytes of tables, so a face
-    // per size cost more than all the start-up images. Changing the size keeps the face and
-    // drops only the glyph cache; labels keep their rasters, so sizes change rarely.
+    // A few faces, each at one size: a label is laid out at its own size and drawn at the size
+    // it is shown, and changing a face's size drops its glyph cache, so one face for both would
+    // make every glyph twice. They all read the one mapped file.
     const int quarters = quarterPixels(style);
-    if (quarters != m_fontSize) {
-        // Whole pixel sizes at 72 dpi, exactly as before; quarter sizes as quarter points at 18 dpi.
-        const int set =
-            quarters % 4 == 0 ? TTF_SetFontSize(m_font, quarters / 4) : TTF_SetFontSizeDPI(m_font, quarters, 18, 18);
-        if (set != 0) {
-            logOnce(LogLevel::Warn, "Text", "cannot set the font to size " + std::to_string(quarters / 4.f));
-            return nullptr;
+    ++m_uses;
+    for (auto& face : m_faces) {
+        if (face.quarters == quarters) {
+            face.lastUse = m_uses;
+            return face.font;
         }
-        m_fontSize = quarters;
     }
-    return m_font;
+    if (m_faces.size() < kMostFaces) {
+        SDL_RWops* bytes = SDL_RWFromConstMem(m_mapped, static_cast<int>(m_mappedSize));
+        TTF_Font* font = bytes ? TTF_OpenFontIndexRW(bytes, 1, 12, m_face.index) : nullptr;
+        if (font && setSize(font, quarters)) {
+            m_faces.push_back({quarters, font, m_uses});
+            return font;
+        }
+        if (font)
+            TTF_CloseFont(font);
+    }
+    // The face used longest ago takes the new size.
+    auto oldest = std::min_element(m_faces.begin(), m_faces.end(),
+                                   [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+    if (!setSize(oldest->font, quarters)) {
+        oldest->quarters = 0; // its size is not known now
+        return nullptr;
+    }
+    oldest->quarters = quarters;
+    oldest->lastUse = m_uses;
+    return oldest->font;
 }
 
 int SdlTextEngine::lineHeight(const FontStyle& style) {

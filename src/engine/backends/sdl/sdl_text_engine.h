@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/text_engine.h"
 
@@ -18,9 +20,10 @@ struct FontFace {
 };
 
 // Text through SDL_ttf. Every family name the screens ask for ("Arial", "Marker Felt", anything
-// else) maps to the one face it was built with; a FontStyle's size is its pixel size (to the nearest quarter
-// pixel, at least 1). The font file is mapped into memory once and the face read from there for the
-// engine's lifetime. Main thread only.
+// else) maps to the one face it was built with; a FontStyle's size is its pixel size (to the
+// nearest quarter pixel, at least 1). The font file is mapped into memory once; a few faces read
+// it, each kept at one size (a label is measured at its own size and drawn at the size it is
+// shown). Main thread only.
 class SdlTextEngine final : public TextEngine {
 public:
     // Opens `face`; when it cannot be opened the engine is unavailable (logged once).
@@ -49,14 +52,21 @@ public:
 
 private:
     TTF_Font* fontFor(const FontStyle& style);
+    bool setSize(TTF_Font* font, int quarters);
     // Maps m_face's file read-only into m_mapped; false when it cannot be opened or mapped.
     bool mapFile();
 
     FontFace m_face;
     bool m_available = false;
     bool m_ttfStarted = false;
-    TTF_Font* m_font = nullptr; // the one open face, at m_fontSize quarter pixels
-    int m_fontSize = 0;
+    struct SizedFace {
+        int quarters = 0; // its size in quarter pixels
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    static constexpr size_t kMostFaces = 2;
+    std::vector<SizedFace> m_faces; // the first is opened by the constructor
+    uint64_t m_uses = 0;
     void* m_mapped = nullptr; // the font file, read by the face until it is closed
     size_t m_mappedSize = 0;
 };
