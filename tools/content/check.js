@@ -204,7 +204,7 @@ async function checkFolder(dir, results) {
       }
     }
   }
-  if (db && dict) await checkMeasures(db, dict, results);
+  if (db && dict) await checkMeasures(db, dict, results, dir);
   if (db) db.close();
 
   // The font the app opens (face index 2 of the collection).
@@ -251,6 +251,32 @@ function contentMeasures(db, dict) {
   return m;
 }
 
+// Syllables of the recordings' transcripts in `dir` that the review list
+// (reading-review.json) says are read wrongly. Returns { misread, wrong,
+// problems }: wrong lists "story word: said → right", problems the items
+// that cannot be checked (no transcript, the word not in it).
+function reviewReadings(dir) {
+  const { readingsIn } = require('./lib/speech');
+  const { items } = JSON.parse(fs.readFileSync(path.join(__dirname, 'reading-review.json'), 'utf8'));
+  const out = { misread: 0, wrong: [], problems: [] };
+  for (const [story, word, right] of items) {
+    const file = path.join(dir, `${story}.txt`);
+    if (!fs.existsSync(file)) {
+      out.problems.push(`${story}: no transcript`);
+      continue;
+    }
+    const want = right.split(' ');
+    const found = readingsIn(fs.readFileSync(file, 'utf8'), word, story);
+    if (!found.length) out.problems.push(`${story}: "${word}" is not in the transcript`);
+    for (const said of found) {
+      const bad = said.filter((syl, i) => syl !== want[i]).length;
+      if (bad) out.wrong.push(`${story} ${word}: ${said.join(' ')} → ${right}`);
+      out.misread += bad;
+    }
+  }
+  return out;
+}
+
 // How many syllables of the story recordings take the reading of their
 // word or idiom instead of the character's plain one (曾参 zēng shēn, 朝三暮四
 // zhāo); the stories are read from the repository's content/.
@@ -274,8 +300,16 @@ function readingCorrections(rows) {
   return n;
 }
 
-async function checkMeasures(db, dict, results) {
+async function checkMeasures(db, dict, results, dir) {
   const m = contentMeasures(db, dict);
+  const transcripts = path.join(dir, 'transcripts');
+  const review = fs.existsSync(transcripts) ? reviewReadings(transcripts) : null;
+  // The review list names our own stories; another content tree has other ones.
+  if (review && !process.env.FABLEWICK_CONTENT_DIR) {
+    m.recording_misread_syllables = review.misread;
+    for (const w of review.wrong) console.log(`misread ${w}`);
+    await results.check('every word of the reading review is in its transcript', () => review.problems.join('; ') || null);
+  }
   const before = MEASURES.before || {};
   const share = (key) => /_(?:examples|sources)$/.test(key);
   const show = (v, key) => (Array.isArray(v) ? `${v.join(' / ')} %` : share(key) ? `${(100 * v).toFixed(1)} %` : String(v));

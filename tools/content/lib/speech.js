@@ -45,6 +45,8 @@ function markedToNumbered(syl) {
 
 // Punctuation the voice pauses at; everything else that is not a syllable
 // (quotes, brackets, title marks) is dropped.
+const HAN = /[\u3400-\u9fff]/;
+
 const PAUSES = { '，': ',', '、': ',', '；': ';', '：': ',', '。': '.', '！': '!', '？': '?', '…': ',', '—': ',', ',': ',', '.': '.', '!': '!', '?': '?', ';': ';', ':': ',' };
 
 // A line of Chinese text as numbered pinyin with spoken tones (tone sandhi
@@ -81,19 +83,24 @@ const DE_AFTER = '取获难求赢博';
 function overrides(chars, words, idioms) {
   const out = new Array(chars.length).fill(null);
   const entries = [];
-  for (const [name, spell] of idioms) entries.push([[...name], spell.split(/,?\s+/).map(markedToNumbered)]);
-  for (const [w, syls] of words) entries.push([[...w], syls]);
+  for (const [name, spell] of idioms) {
+    // The punctuation of a two-part idiom (冰冻三尺，非一日之寒) has no syllable.
+    const syls = spell.split(/,?\s+/).map(markedToNumbered);
+    let k = 0;
+    entries.push([[...name], [...name].map((c) => (HAN.test(c) ? (syls[k++] ?? '?') : '')), k === syls.length]);
+  }
+  for (const [w, syls] of words) entries.push([[...w], syls, true]);
   entries.sort((a, b) => b[0].length - a[0].length);
   // Left to right, the longest word at each place: in "教教你" the word 教教
   // comes first, not 教你.
   for (let i = 0; i < chars.length; i++) {
     if (out[i] !== null) continue;
-    for (const [w, syls] of entries) {
-      if (syls.length !== w.length || i + w.length > chars.length) continue;
+    for (const [w, syls, whole] of entries) {
+      if (!whole || syls.length !== w.length || i + w.length > chars.length) continue;
       let hit = true;
       for (let k = 0; k < w.length && hit; k++) hit = chars[i + k] === w[k] && out[i + k] === null;
       if (hit) {
-        for (let k = 0; k < w.length; k++) out[i + k] = syls[k];
+        for (let k = 0; k < w.length; k++) if (syls[k]) out[i + k] = syls[k];
         break;
       }
     }
@@ -150,18 +157,68 @@ function xml(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// SSML for one story: the title (in the reading the app shows), a pause,
-// then the paragraphs with a shorter pause between them.
-// `idioms` maps the idiom names the body uses to their readings, so that
-// 朝三暮四 is zhāo and 塞翁失马 sài as on the detail page.
-function storyScript(story, titleReading, idioms = new Map(), words = loadWords()) {
+// The transcript of a story: what the voice is given, in a form a reviewer
+// can read without listening. Blocks separated by an empty line, each the
+// text as written and under it the numbered pinyin the voice reads; the
+// first block is the title (in the reading the app shows), the others are
+// the paragraphs. `idioms` maps the idiom names the body uses to their
+// readings, so that 朝三暮四 is zhāo and 塞翁失马 sài as on the detail page.
+function transcript(story, titleReading, idioms = new Map(), words = loadWords()) {
   const { pinyin } = require(require.resolve('pinyin-pro', { paths: [HERE] }));
-  const title = titleReading
-    .split(/,?\s+/)
-    .map(markedToNumbered)
-    .join(' ');
-  const paras = story.body.split('\n').map((p) => `${xml(speakable(p, pinyin, words, idioms))}<break time="600ms"/>`);
-  return `<speak>${xml(title)}.<break time="1200ms"/>${paras.join('')}</speak>\n`;
+  const title = speakable(story.title, pinyin, words, new Map([[story.title, titleReading]]));
+  const blocks = [[story.title, title], ...story.body.split('\n').map((p) => [p, speakable(p, pinyin, words, idioms)])];
+  for (const [line, spoken] of blocks) aligned(line, spoken, story.file);
+  return `${blocks.map((b) => b.join('\n')).join('\n\n')}\n`;
 }
 
-module.exports = { markedToNumbered, speakable, storyScript, idiomsIn, loadWords, WORDS_FILE };
+// The syllables of a spoken line, one per Chinese character of its text;
+// throws when they do not pair up (a character the readings do not know).
+function aligned(line, spoken, where) {
+  const chars = [...line].filter((c) => HAN.test(c));
+  const syls = spoken ? spoken.split(' ').map((s) => s.replace(/[,.;!?]+$/, '')) : [];
+  if (chars.length !== syls.length) throw new Error(`${where}: "${line.slice(0, 16)}…" has ${chars.length} characters but ${syls.length} syllables`);
+  return { chars, syls };
+}
+
+// The syllables a transcript gives each place where `word` is written in
+// it, title included: [[syllable, …], …].
+function readingsIn(text, word, where = 'transcript') {
+  const want = [...word].filter((c) => HAN.test(c)).join('');
+  const found = [];
+  for (const b of parseTranscript(text)) {
+    const { chars, syls } = aligned(b.text, b.spoken, where);
+    const line = chars.join('');
+    for (let at = line.indexOf(want); at >= 0; at = line.indexOf(want, at + 1)) {
+      const start = [...line.slice(0, at)].length;
+      found.push(syls.slice(start, start + [...want].length));
+    }
+  }
+  return found;
+}
+
+// [{ text, spoken }] of a transcript, the title first. Throws on a block
+// that is not two lines.
+function parseTranscript(text) {
+  return text
+    .replace(/\n+$/, '')
+    .split('\n\n')
+    .map((block, i) => {
+      const lines = block.split('\n');
+      if (lines.length !== 2 || !lines[1]) throw new Error(`transcript block ${i + 1} is not a text line and a pinyin line`);
+      return { text: lines[0], spoken: lines[1] };
+    });
+}
+
+// SSML for a transcript: the title, a pause, then the paragraphs with a
+// shorter pause between them.
+function transcriptScript(text) {
+  const [title, ...paras] = parseTranscript(text);
+  const end = /[,.;!?]$/.test(title.spoken) ? '' : '.';
+  return `<speak>${xml(title.spoken)}${end}<break time="1200ms"/>${paras.map((p) => `${xml(p.spoken)}<break time="600ms"/>`).join('')}</speak>\n`;
+}
+
+function storyScript(story, titleReading, idioms = new Map(), words = loadWords()) {
+  return transcriptScript(transcript(story, titleReading, idioms, words));
+}
+
+module.exports = { markedToNumbered, speakable, storyScript, transcript, parseTranscript, transcriptScript, readingsIn, idiomsIn, loadWords, WORDS_FILE };
