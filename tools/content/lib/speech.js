@@ -87,20 +87,22 @@ function overrides(chars, words, idioms) {
     // The punctuation of a two-part idiom (冰冻三尺，非一日之寒) has no syllable.
     const syls = spell.split(/,?\s+/).map(markedToNumbered);
     let k = 0;
-    entries.push([[...name], [...name].map((c) => (HAN.test(c) ? (syls[k++] ?? '?') : '')), k === syls.length]);
+    entries.push([[...name], [...name].map((c) => (HAN.test(c) ? (syls[k++] ?? '?') : '')), k === syls.length, true]);
   }
-  for (const [w, syls] of words) entries.push([[...w], syls, true]);
+  for (const [w, syls] of words) entries.push([[...w], syls, true, false]);
   entries.sort((a, b) => b[0].length - a[0].length);
   // Left to right, the longest word at each place: in "教教你" the word 教教
   // comes first, not 教你.
+  const idiomAt = new Set();
   for (let i = 0; i < chars.length; i++) {
     if (out[i] !== null) continue;
-    for (const [w, syls, whole] of entries) {
+    for (const [w, syls, whole, idiom] of entries) {
       if (!whole || syls.length !== w.length || i + w.length > chars.length) continue;
       let hit = true;
       for (let k = 0; k < w.length && hit; k++) hit = chars[i + k] === w[k] && out[i + k] === null;
       if (hit) {
         for (let k = 0; k < w.length; k++) if (syls[k]) out[i + k] = syls[k];
+        if (idiom) idiomAt.add(i);
         break;
       }
     }
@@ -112,22 +114,76 @@ function overrides(chars, words, idioms) {
     if (chars[i] === '只') {
       const measure = prev !== '' && (BEFORE_ZHI_MEASURE.includes(prev) || ('有像'.includes(prev) && !'是要有会能'.includes(next)));
       out[i] = measure ? 'zhi1' : 'zhi3';
-    } else if (chars[i] === '得' && /[\u4e00-\u9fff]/.test(prev) && !DE_WORDS.has(`得${next}`) && !DE_AFTER.includes(prev) && prev !== '不') {
+    } else if (chars[i] === '得' && /[\u4e00-\u9fff]/.test(prev) && (!DE_WORDS.has(`得${next}`) || idiomAt.has(i + 1)) && !DE_AFTER.includes(prev) && prev !== '不') {
+      // 高兴得手舞足蹈: the idiom after 得 is the complement, not a word 得手.
       out[i] = 'de5';
+    } else if (chars[i] === '传' && next === '》') {
+      out[i] = 'zhuan4'; // a book of biographies: 《项羽传》
     }
   }
   return out;
 }
 
+// 一 and 不 change their tone before another syllable, as one says them (一天
+// yì tiān, 一个 yí gè, 不对 bú duì). Word and idiom readings give the
+// citation tone (一 yī, 不 bù), so the change is made after them, from the
+// syllable that finally follows (不当 bú dàng once 当 is dàng). An
+// unstressed 不 of a word reading (舍不得, 睡不着) stays unstressed; `plain`
+// (pinyin-pro's own reading of the line) decides only where the next
+// syllable is unstressed.
+function toneChanges(chars, syls, plain) {
+  const toneAt = (i) => (i < chars.length && HAN.test(chars[i]) && /^[a-zü]+[1-5]$/.test(syls[i] || '') ? Number(syls[i].slice(-1)) : 0);
+  for (let i = 0; i < chars.length; i++) {
+    const c = chars[i];
+    if ((c !== '一' && c !== '不') || !/^(?:yi|bu)[1-5]$/.test(syls[i] || '')) continue;
+    const p = plain[i] || '';
+    const next = toneAt(i + 1);
+    if (c === '不') {
+      if (syls[i] === 'bu5') continue;
+      if (!next) syls[i] = 'bu4';
+      else if (next !== 5) syls[i] = next === 4 ? 'bu2' : 'bu4';
+      else syls[i] = /^bu[24]$/.test(p) ? p : 'bu4';
+      continue;
+    }
+    const said = yiSaid(chars, i);
+    if (said) syls[i] = said;
+    else if (next && next !== 5) syls[i] = next === 4 ? 'yi2' : 'yi4';
+    else syls[i] = /^yi[24]$/.test(p) ? p : 'yi2';
+  }
+  return syls;
+}
+
+// Where 一 keeps its own tone or loses it, whatever follows: "yi1" for a
+// number or the end of a word (第一, 十一, 一五一十, 一一, 统一天下, 之一, 以一当十),
+// "yi5" between a repeated verb (看一看, but 一步一步 and 把一把剑 change),
+// else null.
+const YI_ENDS_WORD = '第初十统唯万之单专如划合逐其';
+const YI_AS_NUMBER = ['以一当十', '说一不二', '一是一'];
+function yiSaid(chars, i) {
+  const prev = chars[i - 1] || '';
+  const next = chars[i + 1] || '';
+  if (!HAN.test(next) || next === '一' || prev === '一' || (prev && YI_ENDS_WORD.includes(prev)) || '二三四五六七八九零'.includes(next)) return 'yi1';
+  const around = chars.slice(Math.max(0, i - 3), i + 4).join('');
+  if (YI_AS_NUMBER.some((w) => around.includes(w))) return 'yi1';
+  if (prev === next && chars[i - 2] !== '一' && prev !== '把') return 'yi5';
+  return null;
+}
+
 function speakable(text, pinyin, words = new Map(), idioms = new Map()) {
   const chars = [...text];
-  const parts = pinyin(text, { toneType: 'num', type: 'array' });
-  const fixed = chars.length === parts.length ? overrides(chars, words, idioms) : null;
+  const plain = pinyin(text, { toneType: 'num', type: 'array' }).map((p) => p.replace(/^([a-zü]+)0$/, '$15'));
+  const parts = plain.slice();
+  if (chars.length === parts.length) {
+    const fixed = overrides(chars, words, idioms);
+    for (let i = 0; i < parts.length; i++) {
+      if (fixed[i]) parts[i] = fixed[i];
+      else if (chars[i] === '地' && i > 0 && particleDe(chars, i, idioms)) parts[i] = 'de5';
+    }
+    toneChanges(chars, parts, plain);
+  }
   const out = [];
   for (let i = 0; i < parts.length; i++) {
-    let p = parts[i];
-    if (fixed && fixed[i]) p = fixed[i];
-    else if (chars.length === parts.length && chars[i] === '地' && i > 0 && particleDe(chars, i, idioms)) p = 'de5';
+    const p = parts[i];
     if (/^[a-zü]+[0-5]$/.test(p)) out.push(p.replace(/0$/, '5'));
     else if (PAUSES[p]) {
       if (out.length && !/[,.;!?]$/.test(out[out.length - 1])) out[out.length - 1] += PAUSES[p];
