@@ -154,11 +154,17 @@ async function checkFolder(dir, results) {
     });
     const stories = db.prepare('select id, d_title, d_file from t_fablewick order by id').all();
     await results.check('t_fablewick has stories', () => (stories.length ? null : 'no rows'));
+    const { TRANSCRIPTS_DIR } = require('./build');
     for (const s of stories) {
       await results.check(`story ${s.id} ${s.d_title}`, () => {
         if (!meaningOf.get(s.d_title)) return 'title is not an idiom with a meaning';
         const rec = path.join(dir, 'chengyu', `${s.d_file}.mp3`);
         if (!fs.existsSync(rec)) return `recording chengyu/${s.d_file}.mp3 missing`;
+        // The recording was made from its transcript, which must be the reviewed one.
+        const said = path.join(dir, 'transcripts', `${s.d_file}.txt`);
+        const reviewed = path.join(TRANSCRIPTS_DIR, `${s.d_file}.txt`);
+        if (!fs.existsSync(said)) return `transcripts/${s.d_file}.txt missing`;
+        if (!fs.existsSync(reviewed) || !fs.readFileSync(said).equals(fs.readFileSync(reviewed))) return `transcripts/${s.d_file}.txt is not the one in ${path.relative(process.cwd(), reviewed)}`;
         const { seconds } = probeMp3(fs.readFileSync(rec));
         if (seconds < 3 || seconds > 900) return `recording lasts ${seconds.toFixed(1)} s`;
         return null;
@@ -302,10 +308,10 @@ function readingCorrections(rows) {
 
 async function checkMeasures(db, dict, results, dir) {
   const m = contentMeasures(db, dict);
-  const transcripts = path.join(dir, 'transcripts');
-  const review = fs.existsSync(transcripts) ? reviewReadings(transcripts) : null;
   // The review list names our own stories; another content tree has other ones.
-  if (review && !process.env.FABLEWICK_CONTENT_DIR) {
+  if (!process.env.FABLEWICK_CONTENT_DIR) {
+    const transcripts = path.join(dir, 'transcripts');
+    const review = fs.existsSync(transcripts) ? reviewReadings(transcripts) : { misread: NaN, wrong: [], problems: ['no transcripts/ folder'] };
     m.recording_misread_syllables = review.misread;
     for (const w of review.wrong) console.log(`misread ${w}`);
     await results.check('every word of the reading review is in its transcript', () => review.problems.join('; ') || null);

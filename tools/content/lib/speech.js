@@ -75,6 +75,9 @@ const BEFORE_ZHI_MEASURE = '一二两三四五六七八九十几这那每哪半�
 // means "get" with the character after it.
 const DE_WORDS = new Set(['得到', '得意', '得知', '得以', '得失', '得胜', '得手', '得罪', '得病', '得了', '得心', '得水', '得宠', '得势', '得逞', '得救', '得分', '得名']);
 const DE_AFTER = '取获难求赢博';
+// 场 counts a happening (一场病, 一场梦) as cháng; the rest (战场, 当场) is chǎng.
+const NUMBERS = '一二两三四五六七八九十几';
+const CHANG_AFTER = '病梦空雨雪风大';
 
 // Syllable overrides for a line: idiom names in `idioms` (name → marked
 // reading) and the words of words.json, longest match first; then the
@@ -82,14 +85,16 @@ const DE_AFTER = '取获难求赢博';
 // character.
 function overrides(chars, words, idioms) {
   const out = new Array(chars.length).fill(null);
+  // Our words first: at the same length they win over an idiom's
+  // dictionary reading (公子哥儿 says gēr where the dictionary prints gē ér).
   const entries = [];
+  for (const [w, syls] of words) entries.push([[...w], syls, true, false]);
   for (const [name, spell] of idioms) {
     // The punctuation of a two-part idiom (冰冻三尺，非一日之寒) has no syllable.
     const syls = spell.split(/,?\s+/).map(markedToNumbered);
     let k = 0;
     entries.push([[...name], [...name].map((c) => (HAN.test(c) ? (syls[k++] ?? '?') : '')), k === syls.length, true]);
   }
-  for (const [w, syls] of words) entries.push([[...w], syls, true, false]);
   entries.sort((a, b) => b[0].length - a[0].length);
   // Left to right, the longest word at each place: in "教教你" the word 教教
   // comes first, not 教你.
@@ -119,6 +124,14 @@ function overrides(chars, words, idioms) {
       out[i] = 'de5';
     } else if (chars[i] === '传' && next === '》') {
       out[i] = 'zhuan4'; // a book of biographies: 《项羽传》
+    } else if (chars[i] === '场' && NUMBERS.includes(prev) && CHANG_AFTER.includes(next)) {
+      out[i] = 'chang2'; // 一场病, 一场梦, 一场空, 一场大雪 (but 一场战斗 chǎng)
+    } else if (chars[i] === '划' && !'计策规谋筹比'.includes(prev || '-') && !'分定拨清界策'.includes(next || '-')) {
+      out[i] = 'hua2'; // rowing: 往前划, 划船 (计划, 划分 are huà)
+    } else if (chars[i] === '擂' && next !== '台') {
+      out[i] = 'lei2'; // beating a drum: 擂鼓, 擂响 (擂台 lèi)
+    } else if (chars[i] === '铺' && '上在开满着成'.includes(next || '-')) {
+      out[i] = 'pu1'; // spreading: 铺上, 铺在 (书铺, 酒铺 pù)
     }
   }
   return out;
@@ -128,7 +141,7 @@ function overrides(chars, words, idioms) {
 // yì tiān, 一个 yí gè, 不对 bú duì). Word and idiom readings give the
 // citation tone (一 yī, 不 bù), so the change is made after them, from the
 // syllable that finally follows (不当 bú dàng once 当 is dàng). An
-// unstressed 不 of a word reading (舍不得, 睡不着) stays unstressed; `plain`
+// unstressed 不 (舍不得, 睡不着, 好不好) stays unstressed; `plain`
 // (pinyin-pro's own reading of the line) decides only where the next
 // syllable is unstressed.
 function toneChanges(chars, syls, plain) {
@@ -139,7 +152,8 @@ function toneChanges(chars, syls, plain) {
     const p = plain[i] || '';
     const next = toneAt(i + 1);
     if (c === '不') {
-      if (syls[i] === 'bu5') continue;
+      // 会不会, 好不好 are unstressed; 一动不动 is not a question.
+      if (syls[i] === 'bu5' && !(chars[i - 2] === '一' && chars[i - 1] === chars[i + 1])) continue;
       if (!next) syls[i] = 'bu4';
       else if (next !== 5) syls[i] = next === 4 ? 'bu2' : 'bu4';
       else syls[i] = /^bu[24]$/.test(p) ? p : 'bu4';
