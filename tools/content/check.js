@@ -6,8 +6,8 @@
 //
 // Prints one line per failed check and closes with
 // "content: N passed, M failed"; exits non-zero when anything failed.
-// --determinism also builds the database and the strings twice into
-// temporary folders and compares their bytes.
+// --determinism also builds the database, the strings and the story
+// transcripts twice into temporary folders and compares their bytes.
 
 const fs = require('fs');
 const os = require('os');
@@ -340,17 +340,22 @@ async function checkMeasures(db, dict, results, dir) {
 
 // Builds database and strings twice into fresh folders and compares bytes.
 async function checkDeterminism(results) {
-  const { buildDatabase, buildStrings, STORIES_DIR } = require('./build');
+  const { buildDatabase, buildStrings, storyTranscript, STORIES_DIR } = require('./build');
   const { loadStories } = require('./lib/stories');
   const dirs = [0, 1].map(() => fs.mkdtempSync(path.join(os.tmpdir(), 'fablewick-det-')));
   try {
     const stories = loadStories(STORIES_DIR);
+    const { makeReader, idiomNames } = require('./lib/idioms');
     for (const d of dirs) {
       console.log(`determinism: building into ${d}`);
       buildDatabase(d, stories);
       buildStrings(d, path.join(d, 'fablewick.db3'));
+      // The transcripts, all in one file: a fresh reader each time.
+      const reading = makeReader();
+      const names = new Set(idiomNames());
+      fs.writeFileSync(path.join(d, 'transcripts.txt'), stories.map((s) => storyTranscript(s, reading, names)).join('\n'));
     }
-    for (const f of ['fablewick.db3', 'strings.plist']) {
+    for (const f of ['fablewick.db3', 'strings.plist', 'transcripts.txt']) {
       await results.check(`${f} is reproducible`, () => {
         const [a, b] = dirs.map((d) => fs.readFileSync(path.join(d, f)));
         if (a.equals(b)) return null;
