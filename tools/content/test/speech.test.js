@@ -6,7 +6,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { pinyin } = require('pinyin-pro');
-const { markedToNumbered, speakable, storyScript } = require('../lib/speech');
+const { markedToNumbered, speakable, storyScript, transcriptScript } = require('../lib/speech');
 
 test('marked syllables become numbered ones', () => {
   const cases = [['zhāo', 'zhao1'], ['lǜ', 'lü4'], ['shén', 'shen2'], ['hǎo', 'hao3'], ['zi', 'zi5']];
@@ -25,6 +25,17 @@ test('the voice reads the script as Mandarin, not spelled out in English', () =>
   fs.rmSync(file);
   assert.ok(!phonemes.includes('(en)'), phonemes);
   assert.match(phonemes, /s\.'ou21/); // shou3
+});
+
+test('the committed 负荆请罪 transcript makes the voice say xiàng in 蔺相如', () => {
+  const text = fs.readFileSync(path.join(__dirname, '..', '..', '..', 'content', 'transcripts', 'fu_jing_qing_zui.txt'), 'utf8');
+  const file = path.join(os.tmpdir(), `speech-fj-${process.pid}.ssml`);
+  fs.writeFileSync(file, transcriptScript(text));
+  const phonemes = execFileSync('espeak-ng', ['-v', 'cmn-latn-pinyin', '-m', '-q', '-x', '-f', file], { encoding: 'utf8' });
+  fs.rmSync(file);
+  // lin4 xiang4 ru2: falling tones (51) on 蔺 and 相, rising (35) on 如.
+  assert.match(phonemes, /l'i51n_\| S;'iA51N_\| z\.'u35/);
+  assert.doesNotMatch(phonemes, /S;'iA55N_\| z\.'u35/);
 });
 
 test('polyphonic characters in story sentences take the reading of their word', () => {
