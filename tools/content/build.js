@@ -268,20 +268,30 @@ async function main() {
     // 3. recordings, each from its transcript
     if (wanted('recordings')) {
       const stale = stories.filter((s) => !stamps.fresh(`transcripts/${s.file}.txt`, transcriptInputs(s)));
+      const unreadable = new Set();
       if (stale.length) {
         const { makeReader, idiomNames } = require('./lib/idioms');
         const reading = makeReader();
         const names = new Set(idiomNames());
         for (const s of stale) {
           const rel = `transcripts/${s.file}.txt`;
-          writeAtomic(path.join(outDir, rel), storyTranscript(s, reading, names));
-          stamps.data[rel] = transcriptInputs(s);
+          try {
+            writeAtomic(path.join(outDir, rel), storyTranscript(s, reading, names));
+            stamps.data[rel] = transcriptInputs(s);
+          } catch (err) {
+            // A character the readings do not know: that story is not recorded.
+            failures.push(`transcript of ${err.message}`);
+            unreadable.add(s.file);
+            fs.rmSync(path.join(outDir, rel), { force: true });
+            delete stamps.data[rel];
+          }
         }
         stamps.save();
       }
       const todo = [];
       const differ = [];
       for (const s of stories) {
+        if (unreadable.has(s.file)) continue;
         const text = fileText(path.join(outDir, 'transcripts', `${s.file}.txt`));
         const committed = path.join(TRANSCRIPTS_DIR, `${s.file}.txt`);
         if (!fs.existsSync(committed) || fileText(committed) !== text) {

@@ -74,6 +74,15 @@ test('build, rebuild nothing, follow a removed story, refuse an unknown title', 
   assert.match(build('--update-transcripts').stdout, /removed .*transcripts\/hua_she_tian_zu\.txt/);
   assert.ok(!fs.existsSync(path.join(fx.out, 'chengyu', 'hua_she_tian_zu.mp3')));
 
+  // A character without a reading shifts every syllable after it: that story
+  // alone is refused.
+  fx.story('shou_zhu_dai_tu', '守株待兔', '从前有个农夫\u4dbf。');
+  const unreadable = build('--update-transcripts');
+  assert.strictEqual(unreadable.status, 1);
+  assert.match(unreadable.stderr, /transcript of shou_zhu_dai_tu: "从前有个农夫\u4dbf。…" has 7 characters but 6 syllables/);
+  assert.match(unreadable.stdout, /recordings: 0 of 1 to record/);
+  fx.story('shou_zhu_dai_tu', '守株待兔', '从前宋国有个农夫。');
+
   fx.story('no_such', '并无此语', '正文。');
   const bad = build();
   assert.strictEqual(bad.status, 1);
