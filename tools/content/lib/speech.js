@@ -43,10 +43,11 @@ function markedToNumbered(syl) {
   return `${out}${tone}`;
 }
 
-// Punctuation the voice pauses at; everything else that is not a syllable
-// (quotes, brackets, title marks) is dropped.
+// A Chinese character: one syllable each.
 const HAN = /[\u3400-\u9fff]/;
 
+// Punctuation the voice pauses at; everything else that is not a syllable
+// (quotes, brackets, title marks) is dropped.
 const PAUSES = { '，': ',', '、': ',', '；': ';', '：': ',', '。': '.', '！': '!', '？': '?', '…': ',', '—': ',', ',': ',', '.': '.', '!': '!', '?': '?', ';': ';', ':': ',' };
 
 // A line of Chinese text as numbered pinyin with spoken tones (tone sandhi
