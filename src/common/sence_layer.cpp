@@ -24,11 +24,12 @@ bool SenceLayer::hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly
 }
 
 bool SenceLayer::initSence(bool seedRandom) {
+    auto& engine = wick::Engine::current();
+    bindContext(engine.nodeContext()); // before the layer takes the window's size from it
     if (!wick::Layer::init())
         return false;
     if (seedRandom)
         std::srand(static_cast<unsigned>(std::time(nullptr)));
-    auto& engine = wick::Engine::current();
     const wick::Size size = engine.director().getWinSize();
     m_w = size.width;
     m_h = size.height;
@@ -37,18 +38,17 @@ bool SenceLayer::initSence(bool seedRandom) {
 }
 
 void SenceLayer::registerInput() {
-    auto& dispatcher = wick::Engine::current().eventDispatcher();
     auto touch = wick::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(false);
     touch->onTouchBegan = [this](wick::Touch* t) { return onTouchBegan(t); };
     touch->onTouchMoved = [this](wick::Touch* t) { onTouchMoved(t); };
     touch->onTouchEnded = [this](wick::Touch* t) { onTouchEnded(t); };
     touch->onTouchCancelled = [this](wick::Touch* t) { onTouchCancelled(t); };
-    dispatcher.addListenerWithSceneGraphPriority(touch, this);
+    addInputListener(touch);
 
     auto keys = wick::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](wick::KeyCode code) { onKeyReleased(code); };
-    dispatcher.addListenerWithSceneGraphPriority(keys, this);
+    addInputListener(keys);
 }
 
 bool SenceLayer::onTouchBegan(wick::Touch*) { return true; }
@@ -60,7 +60,7 @@ void SenceLayer::onKeyReleased(wick::KeyCode code) {
 
 wick::Sprite* SenceLayer::addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z,
                                         wick::Vec2 anchor) {
-    auto sprite = wick::Sprite::create(file);
+    auto sprite = wick::Sprite::create(nodeContext(), file);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(x * m_w, y * m_h);
     sprite->setScale(m_w / wick::kDesignWidth * sx, m_h / wick::kDesignHeight * sy);

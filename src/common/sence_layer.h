@@ -9,6 +9,7 @@
 namespace wick {
 class Configuration;
 class ListView;
+class NodeContext;
 class Sprite;
 class Touch;
 } // namespace wick
@@ -31,6 +32,9 @@ public:
     static bool hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly);
 
 protected:
+    // The context the layer was given at set-up; nodes the screen makes take it.
+    [[nodiscard]] wick::NodeContext& nodeContext() const { return *getContext(); }
+
     // The framework layer's own set-up, then (when `seedRandom`) the pseudo-random generator seeded
     // with the current time in seconds, then W, H and the dictionary. False when the layer's
     // set-up fails.

@@ -61,7 +61,8 @@ bool Game100SearchSence::init() {
     m_modeGroup = group.get();
     addChild(group, 0);
     for (const auto& mode : kModes) {
-        auto button = wick::RadioButton::create("game100_search_radion_off.png", "game100_search_radion_on.png");
+        auto button =
+            wick::RadioButton::create(nodeContext(), "game100_search_radion_off.png", "game100_search_radion_on.png");
         button->setAnchorPoint({1.f, 0.5f});
         button->setPosition(mode.buttonX * m_w, kRadioRowHeight / 100.f * m_h);
         button->setScale(sx * kRadioScale);
@@ -72,7 +73,7 @@ bool Game100SearchSence::init() {
         m_modeGroup->addRadioButton(button.get());
         addChild(button, 0);
 
-        auto label = wick::Label::createWithSystemFont(GameUtil::text(mode.textKey), 40);
+        auto label = wick::Label::createWithSystemFont(nodeContext(), GameUtil::text(mode.textKey), 40);
         label->setTextColor(wick::Color4B(0, 0, 0, 255));
         label->setAnchorPoint({0.f, 0.5f});
         label->setPosition((mode.buttonX + 0.02f) * m_w, kRadioRowHeight / 100.f * m_h);
@@ -80,7 +81,7 @@ bool Game100SearchSence::init() {
         addChild(label, 0);
     }
 
-    auto box = wick::EditBox::create(wick::Size(350, 60), "game100_search_editbox.png");
+    auto box = wick::EditBox::create(nodeContext(), wick::Size(350, 60), "game100_search_editbox.png");
     box->setPosition(0.40f * m_w, 0.69f * m_h);
     box->setScale(0.7f * sx, 0.7f * sy);
     box->setFontSize(kSearchBoxFontSize);
@@ -94,7 +95,7 @@ bool Game100SearchSence::init() {
     m_searchBox = box.get();
     addChild(box, 0);
 
-    auto button = wick::Button::create("game100_search_btn.png", "game100_search_btn_light.png");
+    auto button = wick::Button::create(nodeContext(), "game100_search_btn.png", "game100_search_btn_light.png");
     button->setPosition(0.78f * m_w, 0.69f * m_h);
     button->setScale(sx * 0.75f, sx * 0.75f); // both factors from the width
     button->addTouchEventListener([this](wick::Widget* w, wick::Widget::TouchEventType t) { onButtonClicked(w, t); });
@@ -118,7 +119,7 @@ bool Game100SearchSence::init() {
     if (s >= 1 && static_cast<size_t>(s) <= m_rows.size())
         m_list->jumpToItem(static_cast<size_t>(s - 1), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
 
-    auto count = wick::Label::createWithSystemFont(countText(), 35);
+    auto count = wick::Label::createWithSystemFont(nodeContext(), countText(), 35);
     count->setTextColor(wick::Color4B(0, 0, 0, 255));
     count->setPosition(0.51f * m_w, 0.09f * m_h);
     count->setScale(0.5f * sx, 0.5f * sy);
@@ -146,14 +147,14 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     const IdiomRow* row = rowAt(static_cast<int>(index) + 1);
     auto item = wick::Layout::create();
     item->setContentSize(m_itemSize);
-    auto bg = wick::Button::create(kItemBg, kItemBgLight);
+    auto bg = wick::Button::create(nodeContext(), kItemBg, kItemBgLight);
     bg->setScale9Enabled(true);
     bg->setContentSize(m_itemSize);
     // The button only shows the press; the list's selection opens the idiom, and a drag takes the
     // press away.
     bg->setPosition(m_itemSize.width / 2.f, m_itemSize.height / 2.f);
     item->addChild(bg);
-    auto name = wick::Label::createWithSystemFont(row ? row->name : std::string(), 40);
+    auto name = wick::Label::createWithSystemFont(nodeContext(), row ? row->name : std::string(), 40);
     name->setTextColor(wick::Color4B(0, 0, 0, 255));
     name->setAnchorPoint({0.f, 0.5f});
     name->setPosition(0.03f * m_itemSize.width, 0.5f * m_itemSize.height);

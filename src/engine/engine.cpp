@@ -67,6 +67,8 @@ Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode),
     m_textures = std::make_unique<TextureCache>(*p.files, *p.imageDecoder, *p.renderer);
     m_textRasters = std::make_unique<TextRasterCache>();
     m_director = std::make_unique<Director>(windowSize, *p.textInput);
+    m_nodeContext = std::make_shared<NodeContext>(*m_director, *m_textures, *p.textEngine, *m_textRasters);
+    m_director->setNodeContext(m_nodeContext);
 }
 
 Engine::~Engine() {
@@ -75,6 +77,8 @@ Engine::~Engine() {
     m_director->purge();
     m_queue->drain();
     m_director->actionManager().removeAll();
+    // Nodes still held elsewhere keep the context, detached: they no longer reach the services.
+    m_nodeContext->detach();
     m_textRasters.reset();
     m_textures.reset();
     m_director.reset();

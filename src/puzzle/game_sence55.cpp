@@ -72,8 +72,8 @@ bool GameSence55::init() {
     m_chengYuInfoBg->setVisible(false);
     m_chengYuNameLabel = addLabel("", 84, 0.5f, 0.51f, 1);
     m_chengYuNameLabel->setVisible(false);
-    auto content = wick::Label::createWithSystemFont("", 46, wick::Size(730, 600), wick::TextHAlignment::Left,
-                                                     wick::TextVAlignment::Top);
+    auto content = wick::Label::createWithSystemFont(nodeContext(), "", 46, wick::Size(730, 600),
+                                                     wick::TextHAlignment::Left, wick::TextVAlignment::Top);
     content->setPosition(0.52f * m_w, 0.28f * m_h);
     content->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
     content->setVisible(false);
@@ -90,7 +90,7 @@ bool GameSence55::init() {
 }
 
 wick::Label* GameSence55::addLabel(const std::string& text, float size, float x, float y, int z) {
-    auto label = wick::Label::createWithSystemFont(text, size);
+    auto label = wick::Label::createWithSystemFont(nodeContext(), text, size);
     label->setPosition(x * m_w, y * m_h);
     label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
     wick::Label* raw = label.get();
@@ -121,7 +121,7 @@ void GameSence55::addSelectFontBg(int count) {
 void GameSence55::addSelectFonts() {
     const wick::Vec2 shift(-m_w / wick::kDesignWidth, -m_h / wick::kDesignHeight);
     for (const auto& [p, tile] : m_selectFontBgMap) {
-        auto label = wick::Label::createWithSystemFont(m_round->answerText(p), 64);
+        auto label = wick::Label::createWithSystemFont(nodeContext(), m_round->answerText(p), 64);
         label->setTextColor(wick::Color4B(255, 255, 255, 255));
         label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
         label->setTag(p);
@@ -221,7 +221,8 @@ void GameSence55::runAnimOnce(const char* prefix, int frames, float x, float y, 
 }
 
 void GameSence55::playPointAnimam(float fromX, float fromY, float toX, float toY, bool add, int amount) {
-    auto image = wick::Sprite::create(GameUtil::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
+    auto image =
+        wick::Sprite::create(nodeContext(), GameUtil::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
     image->setPosition(fromX, fromY);
     image->setAnchorPoint(wick::Vec2(0.5f, 0.f));
     GameUtil::applyGridScale(*image, 0.25f);

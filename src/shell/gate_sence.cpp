@@ -35,12 +35,12 @@ bool GateSence::init() {
         GameUtil::startSceneMusic("bgmusic_gate.mp3", 0.5f);
 
     // Through the cache: the loading scene put it there; a missing file gives an empty sprite.
-    auto background = wick::Sprite::create("gatebg.png");
+    auto background = wick::Sprite::create(nodeContext(), "gatebg.png");
     background->setPosition(GameUtil::gridPosition(50, 50));
     GameUtil::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    auto back = wick::Sprite::create("btn_fallback.png");
+    auto back = wick::Sprite::create(nodeContext(), "btn_fallback.png");
     back->setPosition(GameUtil::gridPosition(10, 7));
     GameUtil::applyGridScale(*back, 1.f);
     m_backImage = back.get();
@@ -63,7 +63,7 @@ bool GateSence::init() {
     addChild(list, 0);
 
     for (int i = 1; i <= LoadingSence::objNum; ++i) {
-        auto entry = wick::Button::create(GameUtil::frameName("gatebg_", i));
+        auto entry = wick::Button::create(nodeContext(), GameUtil::frameName("gatebg_", i));
         entry->setScale9Enabled(true);
         // No window factor here: the list's own scale supplies it.
         entry->setScale(0.7f);

@@ -84,18 +84,18 @@ bool LoadingSence::init() {
     auto& cache = wick::Engine::current().textureCache();
 
     // Synchronously through the cache, so the background is there in the first frame.
-    auto background = wick::Sprite::create("menubg.png");
+    auto background = wick::Sprite::create(nodeContext(), "menubg.png");
     background->setPosition(GameUtil::gridPosition(50, 50));
     GameUtil::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    auto caption = wick::Label::createWithSystemFont(GameUtil::text("loading"), 30);
+    auto caption = wick::Label::createWithSystemFont(nodeContext(), GameUtil::text("loading"), 30);
     caption->setPosition(GameUtil::gridPosition(50, 55));
     GameUtil::applyGridScale(*caption, 1.f);
     m_captionLabel = caption.get();
     addChild(caption);
 
-    auto percent = wick::Label::createWithSystemFont("0%", 30);
+    auto percent = wick::Label::createWithSystemFont(nodeContext(), "0%", 30);
     percent->setPosition(GameUtil::gridPosition(50, 48));
     GameUtil::applyGridScale(*percent, 1.f);
     m_percentLabel = percent.get();

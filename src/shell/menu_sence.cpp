@@ -70,7 +70,7 @@ wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, fl
 }
 
 wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, float scaleX, float scaleY, int z) {
-    auto sprite = wick::Sprite::create(file);
+    auto sprite = wick::Sprite::create(nodeContext(), file);
     sprite->setPosition(GameUtil::gridPosition(x, y));
     GameUtil::applyGridScale(*sprite, scaleX, scaleY);
     wick::Sprite* raw = sprite.get();
@@ -131,9 +131,10 @@ void MenuSence::fireworkUpdate(float) {
 wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
                                        float boxWidth, float boxHeight) {
     auto label = boxWidth > 0.f
-                     ? wick::Label::createWithSystemFont(GameUtil::text(key), fontSize, wick::Size(boxWidth, boxHeight),
-                                                         wick::TextHAlignment::Left, wick::TextVAlignment::Top)
-                     : wick::Label::createWithSystemFont(GameUtil::text(key), fontSize);
+                     ? wick::Label::createWithSystemFont(nodeContext(), GameUtil::text(key), fontSize,
+                                                         wick::Size(boxWidth, boxHeight), wick::TextHAlignment::Left,
+                                                         wick::TextVAlignment::Top)
+                     : wick::Label::createWithSystemFont(nodeContext(), GameUtil::text(key), fontSize);
     label->setTextColor(link ? kBlue : kBlack);
     label->setPosition(GameUtil::gridPosition(x, y));
     GameUtil::applyGridScale(*label, 0.5f);

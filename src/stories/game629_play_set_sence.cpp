@@ -45,7 +45,7 @@ bool Game629PlaySetSence::init() {
     addGridSprite("game629_playset_title.png", 0.5f, 0.70f, 0.5f, 0.5f);
 
     auto addButton = [&](const char* image, float x, int tag) {
-        auto button = wick::Button::create(image);
+        auto button = wick::Button::create(nodeContext(), image);
         button->setPosition(x * m_w, 0.10f * m_h);
         button->setScale(0.75f * sx, 0.75f * sy);
         button->setTag(tag);
@@ -62,7 +62,8 @@ bool Game629PlaySetSence::init() {
     m_group = group.get();
     addChild(group, 0);
     for (int mode = 0; mode < 3; ++mode) {
-        auto radio = wick::RadioButton::create("game629_playset_radio_off.png", "game629_playset_radio_on.png");
+        auto radio =
+            wick::RadioButton::create(nodeContext(), "game629_playset_radio_off.png", "game629_playset_radio_on.png");
         radio->setAnchorPoint({1.f, 0.5f});
         radio->setPosition(0.28f * m_w, kModes[mode].y * m_h);
         radio->setScale(sx * m_radioScale);
@@ -70,7 +71,7 @@ bool Game629PlaySetSence::init() {
         m_radios[mode] = radio.get();
         addChild(radio, 0);
 
-        auto label = wick::Label::createWithSystemFont(GameUtil::text(kModes[mode].textKey), 60);
+        auto label = wick::Label::createWithSystemFont(nodeContext(), GameUtil::text(kModes[mode].textKey), 60);
         label->setTextColor(wick::Color4B(0, 0, 0, 255));
         label->setAnchorPoint({0.f, 0.5f});
         label->setPosition(0.31f * m_w, kModes[mode].y * m_h);

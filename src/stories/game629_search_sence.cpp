@@ -45,7 +45,7 @@ bool Game629SearchSence::init() {
     addGridSprite("game629_search_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("game629_search_topzhangshi.png", 0.5f, 0.85f, 1.f, 0.42f);
 
-    auto box = wick::EditBox::create(wick::Size(350, 60), "game629_search_editbox.png");
+    auto box = wick::EditBox::create(nodeContext(), wick::Size(350, 60), "game629_search_editbox.png");
     box->setPosition(0.32f * m_w, 0.84f * m_h);
     box->setScale(0.7f * sx, 0.7f * sy);
     box->setFontSize(kSearchBoxFontSize);
@@ -59,7 +59,7 @@ bool Game629SearchSence::init() {
     m_searchBox = box.get();
     addChild(box, 0);
 
-    auto button = wick::Button::create("game629_search_btn.png", "game629_search_btn_light.png");
+    auto button = wick::Button::create(nodeContext(), "game629_search_btn.png", "game629_search_btn_light.png");
     button->setPosition(0.79f * m_w, 0.84f * m_h);
     button->setScale(sx * 0.5f, sx * 0.6f); // both factors from the width
     button->addTouchEventListener([this](wick::Widget* w, wick::Widget::TouchEventType t) { onButtonClicked(w, t); });
@@ -71,7 +71,7 @@ bool Game629SearchSence::init() {
     addGridSprite("game629_search_smallbg.png", 0.5f, 0.05f, 0.8f, 0.3f);
     m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.05f, 1.f, 1.f);
 
-    auto count = wick::Label::createWithSystemFont("", 50);
+    auto count = wick::Label::createWithSystemFont(nodeContext(), "", 50);
     count->setPosition(0.54f * m_w, 0.05f * m_h);
     count->setScale(0.5f * sx, 0.5f * sy);
     m_countLabel = count.get();
@@ -110,17 +110,17 @@ std::shared_ptr<wick::Widget> Game629SearchSence::makeItem(size_t index) {
     auto item = wick::Layout::create(m_itemSize);
     // The button only shows the press; the list's selection opens the story, and a drag takes
     // the press away.
-    auto bg = wick::Button::create(kItemBg, kItemBgLight);
+    auto bg = wick::Button::create(nodeContext(), kItemBg, kItemBgLight);
     bg->setScale9Enabled(true);
     bg->setScale(kItemScaleX, kItemScaleY);
     item->addChildAtCentre(bg);
 
-    auto icon = wick::Sprite::create(kItemIcon);
+    auto icon = wick::Sprite::create(nodeContext(), kItemIcon);
     icon->setPosition(0.08f * m_itemSize.width, 0.5f * m_itemSize.height);
     icon->setScale(0.45f);
     item->addChild(icon);
 
-    auto title = wick::Label::createWithSystemFont(row ? row->get("d_title") : std::string(), 50);
+    auto title = wick::Label::createWithSystemFont(nodeContext(), row ? row->get("d_title") : std::string(), 50);
     title->setTextColor(wick::Color4B(0, 0, 0, 255));
     title->setAnchorPoint({0.f, 0.5f});
     title->setPosition(0.18f * m_itemSize.width, 0.5f * m_itemSize.height);

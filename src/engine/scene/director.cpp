@@ -5,40 +5,25 @@
 
 #include "engine/base/log.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/node_context.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition.h"
 
 namespace wick {
 
-Director* Director::s_current = nullptr;
+Director::Director(Size winSize, TextInputService& textInput) : m_winSize(winSize), m_dispatcher(textInput) {}
 
-Director::Director(Size winSize, TextInputService& textInput) : m_winSize(winSize), m_dispatcher(textInput) {
-    // A second director would split the tree's timers and input between two owners.
-    if (s_current) {
-        logError("Director", "only one director may exist at a time");
-        std::abort();
-    }
-    s_current = this;
-}
-
-Director::~Director() {
-    // Scenes still held go with the members; their nodes then find no director and leave alone
-    // the services, which are going too.
-    s_current = nullptr;
-}
-
-Director& Director::current() {
-    assert(s_current && "Director: no director is running");
-    return *s_current;
-}
-
-bool Director::exists() { return s_current != nullptr; }
+// Scenes still held go with the members; the Engine has detached the context by then, so their
+// nodes leave alone the services, which are going too.
+Director::~Director() = default;
 
 void Director::setOpenGLView(std::unique_ptr<View> view) { m_view = std::move(view); }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene)
         return;
+    if (m_context)
+        scene->bindContext(*m_context);
     m_redrawRequested = true;
     m_running = std::move(scene);
     m_running->onEnter();
@@ -52,6 +37,8 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
         runWithScene(std::move(scene));
         return;
     }
+    if (m_context)
+        scene->bindContext(*m_context);
     m_next = std::move(scene);
 }
 

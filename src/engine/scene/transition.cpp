@@ -5,6 +5,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/scene/director.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
@@ -40,6 +41,13 @@ float TransitionScene::progress() const {
     return static_cast<float>(std::clamp(m_elapsed / m_duration, 0.0, 1.0));
 }
 
+void TransitionScene::onContextBound() {
+    Scene::onContextBound();
+    // The scenes it shows are not its children: they get the context from it.
+    if (m_in)
+        m_in->bindContext(*getContext());
+}
+
 void TransitionScene::onEnter() {
     Scene::onEnter();
     m_in->onEnter();
@@ -61,7 +69,8 @@ void TransitionScene::finish() {
     std::shared_ptr<Scene> out = std::move(m_out);
     onExit();
     cleanup();
-    Director::current().finishTransition(m_in);
+    if (NodeContext* c = getContext(); c && c->isAttached())
+        c->director().finishTransition(m_in);
     // The outgoing scene is released here; the transition when the director lets go of `self`.
 }
 

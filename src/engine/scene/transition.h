@@ -39,6 +39,9 @@ public:
     void onEnter() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
 
+protected:
+    void onContextBound() override;
+
 private:
     friend class Director;
     void setOutScene(std::shared_ptr<Scene> out) { m_out = std::move(out); }

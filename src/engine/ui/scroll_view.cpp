@@ -4,9 +4,10 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/input/event_listener.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/director.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
@@ -176,6 +177,16 @@ void ScrollView::onExit() {
     Widget::onExit();
 }
 
+double ScrollView::clockNow() const {
+    NodeContext* c = getContext();
+    return c && c->isAttached() ? c->director().totalTime() : 0.0;
+}
+
+double ScrollView::frameInterval() const {
+    NodeContext* c = getContext();
+    return c && c->isAttached() ? c->director().getAnimationInterval() : 1.0 / 60.0;
+}
+
 void ScrollView::bindCatcher() {
     if (m_catcherListener)
         return;
@@ -187,23 +198,20 @@ void ScrollView::bindCatcher() {
     l->onTouchEnded = [this](Touch* t) { scrollTouchEnded(t, false); };
     l->onTouchCancelled = [this](Touch* t) { scrollTouchEnded(t, true); };
     m_catcherListener = l;
-    auto& dispatcher = Engine::current().eventDispatcher();
-    dispatcher.addListenerWithSceneGraphPriority(std::move(l), m_catcher.get());
+    m_catcher->addInputListener(std::move(l));
     // On the view itself, not the catcher: a view inside this one is drawn after this node, so
     // it hears the wheel first.
     auto wheel = EventListenerWheel::create();
     wheel->onWheel = [this](Vec2 location, Vec2 notches) { return scrollByWheel(location, notches); };
     m_wheelListener = wheel;
-    dispatcher.addListenerWithSceneGraphPriority(std::move(wheel), this);
+    addInputListener(std::move(wheel));
 }
 
 void ScrollView::unbindCatcher() {
     if (!m_catcherListener)
         return;
-    if (Engine::exists()) {
-        Engine::current().eventDispatcher().removeListener(m_catcherListener.get());
-        Engine::current().eventDispatcher().removeListener(m_wheelListener.get());
-    }
+    m_catcher->removeInputListener(m_catcherListener.get());
+    removeInputListener(m_wheelListener.get());
     m_catcherListener.reset();
     m_wheelListener.reset();
 }
@@ -250,7 +258,7 @@ bool ScrollView::scrollTouchBegan(Touch* touch) {
         m_velocity = {};
     }
     m_samples.clear();
-    m_samples.push_back({Engine::current().director().totalTime(), touch->getLocation()});
+    m_samples.push_back({clockNow(), touch->getLocation()});
     return true;
 }
 
@@ -263,7 +271,7 @@ void ScrollView::scrollTouchMoved(Touch* touch) {
         return;
     std::shared_ptr<Node> hold = weak_from_this().lock();
     const Vec2 p = touch->getLocation();
-    const double now = Engine::current().director().totalTime();
+    const double now = clockNow();
     m_samples.push_back({now, p});
     while (m_samples.size() > 2 && now - m_samples.front().time > kVelocityWindow * 2)
         m_samples.pop_front();
@@ -311,7 +319,7 @@ void ScrollView::scrollTouchMoved(Touch* touch) {
 Vec2 ScrollView::velocityAtRelease(Vec2 releasePoint) const {
     if (!m_inertia || m_samples.empty())
         return {};
-    const double now = Engine::current().director().totalTime();
+    const double now = clockNow();
     // The finger rested before lifting: no fling.
     if (now - m_samples.back().time > kVelocityWindow)
         return {};
@@ -322,7 +330,7 @@ Vec2 ScrollView::velocityAtRelease(Vec2 releasePoint) const {
             break;
         }
     }
-    const double interval = Engine::current().director().getAnimationInterval();
+    const double interval = frameInterval();
     const double dt = std::max(now - ref->time, interval > 0 ? interval : 1.0 / 60.0);
     Vec2 v = toLocalDelta(releasePoint - ref->position) * static_cast<float>(1.0 / dt);
     if (!allowsX())

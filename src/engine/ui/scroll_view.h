@@ -159,6 +159,9 @@ private:
     void startAutoScroll();
     void reportEdges(Vec2 before, Vec2 after);
     void bindCatcher();
+    // The director's clock and frame interval, in seconds (0 and 1/60 without a context).
+    [[nodiscard]] double clockNow() const;
+    [[nodiscard]] double frameInterval() const;
     void unbindCatcher();
     // A wheel scroll at `location`: moves the content within its range (no bounce, no inertia).
     bool scrollByWheel(Vec2 location, Vec2 notches);

@@ -108,7 +108,7 @@ TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
 
 TEST(Sprite, MissingFileGivesAnEmptySpriteThatKeepsItsName) {
     EngineFixture f;
-    auto s = Sprite::create("nowhere.png");
+    auto s = Sprite::create(f.engine().nodeContext(), "nowhere.png");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->getContentSize(), Size());
     EXPECT_EQ(s->describeImage(), "nowhere.png");
@@ -121,7 +121,7 @@ TEST(Node, BoundingBoxIncludesScaleAndAnchorAndWorldPointsMapBack) {
     parent->setPosition(200, 300);
     parent->setScale(2.f);
     f.scene()->addChild(parent);
-    auto s = Sprite::create("box.png");
+    auto s = Sprite::create(f.engine().nodeContext(), "box.png");
     s->setPosition(10, 20);
     s->setScale(0.5f, 2.f);
     parent->addChild(s);
@@ -210,7 +210,7 @@ TEST(TextLayout, BoxRasterKeepsOnlyTheRowsWithLines) {
 
 TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EngineFixture f;
-    auto l = Label::createWithSystemFont("共 10 个", 30);
+    auto l = Label::createWithSystemFont(f.engine().nodeContext(), "共 10 个", 30);
     f.scene()->addChild(l);
     for (int i = 0; i < 5; ++i)
         f.engine().render();
@@ -222,13 +222,13 @@ TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EXPECT_EQ(l->getContentSize().width, 60.f);
     f.engine().render();
     EXPECT_EQ(l->rasterCount(), 2u);
-    auto boxed = Label::createWithSystemFont("很长的一段文字", 30, Size(720, 2400));
+    auto boxed = Label::createWithSystemFont(f.engine().nodeContext(), "很长的一段文字", 30, Size(720, 2400));
     EXPECT_EQ(boxed->getContentSize(), Size(720, 2400));
 }
 
 TEST(Label, ANewTextIsAnchoredOnItsPositionAtOnce) {
     EngineFixture f;
-    auto l = Label::createWithSystemFont("", 30);
+    auto l = Label::createWithSystemFont(f.engine().nodeContext(), "", 30);
     l->setPosition(240, 400);
     f.scene()->addChild(l);
     EXPECT_FLOAT_EQ(l->getBoundingBox().midX(), 240.f); // the empty text's placement, now worked out
@@ -241,18 +241,24 @@ TEST(Label, ANewTextIsAnchoredOnItsPositionAtOnce) {
 
 TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
     EngineFixture f;
-    auto first = Label::createWithSystemFont("守株待兔", 40);
-    first->getContentSize();
+    // Labels rasterise when drawn (measuring draws nothing).
+    auto drawn = [&f](const std::shared_ptr<Label>& l) {
+        f.scene()->addChild(l);
+        f.render();
+    };
+    auto first = Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40);
+    drawn(first);
     ASSERT_EQ(first->rasterCount(), 1u);
     // A list item made again: same text, font, size and box, another colour.
-    auto again = Label::createWithSystemFont("守株待兔", 40);
+    auto again = Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40);
     again->setTextColor(Color4B(0, 0, 0, 255));
+    drawn(again);
     EXPECT_EQ(again->getContentSize(), first->getContentSize());
     EXPECT_EQ(again->rasterCount(), 0u) << "taken from the cache";
-    for (auto other :
-         {Label::createWithSystemFont("守株待兔", 41), Label::createWithSystemFont("守株待兔", 40, Size(200, 60)),
-          Label::createWithSystemFont("守株待鸟", 40)}) {
-        other->getContentSize();
+    for (auto other : {Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 41),
+                       Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40, Size(200, 60)),
+                       Label::createWithSystemFont(f.engine().nodeContext(), "守株待鸟", 40)}) {
+        drawn(other);
         EXPECT_EQ(other->rasterCount(), 1u) << other->getString();
     }
 }
@@ -272,7 +278,7 @@ TEST(TextRasterCache, DropsTheLeastRecentlyUsedFirst) {
 TEST(ProgressTimer, ReversedBarShowsTheRestOfTheSprite) {
     EngineFixture f;
     f.writeAsset("bar.png", "200 20");
-    auto p = ProgressTimer::create(Sprite::create("bar.png"));
+    auto p = ProgressTimer::create(Sprite::create(f.engine().nodeContext(), "bar.png"));
     using Rects = std::vector<Rect>;
     struct Case {
         Vec2 midpoint, rate;

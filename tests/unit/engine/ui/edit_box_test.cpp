@@ -202,7 +202,7 @@ TEST(EditBoxPaste, PastesTheClipboardAsTypedText) {
         p.textInput = std::move(clipboard);
         Engine engine(std::move(p), {480.f, 800.f}, RunMode::Headless);
         auto scene = Scene::create();
-        auto box = EditBox::create({200.f, 40.f}, "");
+        auto box = EditBox::create(engine.nodeContext(), {200.f, 40.f}, "");
         box->setPosition(240.f, 400.f);
         box->setMaxLength(3);
         box->setInputMode(EditBox::InputMode::SingleLine);
