@@ -143,25 +143,20 @@ double AppHost::frameInterval() const { return m_engine->director().getAnimation
 
 void AppHost::handleEvent(const wick::PlatformEvent& e) {
     auto& d = m_engine->director();
-    auto& dispatcher = m_engine->eventDispatcher();
     using K = wick::PlatformEvent::Kind;
     switch (e.kind) {
-    case K::Touch: d.handleTouch(e.touch); break;
-    case K::Wheel: d.handleWheel(e.touch.location, e.wheel); break;
-    case K::KeyPressed: d.handleKeyPressed(e.key); break;
-    case K::KeyReleased: d.handleKeyReleased(e.key); break;
-    case K::KeyRepeated: dispatcher.dispatchKeyRepeated(e.key); break;
-    case K::Text: dispatcher.dispatchText(e.text); break;
-    case K::Composition: dispatcher.dispatchComposition(e.text); break;
-    case K::Paste:
-        // Pasted text goes through the same path as typed text, so the field's limits apply.
-        if (m_engine->textInput().hasClipboardText())
-            dispatcher.dispatchText(m_engine->textInput().clipboardText());
-        break;
     case K::Background: background(); break;
     case K::Foreground: foreground(); break;
     case K::Exposed: d.requestRedraw(); break;
     case K::Quit: m_quitRequested = true; break;
+    case K::Touch:
+    case K::Wheel:
+    case K::KeyPressed:
+    case K::KeyReleased:
+    case K::KeyRepeated:
+    case K::Text:
+    case K::Composition:
+    case K::Paste: d.handleInput(e); break;
     }
 }
 
@@ -220,7 +215,7 @@ void AppHost::key(wick::KeyCode code) {
     m_engine->director().handleKeyReleased(code);
 }
 
-void AppHost::type(const std::string& text) { m_engine->eventDispatcher().dispatchText(text); }
+void AppHost::type(const std::string& text) { m_engine->director().handleText(text); }
 
 void AppHost::erase(int count) {
     // Characters of the focused field only: without one, Backspace would be the back key.

@@ -72,7 +72,7 @@ void Director::setNextScene() {
         running->finish();
     std::shared_ptr<Scene> old = std::move(m_running);
     m_redrawRequested = true;
-    m_dispatcher.cancelActiveTouch(m_winSize.height);
+    m_dispatcher.cancelActiveTouch();
     auto* incomingTransition = dynamic_cast<TransitionScene*>(next.get());
     if (old) {
         old->onExitTransitionDidStart();
@@ -127,10 +127,32 @@ void Director::handleTouch(const TouchInput& input) {
     if (!m_animating || !m_running)
         return;
     if (isInTransition()) {
-        m_dispatcher.cancelActiveTouch(m_winSize.height);
+        m_dispatcher.cancelActiveTouch();
         return;
     }
-    m_dispatcher.dispatchTouch(m_running.get(), input, m_winSize.height);
+    m_dispatcher.dispatchTouch(m_running.get(), input);
+}
+
+void Director::handleInput(const PlatformEvent& e) {
+    using K = PlatformEvent::Kind;
+    switch (e.kind) {
+    case K::Touch: handleTouch(e.touch); break;
+    case K::Wheel: handleWheel(e.touch.location, e.wheel); break;
+    case K::KeyPressed: handleKeyPressed(e.key); break;
+    case K::KeyReleased: handleKeyReleased(e.key); break;
+    case K::KeyRepeated: m_dispatcher.dispatchKeyRepeated(e.key); break;
+    case K::Text: m_dispatcher.dispatchText(e.text); break;
+    case K::Composition: m_dispatcher.dispatchComposition(e.text); break;
+    case K::Paste:
+        // Pasted text goes through the same path as typed text, so the field's limits apply.
+        if (m_dispatcher.textInputService().hasClipboardText())
+            m_dispatcher.dispatchText(m_dispatcher.textInputService().clipboardText());
+        break;
+    case K::Background:
+    case K::Foreground:
+    case K::Exposed:
+    case K::Quit: break; // the host's own
+    }
 }
 
 void Director::handleWheel(Vec2 location, Vec2 notches) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/input/key_code.h"
+#include "engine/input/platform_event.h"
 #include "engine/input/touch.h"
 #include "engine/scene/action_manager.h"
 #include "engine/scene/event_dispatcher.h"
@@ -92,11 +93,19 @@ public:
     // The window's pixels were lost (uncovered, resized): the next frame is drawn whatever changed.
     void requestRedraw() { m_redrawRequested = true; }
 
-    // Input from the host; ignored while a transition runs or when animation is stopped.
+    // The one door for input: every touch, wheel, key, key repeat, text, composition and paste
+    // the host receives, in the order it arrived, as plain data. Touches, wheels and key presses
+    // and releases are ignored while a transition runs or when animation is stopped; text,
+    // compositions, pastes and key repeats go to the focused text field whatever the scene does
+    // (the field leaves the focus when its scene exits). Window events (background, foreground,
+    // exposed, quit) are the host's and are ignored here.
+    void handleInput(const PlatformEvent& event);
+    // The same, one kind at a time (scripts and tests).
     void handleTouch(const TouchInput& input);
     void handleWheel(Vec2 location, Vec2 notches);
     void handleKeyPressed(KeyCode code);
     void handleKeyReleased(KeyCode code);
+    void handleText(const std::string& text) { handleInput({.kind = PlatformEvent::Kind::Text, .text = text}); }
 
     // Releases the running scene (end of program or of a test).
     void purge();

@@ -33,7 +33,7 @@ protected:
         ui.layer().addChild(b);
         return ref;
     }
-    void type(const std::string& s) { ui.engine().eventDispatcher().dispatchText(s); }
+    void type(const std::string& s) { ui.engine().director().handleText(s); }
     void backspace() { ui.engine().director().handleKeyReleased(KeyCode::Backspace); }
     void enter() { ui.engine().director().handleKeyReleased(KeyCode::Enter); }
 
@@ -52,6 +52,35 @@ TEST_F(EditBoxTest, TapFocusesAndTypedTextArrives) {
     EXPECT_EQ(box.getText(), "成语");
     EXPECT_EQ(box.describeText(), "成语");
     EXPECT_EQ(rec.log, (std::vector<std::string>{"began", "changed:成语"}));
+}
+
+// The host hands every input kind to the director's one door, in the order it arrived.
+TEST_F(EditBoxTest, EveryInputKindReachesTheFieldThroughTheDirector) {
+    EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
+    auto& d = ui.engine().director();
+    using K = PlatformEvent::Kind;
+    auto event = [](K kind, std::string text = {}, KeyCode key = KeyCode::None) {
+        PlatformEvent e;
+        e.kind = kind;
+        e.text = std::move(text);
+        e.key = key;
+        return e;
+    };
+    const Vec2 centre = EngineFixture::centreOf(box);
+    d.handleInput({.kind = K::Touch, .touch = {TouchInput::Phase::Began, centre}});
+    d.handleInput({.kind = K::Touch, .touch = {TouchInput::Phase::Ended, centre}});
+    ASSERT_TRUE(box.isEditing());
+    d.handleInput(event(K::Text, "守株待兔"));
+    d.handleInput(event(K::Composition, "dai"));
+    EXPECT_EQ(box.getText(), "守株待兔");
+    d.handleInput(event(K::Composition, ""));
+    d.handleInput(event(K::KeyRepeated, {}, KeyCode::Backspace));
+    d.handleInput(event(K::KeyReleased, {}, KeyCode::Backspace));
+    EXPECT_EQ(box.getText(), "守株");
+    d.handleInput(event(K::Paste)); // the fixture's text service has no clipboard
+    d.handleInput(event(K::KeyReleased, {}, KeyCode::Enter));
+    EXPECT_FALSE(box.isEditing());
+    EXPECT_EQ(rec.log.back(), "return");
 }
 
 // The limit counts code points: three-byte ideographs, four-byte emoji and ASCII alike, and a cut
