@@ -41,6 +41,9 @@ enum class RunMode {
 // time. Main thread only, except where a service says otherwise.
 class Engine {
 public:
+    // Every service must be set but the key-value store and the queue (the Engine aborts with a
+    // message otherwise); the defaults named below are what fillNullServices
+    // (backends/null/null_platform.h) gives, which the platform factories call last.
     struct Platform {
         std::unique_ptr<Renderer> renderer;             // default: draws nothing
         std::unique_ptr<TextEngine> textEngine;         // default: no text

@@ -1,3 +1,4 @@
+#include "engine/backends/null/null_platform.h"
 #include "engine/ui/edit_box.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,7 @@ TEST(EditBoxPaste, PastesTheClipboardAsTypedText) {
         auto clipboard = std::make_unique<FakeClipboard>();
         FakeClipboard* service = clipboard.get();
         p.textInput = std::move(clipboard);
+        wick::fillNullServices(p, {480.f, 800.f});
         Engine engine(std::move(p), {480.f, 800.f}, RunMode::Headless);
         auto scene = Scene::create();
         auto box = EditBox::create(engine.nodeContext(), {200.f, 40.f}, "");
