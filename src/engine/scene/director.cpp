@@ -17,7 +17,7 @@ Director::Director(Size winSize, TextInputService& textInput) : m_winSize(winSiz
 // nodes leave alone the services, which are going too.
 Director::~Director() = default;
 
-void Director::setOpenGLView(std::unique_ptr<View> view) { m_view = std::move(view); }
+void Director::setView(std::unique_ptr<View> view) { m_view = std::move(view); }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene)

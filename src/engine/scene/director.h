@@ -46,8 +46,8 @@ public:
 
     Size getWinSize() const { return m_winSize; }
     // The drawing surface, or null before the app (or the host) has made one.
-    View* getOpenGLView() const { return m_view.get(); }
-    void setOpenGLView(std::unique_ptr<View> view);
+    View* getView() const { return m_view.get(); }
+    void setView(std::unique_ptr<View> view);
     void setWinSize(Size s) { m_winSize = s; }
 
     // The first scene, shown at once without a transition. It gets the director's context now.
