@@ -17,8 +17,8 @@ std::shared_ptr<wick::Scene> SenceLayer::wrapInScene(std::shared_ptr<wick::Node>
     return scene;
 }
 
-bool SenceLayer::hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly) {
-    if (!node || (visibleOnly && !node->isVisible()))
+bool SenceLayer::hits(const wick::Node* node, wick::Vec2 point, HitTest test) {
+    if (!node || (test == HitTest::VisibleOnly && !node->isVisible()))
         return false;
     return node->getBoundingBox().containsPoint(point);
 }

@@ -27,9 +27,12 @@ public:
     // empty scene.
     static std::shared_ptr<wick::Scene> wrapInScene(std::shared_ptr<wick::Node> layer);
 
-    // True when `node` exists, is visible (when `visibleOnly`) and its box in the layer contains
-    // `point` (framework coordinates); the scenes' elements are direct children of the layer.
-    static bool hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly);
+    // Whether a hidden element can still be hit (the scenes' back images are hit while hidden).
+    enum class HitTest { EvenHidden, VisibleOnly };
+    // True when `node` exists, is visible (for HitTest::VisibleOnly) and its box in the layer
+    // contains `point` (framework coordinates); the scenes' elements are direct children of the
+    // layer.
+    static bool hits(const wick::Node* node, wick::Vec2 point, HitTest test);
 
 protected:
     // The context the layer was given at set-up; nodes the screen makes take it.

@@ -116,7 +116,7 @@ wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float
 }
 
 bool Game100DetailSence::onTouchBegan(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
+    if (hits(m_backImage, touch->getLocation(), HitTest::EvenHidden))
         keyback();
     return true;
 }

@@ -233,7 +233,7 @@ void Game100SearchSence::editBoxTextChanged(wick::EditBox*, const std::string& t
 void Game100SearchSence::editBoxReturn(wick::EditBox*) {}
 
 bool Game100SearchSence::onTouchBegan(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
+    if (hits(m_backImage, touch->getLocation(), HitTest::EvenHidden))
         keyback();
     return true;
 }

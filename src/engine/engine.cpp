@@ -98,7 +98,8 @@ void Engine::frame(float dt) {
     // until it runs again, so no scene work happens behind the user's back.
     if (!m_director->isAnimating())
         return;
-    m_textures->deliverCompleted(m_mode == RunMode::Headless);
+    m_textures->deliverCompleted(m_mode == RunMode::Headless ? TextureCache::Delivery::AllQueued
+                                                             : TextureCache::Delivery::FinishedOnly);
     m_queue->drain();
     m_director->step(dt);
 }

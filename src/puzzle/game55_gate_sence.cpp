@@ -128,20 +128,20 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
         return;
     case Swipe::None: break;
     }
-    if (hits(m_backButton, p, false)) {
+    if (hits(m_backButton, p, HitTest::EvenHidden)) {
         keyback();
         return;
     }
-    if (hits(m_prevButton, p, false)) {
+    if (hits(m_prevButton, p, HitTest::EvenHidden)) {
         changePage(m_prevButton->getTag(), wick::TransitionKind::SlideInL);
         return;
     }
-    if (hits(m_nextButton, p, false)) {
+    if (hits(m_nextButton, p, HitTest::EvenHidden)) {
         changePage(m_nextButton->getTag(), wick::TransitionKind::SlideInR);
         return;
     }
     for (wick::Sprite* icon : m_gateIconList) {
-        if (!hits(icon, p, false))
+        if (!hits(icon, p, HitTest::EvenHidden))
             continue;
         const int level = icon->getTag();
         if (!puzzle_levels::isOpen(level, m_finishGateId)) {

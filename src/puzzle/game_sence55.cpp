@@ -166,12 +166,12 @@ void GameSence55::update(float) { m_round->tick(); }
 bool GameSence55::onTouchBegan(wick::Touch* touch) {
     const wick::Vec2 p = touch->getLocation();
     PuzzleRound::Hits h;
-    h.back = hits(m_backButton, p, false);
-    h.help = hits(m_helpButton, p, false);
-    h.helpDialog = hits(m_helpBg, p, false);
-    h.panel = hits(m_chengYuInfoBg, p, true);
+    h.back = hits(m_backButton, p, HitTest::EvenHidden);
+    h.help = hits(m_helpButton, p, HitTest::EvenHidden);
+    h.helpDialog = hits(m_helpBg, p, HitTest::EvenHidden);
+    h.panel = hits(m_chengYuInfoBg, p, HitTest::VisibleOnly);
     for (const auto& [position, tile] : m_selectFontBgMap) {
-        if (hits(tile, p, true)) {
+        if (hits(tile, p, HitTest::VisibleOnly)) {
             h.tile = position;
             break;
         }
@@ -212,7 +212,7 @@ void GameSence55::addRoundMsg(bool right) {
 void GameSence55::addRoundMsgCallBack(wick::Node* message) {
     const bool right = message->getTag() == 1;
     m_roundMsgEnd = message->getPosition();
-    removeChild(message, true);
+    removeChild(message);
     m_round->finishRound(right);
 }
 
@@ -343,8 +343,8 @@ void GameSence55::hintShown(const std::array<std::string, PuzzleRound::kSlots>& 
 }
 
 void GameSence55::hintClosed() {
-    removeChild(m_helpLabel, true);
-    removeChild(m_helpBg, true);
+    removeChild(m_helpLabel);
+    removeChild(m_helpBg);
     m_helpLabel = nullptr;
     m_helpBg = nullptr;
 }

@@ -105,7 +105,7 @@ void GateSence::chooseEntry(int index) {
 bool GateSence::onTouchBegan(wick::Touch*) { return true; }
 
 void GateSence::onTouchEnded(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
+    if (hits(m_backImage, touch->getLocation(), HitTest::EvenHidden))
         keyback();
 }
 

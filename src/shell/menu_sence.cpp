@@ -250,29 +250,29 @@ bool MenuSence::onTouchBegan(wick::Touch* touch) {
 }
 
 void MenuSence::touchFirstDialog(wick::Vec2 p) {
-    if (hits(m_firstOk, p, true)) {
+    if (hits(m_firstOk, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         hideFirstStartYszcAndYhxy();
         callAndroid(true);
-    } else if (hits(m_firstCancel, p, true)) {
+    } else if (hits(m_firstCancel, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         hideFirstStartYszcAndYhxy();
         showSecondStartYszcAndYhxy();
-    } else if (hits(m_privacyLink, p, true)) {
+    } else if (hits(m_privacyLink, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         openPolicyPage(kPrivacyPolicyPath);
-    } else if (hits(m_agreementLink, p, true)) {
+    } else if (hits(m_agreementLink, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         openPolicyPage(kUserAgreementPath);
     }
 }
 
 void MenuSence::touchSecondDialog(wick::Vec2 p) {
-    if (hits(m_secondOk, p, true)) {
+    if (hits(m_secondOk, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(true);
-    } else if (hits(m_secondExit, p, true)) {
+    } else if (hits(m_secondExit, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(false);
@@ -282,21 +282,21 @@ void MenuSence::touchSecondDialog(wick::Vec2 p) {
 }
 
 void MenuSence::touchMainScreen(wick::Vec2 p) {
-    if (hits(m_exitButton, p, false)) {
+    if (hits(m_exitButton, p, HitTest::EvenHidden)) {
         keyback();
-    } else if (hits(m_consentButton1, p, true) || hits(m_consentButton2, p, true)) {
+    } else if (hits(m_consentButton1, p, HitTest::VisibleOnly) || hits(m_consentButton2, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         showFirstStartYszcAndYhxy();
-    } else if (hits(m_feedbackButton, p, true)) {
+    } else if (hits(m_feedbackButton, p, HitTest::VisibleOnly)) {
         GameUtil::playClick();
         GameUtil::changeScene(CommentSence::createScene());
-    } else if (hits(m_delAccountButton, p, true)) {
+    } else if (hits(m_delAccountButton, p, HitTest::VisibleOnly)) {
         GameUtil::playClickIfSoundOpen();
         GameUtil::changeScene(DelAccountSence::createScene());
-    } else if (hits(m_updateAccountButton, p, true)) {
+    } else if (hits(m_updateAccountButton, p, HitTest::VisibleOnly)) {
         GameUtil::playClickIfSoundOpen();
         GameUtil::changeScene(AccountUpdateSence::createScene());
-    } else if (hits(m_startButton, p, false)) {
+    } else if (hits(m_startButton, p, HitTest::EvenHidden)) {
         GameUtil::playClick();
         const int item =
             wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);

@@ -255,12 +255,12 @@ void Game629DetailSence::openPlayer() { replaceWithFade(wrapInScene(create())); 
 
 bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
     const wick::Vec2 at = touch->getLocation();
-    if (hits(m_backImage, at, false)) {
+    if (hits(m_backImage, at, HitTest::EvenHidden)) {
         if (m_navigationOpen) {
             m_navigationOpen = false;
             keyback();
         }
-    } else if (hits(m_playPause, at, false)) {
+    } else if (hits(m_playPause, at, HitTest::EvenHidden)) {
         GameUtil::playClick();
         if (m_stopped) {
             playVoice();
@@ -278,15 +278,15 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
             default: break;
             }
         }
-    } else if (hits(m_next, at, false) || hits(m_prev, at, false)) {
+    } else if (hits(m_next, at, HitTest::EvenHidden) || hits(m_prev, at, HitTest::EvenHidden)) {
         if (m_navigationOpen) {
-            const bool forward = hits(m_next, at, false);
+            const bool forward = hits(m_next, at, HitTest::EvenHidden);
             m_navigationOpen = false;
             GameUtil::playClick();
             stopVoice();
             changeToNeighbour(forward);
         }
-    } else if (hits(m_settings, at, false)) {
+    } else if (hits(m_settings, at, HitTest::EvenHidden)) {
         GameUtil::playClickIfSoundOpen();
         stopVoice();
         replaceWithFade(Game629PlaySetSence::createScene(gushiId));

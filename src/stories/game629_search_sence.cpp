@@ -170,7 +170,7 @@ void Game629SearchSence::editBoxTextChanged(wick::EditBox*, const std::string&) 
 void Game629SearchSence::editBoxReturn(wick::EditBox*) {}
 
 bool Game629SearchSence::onTouchBegan(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
+    if (hits(m_backImage, touch->getLocation(), HitTest::EvenHidden))
         keyback();
     return true;
 }

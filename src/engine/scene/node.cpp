@@ -177,21 +177,21 @@ void Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
     markLookChanged();
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
+void Node::detachChild(size_t index, Cleanup cleanup) {
     std::shared_ptr<Node> child = m_children[index];
     markLookChanged();
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup)
+    if (cleanup == Cleanup::Stop)
         child->cleanup();
     child->m_parent = nullptr;
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
     // `child` is released here, after it has left the tree.
 }
 
-void Node::removeChild(Node* child, bool cleanup) {
+void Node::removeChild(Node* child, Cleanup cleanup) {
     for (size_t i = 0; i < m_children.size(); ++i) {
         if (m_children[i].get() == child) {
             detachChild(i, cleanup);
@@ -200,17 +200,17 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) {
+void Node::removeChildByTag(int tag, Cleanup cleanup) {
     if (Node* c = getChildByTag(tag))
         removeChild(c, cleanup);
 }
 
-void Node::removeAllChildren(bool cleanup) {
+void Node::removeAllChildren(Cleanup cleanup) {
     while (!m_children.empty())
         detachChild(m_children.size() - 1, cleanup);
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::removeFromParent(Cleanup cleanup) {
     if (m_parent) {
         // Keep this node alive until the call returns, even if the parent held the last reference.
         auto self = shared_from_this();

@@ -84,13 +84,13 @@ public:
     void addChild(std::shared_ptr<Node> child);
     void addChild(std::shared_ptr<Node> child, int localZOrder);
     void addChild(std::shared_ptr<Node> child, int localZOrder, int tag);
-    // Removing a child with cleanup stops its actions, timers and listeners; without cleanup they
-    // only pause while it is out of a running scene.
-    void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
-    void removeFromParentAndCleanup(bool cleanup);
+    // Removing a child stops its actions, timers and listeners for good (Cleanup::Stop); with
+    // Cleanup::Keep they only pause while it is out of a running scene.
+    enum class Cleanup { Stop, Keep };
+    void removeChild(Node* child, Cleanup cleanup = Cleanup::Stop);
+    void removeChildByTag(int tag, Cleanup cleanup = Cleanup::Stop);
+    void removeAllChildren(Cleanup cleanup = Cleanup::Stop);
+    void removeFromParent(Cleanup cleanup = Cleanup::Stop);
     Node* getParent() const { return m_parent; }
     const std::vector<std::shared_ptr<Node>>& getChildren() const { return m_children; }
     size_t getChildrenCount() const { return m_children.size(); }
@@ -215,7 +215,7 @@ private:
     [[nodiscard]] NodeContext* liveContext() const;
     PendingWork& pending();
     void handOverPendingWork();
-    void detachChild(size_t index, bool cleanup);
+    void detachChild(size_t index, Cleanup cleanup);
     static unsigned s_arrivalCounter;
 };
 

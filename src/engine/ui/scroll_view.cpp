@@ -87,7 +87,7 @@ Size ScrollView::getInnerContainerSize() const {
 
 void ScrollView::setContentOffset(Vec2 offset) {
     stopAutoScroll();
-    setOffsetInternal(offset, false);
+    setOffsetInternal(offset, MovedBy::Code);
 }
 
 Vec2 ScrollView::getContentOffset() const {
@@ -114,7 +114,7 @@ void ScrollView::jumpToBottom() { setContentOffset({getContentOffset().x, maxCon
 void ScrollView::jumpToLeft() { setContentOffset({maxContainerOffset().x, getContentOffset().y}); }
 void ScrollView::jumpToRight() { setContentOffset({minContainerOffset().x, getContentOffset().y}); }
 
-void ScrollView::setOffsetInternal(Vec2 offset, bool byUser) {
+void ScrollView::setOffsetInternal(Vec2 offset, MovedBy by) {
     if (!m_container)
         return;
     const Vec2 before = m_container->getPosition();
@@ -122,7 +122,7 @@ void ScrollView::setOffsetInternal(Vec2 offset, bool byUser) {
         return;
     m_container->setPosition(offset);
     onContainerMoved();
-    if (!byUser)
+    if (by == MovedBy::Code)
         return;
     m_barOpacity = 1.f;
     m_barIdle = 0.f;
@@ -195,8 +195,8 @@ void ScrollView::bindCatcher() {
     l->setSwallowTouches(false);
     l->onTouchBegan = [this](Touch* t) { return scrollTouchBegan(t); };
     l->onTouchMoved = [this](Touch* t) { scrollTouchMoved(t); };
-    l->onTouchEnded = [this](Touch* t) { scrollTouchEnded(t, false); };
-    l->onTouchCancelled = [this](Touch* t) { scrollTouchEnded(t, true); };
+    l->onTouchEnded = [this](Touch* t) { scrollTouchEnded(t, TouchEnd::Released); };
+    l->onTouchCancelled = [this](Touch* t) { scrollTouchEnded(t, TouchEnd::Cancelled); };
     m_catcherListener = l;
     m_catcher->addInputListener(std::move(l));
     // On the view itself, not the catcher: a view inside this one is drawn after this node, so
@@ -232,7 +232,7 @@ bool ScrollView::scrollByWheel(Vec2 location, Vec2 notches) {
     stopAutoScroll();
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     const Vec2 off = getContentOffset();
-    setOffsetInternal(Vec2(clampf(off.x + step.x, lo.x, hi.x), clampf(off.y + step.y, lo.y, hi.y)), true);
+    setOffsetInternal(Vec2(clampf(off.x + step.x, lo.x, hi.x), clampf(off.y + step.y, lo.y, hi.y)), MovedBy::User);
     return true;
 }
 
@@ -313,7 +313,7 @@ void ScrollView::scrollTouchMoved(Touch* touch) {
         return clampf(n, l - limit, h + limit);
     };
     Vec2 next(axis(off.x, d.x, lo.x, hi.x, view.width), axis(off.y, d.y, lo.y, hi.y, view.height));
-    setOffsetInternal(next, true);
+    setOffsetInternal(next, MovedBy::User);
 }
 
 Vec2 ScrollView::velocityAtRelease(Vec2 releasePoint) const {
@@ -340,14 +340,14 @@ Vec2 ScrollView::velocityAtRelease(Vec2 releasePoint) const {
     return {clampf(v.x, -kMaxSpeed, kMaxSpeed), clampf(v.y, -kMaxSpeed, kMaxSpeed)};
 }
 
-void ScrollView::scrollTouchEnded(Touch* touch, bool cancelled) {
+void ScrollView::scrollTouchEnded(Touch* touch, TouchEnd end) {
     if (!m_following)
         return;
     std::shared_ptr<Node> hold = weak_from_this().lock();
     m_following = false;
     const bool wasDragging = m_dragging;
     m_dragging = false;
-    m_velocity = wasDragging && !cancelled ? velocityAtRelease(touch->getLocation()) : Vec2();
+    m_velocity = wasDragging && end == TouchEnd::Released ? velocityAtRelease(touch->getLocation()) : Vec2();
     const Vec2 off = getContentOffset();
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     const bool outside = off.x < lo.x || off.x > hi.x || off.y < lo.y || off.y > hi.y;
@@ -418,7 +418,7 @@ void ScrollView::update(float dt) {
             restX = axis(off.x, m_velocity.x, lo.x, hi.x, m_bouncingX, EventType::BounceRight, EventType::BounceLeft);
         if (allowsY())
             restY = axis(off.y, m_velocity.y, lo.y, hi.y, m_bouncingY, EventType::BounceTop, EventType::BounceBottom);
-        setOffsetInternal(off, true);
+        setOffsetInternal(off, MovedBy::User);
         if (restX && restY && m_autoScrolling) {
             stopAutoScroll();
             emitScrollEvent(EventType::ScrollingEnded);

@@ -96,7 +96,7 @@ TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
         TextureCache cache(files, decoder, renderer);
         for (const auto& n : names)
             cache.addImageAsync(n, [&](std::shared_ptr<Texture> t) { widths.push_back(t ? t->width() : 0); });
-        EXPECT_EQ(cache.deliverCompleted(true), names.size());
+        EXPECT_EQ(cache.deliverCompleted(TextureCache::Delivery::AllQueued), names.size());
     }
     EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

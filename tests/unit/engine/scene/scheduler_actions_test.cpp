@@ -54,7 +54,7 @@ TEST(Scheduler, NodesOutOfTheRunningSceneWaitAndCleanupStopsThem) {
     f.scene()->addChild(n);
     f.run(0.5);
     EXPECT_EQ(fired, 5);
-    f.scene()->removeChild(n.get(), true);
+    f.scene()->removeChild(n.get());
     f.run(1.0);
     EXPECT_EQ(fired, 5);
     EXPECT_EQ(f.engine().scheduler().timerCount(), 0u);
