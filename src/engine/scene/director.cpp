@@ -155,6 +155,13 @@ void Director::handleInput(const PlatformEvent& e) {
     }
 }
 
+void Director::handleText(const std::string& text) {
+    PlatformEvent e;
+    e.kind = PlatformEvent::Kind::Text;
+    e.text = text;
+    handleInput(e);
+}
+
 void Director::handleWheel(Vec2 location, Vec2 notches) {
     if (!m_animating || !m_running || isInTransition())
         return;

@@ -105,7 +105,7 @@ public:
     void handleWheel(Vec2 location, Vec2 notches);
     void handleKeyPressed(KeyCode code);
     void handleKeyReleased(KeyCode code);
-    void handleText(const std::string& text) { handleInput({.kind = PlatformEvent::Kind::Text, .text = text}); }
+    void handleText(const std::string& text);
 
     // Releases the running scene (end of program or of a test).
     void purge();

@@ -67,9 +67,11 @@ TEST_F(EditBoxTest, EveryInputKindReachesTheFieldThroughTheDirector) {
         e.key = key;
         return e;
     };
-    const Vec2 centre = EngineFixture::centreOf(box);
-    d.handleInput({.kind = K::Touch, .touch = {TouchInput::Phase::Began, centre}});
-    d.handleInput({.kind = K::Touch, .touch = {TouchInput::Phase::Ended, centre}});
+    for (auto phase : {TouchInput::Phase::Began, TouchInput::Phase::Ended}) {
+        PlatformEvent touch = event(K::Touch);
+        touch.touch = {phase, EngineFixture::centreOf(box)};
+        d.handleInput(touch);
+    }
     ASSERT_TRUE(box.isEditing());
     d.handleInput(event(K::Text, "守株待兔"));
     d.handleInput(event(K::Composition, "dai"));
