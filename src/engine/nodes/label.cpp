@@ -65,8 +65,9 @@ void Label::measure() {
     NodeContext* c = getContext();
     if (!c || !c->isAttached())
         return;
+    m_key = rasterKey();
     Size size;
-    if (const TextRasterCache::Entry* hit = c->textRasters().find(rasterKey())) {
+    if (const TextRasterCache::Entry* hit = c->textRasters().find(m_key)) {
         size = hit->imageSize;
     } else {
         m_plan = TextLayout::plan(c->textEngine(), m_font, m_text, m_dimensions, m_vAlign);
@@ -87,8 +88,7 @@ void Label::rasterize(Renderer& renderer) {
         return;
     m_rasterDirty = false;
     TextRasterCache& cache = c->textRasters();
-    const std::string key = rasterKey();
-    if (const TextRasterCache::Entry* hit = cache.find(key)) {
+    if (const TextRasterCache::Entry* hit = cache.find(m_key)) {
         m_texture = hit->texture;
         m_rasterTop = hit->top;
         m_plan.reset();
@@ -104,7 +104,7 @@ void Label::rasterize(Renderer& renderer) {
     m_rasterTop = raster.top;
     // Large texts (a page) are one of a kind; keeping them would only hold memory.
     if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
-        cache.put(key,
+        cache.put(m_key,
                   {m_texture, Size(static_cast<float>(image.width), static_cast<float>(image.height)), raster.top});
 }
 

@@ -77,6 +77,7 @@ private:
     TextVAlignment m_vAlign = TextVAlignment::Top;
     Color4B m_textColor{255, 255, 255, 255};
     bool m_rasterDirty = true;
+    std::string m_key;                      // rasterKey() at the last measure
     std::optional<TextLayout::Plan> m_plan; // from the last measure that missed the cache
     std::shared_ptr<Texture> m_texture;
     int m_rasterTop = 0; // box rows above the texture: a box is rasterised only where text is
