@@ -5,7 +5,7 @@
 //
 //   node tools/content/build.js --out build/assets [--only STEP,STEP] [--force]
 //
-// Steps: database, strings, recordings, images, sounds, fonts, settings.
+// Steps: database, strings, recordings, images (and image-sizes.txt), sounds, fonts, settings.
 // Each output is rebuilt only when its inputs changed: the hash of its
 // inputs is kept in <out>/.content-stamps.json. Missing art and sounds are
 // listed at the end without failing the build, so the build works while
@@ -28,6 +28,7 @@ const ART_DIR = path.join(CONTENT, 'art');
 const UI_TEXTS = path.join(CONTENT, 'strings', 'ui.json');
 const SETTINGS = path.join(CONTENT, 'settings.plist');
 const STAMPS = '.content-stamps.json';
+const IMAGE_SIZES = 'image-sizes.txt';
 const LANES = 2;
 
 // Recording voice: Mandarin reading numbered pinyin (lib/speech.js says
@@ -87,14 +88,18 @@ function databaseInputs(stories) {
 
 // Writes <outDir>/fablewick.db3. Throws when a story does not fit the idioms.
 function buildDatabase(outDir, stories, log = () => {}) {
-  const { loadIdioms } = require('./lib/idioms');
+  const { loadIdiomsAndSlice } = require('./lib/idioms');
   const { writeDatabase, attachStories, attachExamples } = require('./lib/db');
+  const { attachSlice } = require('./lib/xinhua');
   const { loadAuthored } = require('./lib/authored');
   log('reading idioms, meanings and readings');
-  const idioms = loadIdioms((n, total) => log(`cleaned ${n}/${total}`));
+  const { rows: idioms, slice } = loadIdiomsAndSlice((n, total) => log(`cleaned ${n}/${total}`));
   const { examples } = loadAuthored();
   const errors = [...attachExamples(idioms, examples), ...attachStories(idioms, stories)];
   if (errors.length) throw new Error(errors.join('\n'));
+  const added = attachSlice(idioms, slice.byName);
+  const st = slice.stats;
+  log(`data slice: ${st.matched} of ${st.records} records matched; ${added.derivations} origins and ${added.examples} literary examples added, ${st.meanings} meanings replaced; refused ${st.refused_derivations} origins and ${st.refused_examples} examples that could not be restored`);
   log(`writing ${idioms.length} idioms and ${stories.length} stories`);
   writeDatabase(path.join(outDir, 'fablewick.db3'), idioms, stories);
   return idioms.length;
@@ -302,6 +307,20 @@ async function main() {
         if (++done % 20 === 0 || done === todo.length) console.log(`      ${done}/${todo.length} rendered`);
       });
       for (const f of failed) failures.push(`image ${f.item.png}: ${f.error.message}`);
+      // Every image's size, read from its header: the app draws a placeholder of that size where
+      // an image cannot be read on the device, so that what it shows keeps its place.
+      const sizes = pngs
+        .filter((png) => fs.existsSync(path.join(outDir, png)))
+        .map((png) => {
+          const head = fs.readFileSync(path.join(outDir, png)).subarray(0, 24);
+          return `${png} ${head.readUInt32BE(16)} ${head.readUInt32BE(20)}\n`;
+        })
+        .join('');
+      const sizesFile = path.join(outDir, IMAGE_SIZES);
+      if (!fs.existsSync(sizesFile) || fs.readFileSync(sizesFile, 'utf8') !== sizes) {
+        writeAtomic(sizesFile, sizes);
+        built++;
+      }
     } else stepNo++;
 
     // 5. sounds

@@ -45,7 +45,7 @@ void Sprite::setTexture(const std::string& file) {
     if (!c)
         setTexture(std::shared_ptr<Texture>());
     else if (c->isAttached())
-        setTexture(c->textureCache().addImage(file));
+        setTexture(c->textureCache().imageOrPlaceholder(file));
     m_file = file;
     m_fileWaitsForContext = !c;
 }
