@@ -3,22 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_raster_cache.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
 Label::Label() { m_anchor = {0.5f, 0.5f}; }
 
-std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, float fontSize, Size dimensions,
-                                                   TextHAlignment hAlign, TextVAlignment vAlign) {
+std::shared_ptr<Label> Label::createWithSystemFont(NodeContext& context, const std::string& text, float fontSize,
+                                                   Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto l = makeNode<Label>();
     l->m_text = text;
     l->m_font = {{}, fontSize};
     l->m_dimensions = dimensions;
     l->m_hAlign = hAlign;
     l->m_vAlign = vAlign;
+    l->bindContext(context); // measures
     return l;
 }
 
@@ -58,53 +59,56 @@ void Label::setTextColor(const Color4B& color) {
     markLookChanged();
 }
 
-void Label::layOut() const {
-    if (!m_dirty)
+void Label::measure() {
+    m_rasterDirty = true;
+    m_plan.reset();
+    NodeContext* c = getContext();
+    if (!c || !c->isAttached())
         return;
-    m_dirty = false;
-    m_texture.reset();
-    Engine& e = Engine::current();
-    TextRasterCache& cache = e.textRasters();
-    const std::string key = rasterKey();
-    if (const TextRasterCache::Entry* hit = cache.find(key)) {
-        m_layout = hit->layout;
+    m_key = rasterKey();
+    Size size;
+    if (const TextRasterCache::Entry* hit = c->textRasters().find(m_key)) {
+        size = hit->imageSize;
     } else {
-        ++m_rasterCount;
-        m_layout = std::make_shared<const TextLayout::Layout>(
-            TextLayout::layOut(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign));
-        cache.put(key, {nullptr, Size(static_cast<float>(m_layout->width), static_cast<float>(m_layout->height)),
-                        m_layout->top, m_layout});
+        m_plan = TextLayout::plan(c->textEngine(), m_font, m_text, m_dimensions, m_vAlign);
+        size = m_plan->imageSize();
     }
-    Size size(static_cast<float>(m_layout->width), static_cast<float>(m_layout->height));
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
         if (m_dimensions.height > 0.f)
             size.height = m_dimensions.height;
     }
-    auto* self = const_cast<Label*>(this);
-    self->m_contentSize = size;
-    self->markTransformDirty();
+    m_contentSize = size;
+    markTransformDirty();
 }
 
-void Label::paintAt(float scale, Color3B color) const {
+void Label::rasterize(Renderer& renderer, float scale, Color3B color) {
+    NodeContext* c = getContext();
+    if (!c || !c->isAttached())
+        return;
+    m_rasterDirty = false;
     m_rasterScale = scale;
     m_rasterColor = color;
-    m_texture.reset();
-    if (!m_layout || m_layout->lines.empty())
-        return;
-    Engine& e = Engine::current();
-    TextRasterCache& cache = e.textRasters();
-    std::string key = rasterKey();
+    TextRasterCache& cache = c->textRasters();
+    std::string key = m_key;
     key += '\x1e';
     key += std::to_string(scale);
     for (uint8_t channel : {color.r, color.g, color.b})
         key += static_cast<char>(channel);
     if (const TextRasterCache::Entry* hit = cache.find(key)) {
         m_texture = hit->texture;
+        m_rasterTop = hit->top;
+        m_rasterSize = hit->imageSize;
+        m_plan.reset();
         return;
     }
-    ++m_paintCount;
-    Image image = TextLayout::paint(e.textEngine(), m_font, *m_layout, scale);
+    ++m_rasterCount;
+    if (!m_plan)
+        m_plan = TextLayout::plan(c->textEngine(), m_font, m_text, m_dimensions, m_vAlign);
+    TextLayout::Raster raster = TextLayout::paint(c->textEngine(), m_font, *m_plan, m_hAlign, scale);
+    m_rasterSize = m_plan->imageSize();
+    m_plan.reset();
+    Image& image = raster.image;
     // The colour is in the pixels: a tinted draw takes the software renderer's slow path, several
     // times the cost of a plain blend.
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
@@ -112,11 +116,14 @@ void Label::paintAt(float scale, Color3B color) const {
         image.rgba[i + 1] = color.g;
         image.rgba[i + 2] = color.b;
     }
-    m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
-    // Large texts (a page) are one of a kind; keeping them would only hold memory.
-    if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
-        cache.put(key, {m_texture, Size(static_cast<float>(image.width), static_cast<float>(image.height)),
-                        m_layout->top, m_layout});
+    m_texture = image.empty() ? nullptr : renderer.createTexture(image);
+    m_rasterTop = raster.top;
+    // Large texts (a page) are one of a kind; keeping them would only hold memory. The measured
+    // size goes under the label's own key, for the next label of the same text.
+    if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels) {
+        cache.put(key, {m_texture, m_rasterSize, raster.top});
+        cache.put(m_key, {nullptr, m_rasterSize, raster.top});
+    }
 }
 
 float Label::rasterScaleFor(const AffineTransform& t) {
@@ -140,34 +147,26 @@ std::string Label::rasterKey() const {
     return key;
 }
 
-const Size& Label::getContentSize() const {
-    layOut();
-    return m_contentSize;
-}
-
 void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) {
-    layOut();
-    if (!m_layout || m_layout->lines.empty())
-        return;
     const float scale = rasterScaleFor(toWorld);
     const Color3B tint{static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
                        static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
                        static_cast<uint8_t>(m_textColor.b * m_color.b / 255)};
-    if (!m_texture || !(tint == m_rasterColor) || (scale != m_rasterScale && scale == m_lastDrawScale))
-        paintAt(scale, tint);
+    if (m_rasterDirty || !(tint == m_rasterColor) || (scale != m_rasterScale && scale == m_lastDrawScale))
+        rasterize(renderer, scale, tint);
     m_lastDrawScale = scale;
     if (!m_texture)
         return;
     const float a = std::clamp(opacity * (m_textColor.a / 255.f), 0.f, 1.f);
     const Color4B color(255, 255, 255, static_cast<uint8_t>(a * 255.f + 0.5f));
     const float tw = static_cast<float>(m_texture->width()), th = static_cast<float>(m_texture->height());
-    // The pixels cover the box's rows from the layout's top down, in a box of whole pixels whose
-    // bottom edge is the node's; node space runs upwards. Made at m_rasterScale, they cover
-    // 1 / m_rasterScale of node space each.
+    // The pixels cover the box's rows from m_rasterTop down, in a box of whole pixels whose bottom
+    // edge is the node's; node space runs upwards. Made at m_rasterScale, each covers
+    // 1 / m_rasterScale of node space.
     const float w = tw / m_rasterScale, h = th / m_rasterScale;
     const bool fixedBox = m_dimensions.width > 0.f && m_dimensions.height > 0.f;
-    const float boxH = fixedBox ? std::ceil(m_dimensions.height) : static_cast<float>(m_layout->height);
-    const Rect dst(0, boxH - static_cast<float>(m_layout->top) - h, w, h);
+    const float boxH = fixedBox ? std::ceil(m_dimensions.height) : m_rasterSize.height;
+    const Rect dst(0, boxH - static_cast<float>(m_rasterTop) - h, w, h);
     drawTexturedQuad(renderer, m_texture.get(), Rect(0, 0, tw, th), dst, toWorld, color);
 }
 

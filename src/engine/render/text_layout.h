@@ -32,27 +32,32 @@ public:
         Image image;
         int top = 0;
     };
-    // Where the lines of a text go in its box, in pixels of the font's own size: what renderVisible
-    // draws, worked out without drawing. `width` x `height` is the part of the box that has lines
-    // (all of it for a box that grows with the text), `top` the box rows above it.
-    struct Layout {
-        struct Line {
-            std::string text; // not empty
-            int y = 0;        // the line's top row in the part with lines (may be above it: cut)
-        };
-        std::vector<Line> lines; // only those that reach into the box
-        int width = 0, height = 0;
-        int top = 0;
-        TextHAlignment hAlign = TextHAlignment::Left;
-    };
-    static Layout layOut(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
-                         TextHAlignment hAlign, TextVAlignment vAlign);
-    // The layout's pixels drawn `scale` times their size (the font too, so glyphs are made at the
-    // size they are shown): ceil(width * scale) x ceil(height * scale), lines at their rows times
-    // `scale`, aligned in that width. At scale 1 this is renderVisible's image.
-    static Image paint(TextEngine& engine, const FontStyle& font, const Layout& layout, float scale);
     static Raster renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
                                 TextHAlignment hAlign, TextVAlignment vAlign);
+
+    // Where renderVisible puts a text's lines, worked out without drawing any: `imageSize` is the
+    // size renderVisible's image will have (0 x 0 when it draws nothing) and `top` its `top`.
+    struct Plan {
+        std::vector<std::string> lines;
+        int lineHeight = 1;
+        int width = 0;    // the image's width
+        int firstY = 0;   // box row of the first line's top
+        size_t first = 0; // lines first .. last are drawn
+        size_t last = 0;
+        int top = 0; // box rows top .. bottom - 1 are kept
+        int bottom = 0;
+        [[nodiscard]] bool empty() const { return width <= 0 || bottom <= top; }
+        [[nodiscard]] Size imageSize() const {
+            return empty() ? Size() : Size(static_cast<float>(width), static_cast<float>(bottom - top));
+        }
+    };
+    static Plan plan(TextEngine& engine, const FontStyle& font, std::string_view text, Size box, TextVAlignment vAlign);
+    // The pixels of a plan made with the same engine and font, made `scale` times their size (the
+    // font too, so that glyphs are made at the size they are shown): ceil(width * scale) x
+    // ceil((bottom - top) * scale), the lines at their rows times `scale`, aligned in that width.
+    // `top` stays in the plan's own pixels. At scale 1 this is renderVisible's raster.
+    static Raster paint(TextEngine& engine, const FontStyle& font, const Plan& plan, TextHAlignment hAlign,
+                        float scale = 1.f);
 
     // White text with alpha coverage. With a box (`box` width > 0) the lines wrap at its width, are
     // placed by the alignments, and whatever falls below the box's bottom edge is cut; a box

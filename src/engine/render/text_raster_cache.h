@@ -8,22 +8,21 @@
 #include <utility>
 
 #include "engine/base/geometry.h"
-#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 
 namespace wick {
 
 // Recently rasterised texts, so that a label made again with the same text, font, size and box
 // (a list item scrolled back into view, the same result listed again) takes the pixels it had
-// instead of laying the text out anew. Least recently used entries go first. Texts are white and
-// tinted when drawn, so the colour is not part of the key. Main thread only.
+// instead of laying the text out anew. Least recently used entries go first. A label keeps two
+// entries: its measured size, and its pixels at the scale and in the colour it is drawn (see
+// Label). Main thread only.
 class TextRasterCache {
 public:
     struct Entry {
         std::shared_ptr<Texture> texture; // null for a text that draws nothing
-        Size imageSize;
+        Size imageSize; // in the label's own pixels, whatever scale the texture was made at
         int top = 0; // box rows above the pixels (TextLayout::Raster::top)
-        std::shared_ptr<const TextLayout::Layout> layout = nullptr; // where the lines go
     };
     // Labels keep a layout entry and one of pixels each: twice the texts of a busy screen.
     explicit TextRasterCache(size_t capacity = 512) : m_capacity(capacity) {}
