@@ -176,14 +176,12 @@ void blendLine(const Image& line, int x0, int ly, int top, int bottom, Image& ou
 }
 } // namespace
 
-TextLayout::Raster TextLayout::paint(TextEngine& engine, const FontStyle& font, const Plan& plan,
-                                     TextHAlignment hAlign, float scale) {
+TextLayout::Raster TextLayout::paint(TextEngine& engine, const FontStyle& font, const Plan& plan, TextHAlignment hAlign,
+                                     float scale) {
     if (plan.empty() || !(scale > 0.f))
         return {};
     const bool asPlanned = scale == 1.f;
-    auto scaled = [&](int v) {
-        return asPlanned ? v : static_cast<int>(std::ceil(static_cast<float>(v) * scale));
-    };
+    auto scaled = [&](int v) { return asPlanned ? v : static_cast<int>(std::ceil(static_cast<float>(v) * scale)); };
     Raster out;
     out.top = plan.top;
     out.image = Image(scaled(plan.width), scaled(plan.bottom - plan.top));

@@ -21,8 +21,8 @@ class TextRasterCache {
 public:
     struct Entry {
         std::shared_ptr<Texture> texture; // null for a text that draws nothing
-        Size imageSize; // in the label's own pixels, whatever scale the texture was made at
-        int top = 0; // box rows above the pixels (TextLayout::Raster::top)
+        Size imageSize;                   // in the label's own pixels, whatever scale the texture was made at
+        int top = 0;                      // box rows above the pixels (TextLayout::Raster::top)
     };
     // Labels keep a layout entry and one of pixels each: twice the texts of a busy screen.
     explicit TextRasterCache(size_t capacity = 512) : m_capacity(capacity) {}
