@@ -55,7 +55,7 @@ public:
 
     using Services = FixtureServices;
 
-    explicit EngineFixture(wick::Size win = {wick::kDesignWidth, wick::kDesignHeight}, Services services = {});
+    explicit EngineFixture(wick::Size win = {wick::kDesignWidth, wick::kDesignHeight}, const Services& services = {});
     ~EngineFixture();
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;
