@@ -58,6 +58,10 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
     wick::SdlPlatform sp = wick::createSdlPlatform(assetsDir, *files, size);
     if (!sp.window)
         return nullptr; // `files` stays with the caller
+    // The app's icon is the first tile of the menu's title (成), a seal that reads at any size.
+    if (auto bytes = files->readFile(files->fullPathForFilename("title_1.png")); bytes && sp.platform.imageDecoder)
+        if (auto icon = sp.platform.imageDecoder->decode(*bytes))
+            sp.window->setIcon(*icon);
     sp.platform.files = std::move(files);
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(sp.platform);

@@ -37,7 +37,7 @@ SdlPlatform createSdlPlatform(const std::string& assetsDir, const FileUtils& fil
     out.window = SdlWindow::create(windowSize, kind);
     if (out.window) {
         p.renderer = out.window->takeRenderer();
-        p.textInput = std::make_unique<SdlTextInput>(windowSize.height);
+        p.textInput = std::make_unique<SdlTextInput>(*out.window);
     } else {
         logOnce(LogLevel::Error, "Window", "no window could be opened; drawing offscreen");
         p.renderer =
