@@ -5,6 +5,8 @@
 #include "engine/backends/curl/curl_http_client.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/headless/simulated_audio_engine.h"
+#include "engine/backends/headless/simulated_simple_audio.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/backends/posix/posix_url_opener.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -68,6 +70,16 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
     out->platform.http = httpClientFor(serverBase, out->platform);
     // In a window the policy pages open in the desktop's browser; headless runs only record them.
     out->platform.urlOpener = std::make_unique<wick::PosixUrlOpener>();
+    if (!sp.soundDevice) {
+        // No sound device: recordings play on the clock with their real lengths, as in headless
+        // runs, so the player's time, slider, seeking, play modes and ends work as with sound.
+        out->platform.simpleAudio =
+            std::make_unique<wick::SimulatedSimpleAudio>(wick::filesAssetResolver(*out->platform.files));
+        auto audio = std::make_unique<wick::SimulatedAudioEngine>(wick::filesAssetResolver(*out->platform.files));
+        wick::SimulatedAudioEngine* clocked = audio.get();
+        out->platform.audio = std::move(audio);
+        out->advanceAudio = [clocked](double dt) { clocked->advance(dt); };
+    }
     out->window = std::make_unique<SdlHostWindow>(std::move(sp.window));
     out->savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;

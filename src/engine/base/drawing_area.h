@@ -15,10 +15,10 @@ namespace wick {
 // shows the app in a resizable window (the desktop window, the browser's canvas) uses this one
 // rule, so pictures and touches agree.
 struct DrawingArea {
-    Size canvas;    // the app's own size
-    Size window;    // the window's size, pixels
+    Size canvas; // the app's own size
+    Size window; // the window's size, pixels
     float scale = 1.f;
-    Vec2 offset;    // top-left corner of the picture in the window, pixels
+    Vec2 offset; // top-left corner of the picture in the window, pixels
 
     // The area for a canvas shown in a window of `window` pixels. An empty window or canvas
     // gives the canvas unscaled at the corner (nothing is shown then anyway).

@@ -46,6 +46,7 @@ SdlPlatform createSdlPlatform(const std::string& assetsDir, const FileUtils& fil
     p.textEngine = createTextEngine(assetsDir);
     p.imageDecoder = std::make_unique<SdlImageDecoder>();
     if (auto device = MixerDevice::open()) {
+        out.soundDevice = true;
         p.simpleAudio = std::make_unique<SdlMixerSimpleAudio>(device, filesAssetResolver(files));
         p.audio = std::make_unique<SdlMixerAudioEngine>(device, filesAssetResolver(files), p.mainQueue.get());
     } else {
