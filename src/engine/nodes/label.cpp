@@ -89,6 +89,7 @@ void Label::rasterize() const {
         if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
             cache.put(key, {m_texture, size, raster.top});
     }
+    m_rasterRows = size.height;
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
         if (m_dimensions.height > 0.f)
@@ -98,6 +99,16 @@ void Label::rasterize() const {
     self->m_contentSize = size;
     self->markTransformDirty();
 }
+
+float Label::getTextBottom() const {
+    rasterize();
+    if (!m_texture)
+        return 0.f;
+    const float bottom = static_cast<float>(m_rasterTop) + m_rasterRows;
+    return m_dimensions.height > 0.f ? std::min(bottom, m_dimensions.height) : bottom;
+}
+
+float Label::getLineHeight() const { return static_cast<float>(Engine::current().textEngine().lineHeight(m_font)); }
 
 std::string Label::rasterKey() const {
     std::string key;

@@ -40,6 +40,12 @@ public:
     const Color4B& getTextColor() const { return m_textColor; }
 
     const Size& getContentSize() const override;
+    // How far down from the top of the box the text reaches: the bottom of its last line, in the
+    // label's own units (before scaling); 0 without text or without a font. With fixed dimensions
+    // it is at most the box's height. Lays the text out first when it changed.
+    float getTextBottom() const;
+    // The distance from one line's top to the next's, in the label's own units.
+    float getLineHeight() const;
     void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
     const char* kind() const override { return "Label"; }
     std::string describeText() const override { return m_text; }
@@ -69,7 +75,8 @@ private:
     Color4B m_textColor{255, 255, 255, 255};
     mutable bool m_dirty = true;
     mutable std::shared_ptr<Texture> m_texture;
-    mutable int m_rasterTop = 0; // box rows above the texture: a box is rasterised only where text is
+    mutable int m_rasterTop = 0;      // box rows above the texture: a box is rasterised only where text is
+    mutable float m_rasterRows = 0.f; // the texture's rows
     mutable unsigned m_rasterCount = 0;
 };
 

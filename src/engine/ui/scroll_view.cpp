@@ -218,7 +218,9 @@ bool ScrollView::scrollByWheel(Vec2 location, Vec2 notches) {
     const Size view = getViewSize();
     // Wheel down (negative y) shows what lies below: the container moves up. Wheel right shows
     // what lies to the right: the container moves left.
-    Vec2 step(allowsX() ? -n.x * view.width / 8.f : 0.f, allowsY() ? -n.y * view.height / 8.f : 0.f);
+    const float stepX = m_wheelStep > 0.f ? m_wheelStep : view.width / 8.f;
+    const float stepY = m_wheelStep > 0.f ? m_wheelStep : view.height / 8.f;
+    Vec2 step(allowsX() ? -n.x * stepX : 0.f, allowsY() ? -n.y * stepY : 0.f);
     if (step == Vec2())
         return false;
     stopAutoScroll();

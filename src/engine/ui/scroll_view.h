@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,9 +32,9 @@ class Renderer;
 // taken over (Canceled). With swallowing on (the default) touches inside the view do not reach
 // what lies behind the scroll view; widgets inside it still get them.
 //
-// The mouse wheel over the view scrolls it by an eighth of the view per notch, within the scroll
-// range; a vertical wheel scrolls a view that moves only sideways. A view inside another hears
-// the wheel first.
+// The mouse wheel over the view scrolls it by an eighth of the view per notch (or the wheel step
+// set, such as a text's line), within the scroll range; a vertical wheel scrolls a view that moves only sideways. A
+// view inside another hears the wheel first.
 //
 // Scroll events (user motion only): Scrolling whenever the offset moves; ScrollTo<Edge> when the
 // content reaches an edge of the range; Bounce<Edge> when content pulled past that edge starts to
@@ -90,6 +92,9 @@ public:
     void setDirection(Direction d) { m_direction = d; }
     Direction getDirection() const { return m_direction; }
     // Off by default.
+    // The distance one wheel notch moves the content, in the view's own units; 0 (the default)
+    // is an eighth of the view.
+    void setWheelStep(float distance) { m_wheelStep = std::max(0.f, distance); }
     void setBounceEnabled(bool enabled) { m_bounce = enabled; }
     bool isBounceEnabled() const { return m_bounce; }
     // On by default.
@@ -168,6 +173,7 @@ private:
 
     Direction m_direction = Direction::Both;
     bool m_bounce = false;
+    float m_wheelStep = 0.f;
     bool m_inertia = true;
     bool m_clipping = true;
     bool m_barEnabled = true;
