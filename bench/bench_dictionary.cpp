@@ -46,6 +46,24 @@ size_t bareQuery(const std::string& path, const std::string& pattern) {
     return bytes;
 }
 
+// The statement of a search in Latin letters with nothing around it: every idiom with its
+// reading, each row's three texts read.
+size_t bareReadingQuery(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, idiom_query::kReadingStatement, -1, &st, nullptr);
+    size_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 3; ++c)
+            bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return bytes;
+}
+
 struct DictionaryScreen {
     std::string dir;
     std::unique_ptr<wick::Engine> engine;
@@ -187,6 +205,33 @@ void firstSearch(benchmark::State& state, const std::string& database, bool repe
     state.counters["of_interval"] = screenSeconds / static_cast<double>(state.iterations()) / 0.025;
 }
 
+// The same first search with a word in Latin letters ("yi", contains: some 3,000 idioms), against
+// the bare statement of the readings in the same iteration.
+void BM_FirstPinyinSearch(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string database = kAssets + "fablewick.db3";
+    double bareSeconds = 0.0, screenSeconds = 0.0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        DictionaryScreen s(database);
+        (void)s.waitForNameIndex();
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(bareReadingQuery(database));
+        const auto t1 = Clock::now();
+        s.pressSearch("yi");
+        const auto t2 = Clock::now();
+        rows = s.search->rowCount();
+        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+        screenSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+    state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["of_interval"] = screenSeconds / static_cast<double>(state.iterations()) / 0.025;
+}
+
 // Reading every name into memory (what the worker does once per database file), against the bare
 // statement for every idiom in the same iteration.
 void nameIndexBuild(benchmark::State& state, const std::string& database) {
@@ -253,6 +298,7 @@ void BM_ContainsYi_Ratio(benchmark::State& st) { ratio(st, 1, "一", "%一%"); }
 
 BENCHMARK(BM_AllIdioms_FirstSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AllIdioms_RepeatedSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstPinyinSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AllIdioms_FirstSearch_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NameIndex_Build)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NameIndex_Build_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,6 +1,7 @@
 #include "dictionary/idiom_query.h"
 
 #include "common/persisted_keys.h"
+#include "common/pinyin_search.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/idiom_name_index.h"
 
@@ -17,7 +18,37 @@ std::optional<std::string> likePattern(int mode, const std::string& word) {
     }
 }
 
+namespace {
+
+IdiomRows readingSearch(ResourcesDbSqliteManager& db, int mode, const pinyin_search::Query& query, IdiomRows recycled) {
+    using pinyin_search::Anchor;
+    const Anchor anchor = mode == StartsWith ? Anchor::Start : mode == EndsWith ? Anchor::End : Anchor::Anywhere;
+    if (!db.openSqliteDatebase())
+        return {};
+    std::vector<IdiomRow> rows = std::move(recycled).takeStorage();
+    size_t filled = 0;
+    db.forEachRow(kReadingStatement, {}, [&](const ResourcesDbSqliteManager::Cursor& c) {
+        if (!pinyin_search::matches(query, c.text(2), anchor))
+            return;
+        if (filled == rows.size())
+            rows.emplace_back();
+        IdiomRow& row = rows[filled++];
+        row.id = c.integer(0);
+        const std::string_view name = c.text(1);
+        row.name.assign(name.data(), name.size());
+    });
+    db.closeDataBase();
+    rows.resize(filled);
+    return rows;
+}
+
+} // namespace
+
 IdiomRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word, IdiomRows recycled) {
+    if (mode < Contains || mode > EndsWith)
+        return {};
+    if (auto query = pinyin_search::parse(word))
+        return readingSearch(db, mode, *query, std::move(recycled));
     const auto pattern = likePattern(mode, word);
     if (!pattern || !db.openSqliteDatebase())
         return {};
