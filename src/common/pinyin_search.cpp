@@ -10,15 +10,64 @@ namespace {
 // The plain letter of a toned or umlauted pinyin vowel (or n), by code point; 0 for any other.
 char plainOf(char32_t cp) {
     switch (cp) {
-    case U'ā': case U'á': case U'ǎ': case U'à': case U'Ā': case U'Á': case U'Ǎ': case U'À': return 'a';
-    case U'ē': case U'é': case U'ě': case U'è': case U'ê': case U'Ē': case U'É': case U'Ě': case U'È': case U'Ê':
-        return 'e';
-    case U'ī': case U'í': case U'ǐ': case U'ì': case U'Ī': case U'Í': case U'Ǐ': case U'Ì': return 'i';
-    case U'ō': case U'ó': case U'ǒ': case U'ò': case U'Ō': case U'Ó': case U'Ǒ': case U'Ò': return 'o';
-    case U'ū': case U'ú': case U'ǔ': case U'ù': case U'Ū': case U'Ú': case U'Ǔ': case U'Ù': return 'u';
-    case U'ü': case U'ǖ': case U'ǘ': case U'ǚ': case U'ǜ': case U'Ü': case U'Ǖ': case U'Ǘ': case U'Ǚ': case U'Ǜ':
-        return 'v';
-    case U'ń': case U'ň': case U'ǹ': case U'Ń': case U'Ň': case U'Ǹ': return 'n';
+    case U'ā':
+    case U'á':
+    case U'ǎ':
+    case U'à':
+    case U'Ā':
+    case U'Á':
+    case U'Ǎ':
+    case U'À': return 'a';
+    case U'ē':
+    case U'é':
+    case U'ě':
+    case U'è':
+    case U'ê':
+    case U'Ē':
+    case U'É':
+    case U'Ě':
+    case U'È':
+    case U'Ê': return 'e';
+    case U'ī':
+    case U'í':
+    case U'ǐ':
+    case U'ì':
+    case U'Ī':
+    case U'Í':
+    case U'Ǐ':
+    case U'Ì': return 'i';
+    case U'ō':
+    case U'ó':
+    case U'ǒ':
+    case U'ò':
+    case U'Ō':
+    case U'Ó':
+    case U'Ǒ':
+    case U'Ò': return 'o';
+    case U'ū':
+    case U'ú':
+    case U'ǔ':
+    case U'ù':
+    case U'Ū':
+    case U'Ú':
+    case U'Ǔ':
+    case U'Ù': return 'u';
+    case U'ü':
+    case U'ǖ':
+    case U'ǘ':
+    case U'ǚ':
+    case U'ǜ':
+    case U'Ü':
+    case U'Ǖ':
+    case U'Ǘ':
+    case U'Ǚ':
+    case U'Ǜ': return 'v';
+    case U'ń':
+    case U'ň':
+    case U'ǹ':
+    case U'Ń':
+    case U'Ň':
+    case U'Ǹ': return 'n';
     default: return 0;
     }
 }
@@ -93,8 +142,8 @@ std::optional<Query> parse(std::string_view word) {
             if (!q.letters.empty() && (q.breaks.empty() || q.breaks.back() != q.letters.size()))
                 q.breaks.push_back(q.letters.size());
             ++i;
-        } else if (auto [plain, len] = static_cast<unsigned char>(c) < 0x80 ? std::pair<char, size_t>{0, 1}
-                                                                              : tonedAt(word.substr(i));
+        } else if (auto [plain, len] =
+                       static_cast<unsigned char>(c) < 0x80 ? std::pair<char, size_t>{0, 1} : tonedAt(word.substr(i));
                    plain) {
             q.letters.push_back(plain);
             i += len;

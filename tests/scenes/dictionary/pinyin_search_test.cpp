@@ -33,9 +33,9 @@ std::string plainSpell() {
 
 std::vector<long long> sqlIds(const std::string& where) {
     sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2((AppHarness::builtAssetsDir() + "fablewick.db3").c_str(), &db, SQLITE_OPEN_READONLY,
-                              nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_open_v2((AppHarness::builtAssetsDir() + "fablewick.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
     const std::string sql = "select ID from cy where " + where + " order by name";
     sqlite3_stmt* st = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
