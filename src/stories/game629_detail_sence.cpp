@@ -63,6 +63,12 @@ bool Game629DetailSence::init() {
     m_titleLabel = addText(m_title, static_cast<float>(GameUtil::titleFontSize(m_title)), 0.49f, 0.575f, kCentre);
     addText(GameUtil::text("game629_pinyin"), 44, 0.14f, 0.49f, kLeftMiddle);
     m_spellLabel = addText(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, kLeftMiddle);
+    // The reading wraps in the meaning's width (a long idiom's reading would run off the card);
+    // two lines stand centred between the two captions.
+    m_spellLabel->setDimensions(700, 0);
+    m_spellLabel->setAlignment(wick::TextHAlignment::Left, wick::TextVAlignment::Top);
+    if (m_spellLabel->getTextBottom() > 1.5f * m_spellLabel->getLineHeight())
+        m_spellLabel->setPositionY(0.44f * m_h);
     addText(GameUtil::text("game629_jieshi"), 44, 0.14f, 0.39f, kLeftMiddle);
     m_contentLabel = addText(m_content.empty() ? none : m_content, 40, 0.14f, 0.27f, kLeftMiddle);
     // A box of 700 x 300 label units: the meaning wraps inside it and is cut at its bottom edge.
