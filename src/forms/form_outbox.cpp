@@ -117,7 +117,9 @@ void sendNext(wick::Engine& engine) {
     request.method = wick::HttpRequest::Method::Post;
     request.url = it->url;
     request.body = it->body;
-    request.onComplete = [from = &engine, sent = *it](const wick::HttpResponse& r) { resent(from, sent, delivered(r)); };
+    request.onComplete = [from = &engine, sent = *it](const wick::HttpResponse& r) {
+        resent(from, sent, delivered(r));
+    };
     engine.http().send(std::move(request));
 }
 

@@ -20,10 +20,10 @@ public:
     static constexpr const char* kFileName = "form_outbox.txt";
 
     struct Entry {
-        int attempts = 0;  // sends made so far
-        std::string base;  // the server base it was made for
-        std::string url;   // base + the form's path
-        std::string body;  // form-encoded, as first sent
+        int attempts = 0; // sends made so far
+        std::string base; // the server base it was made for
+        std::string url;  // base + the form's path
+        std::string body; // form-encoded, as first sent
     };
 
     // Sends a form's request (`base` the server base, `url` its address): at once when nothing

@@ -198,3 +198,19 @@ TEST(SdlWindowEvents, InAWiderWindowTouchesLandOnTheCanvasAndTheBarsTouchNothing
     EXPECT_EQ(tall.offset, wick::Vec2(0, 100));
     EXPECT_EQ(tall.toWindow({480, 800}), wick::Vec2(480, 100));
 }
+
+TEST(SdlWindowEvents, TheMouseBackButtonIsTheBackKey) {
+    wick::PointerState st;
+    SDL_Event e = mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    e.button.button = SDL_BUTTON_X1;
+    auto down = wick::translateEvent(e, kWindow, st);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->kind, Kind::KeyPressed);
+    EXPECT_EQ(down->key, wick::KeyCode::Back);
+    e.type = SDL_MOUSEBUTTONUP;
+    auto up = wick::translateEvent(e, kWindow, st);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->kind, Kind::KeyReleased);
+    EXPECT_EQ(up->key, wick::KeyCode::Back);
+    EXPECT_FALSE(st.mouseDown) << "no touch began";
+}

@@ -285,3 +285,21 @@ TEST(DictionaryDetail, ATextPaneStopsAtTheTextsEndAndANotchIsALine) {
         h.engine().director().handleWheel(over, wick::Vec2(0.f, 1.f));
     EXPECT_FLOAT_EQ(pane->getContentOffset().y, top) << "and back up, it stops at the first line";
 }
+
+// Backspace edits text only: after a search (the box no longer focused) it leaves nothing.
+TEST(DictionarySearch, BackspaceAfterASearchStaysOnTheScreen) {
+    AppHarness h;
+    auto* s = openSearch(h);
+    h.tapNode(s->searchBox());
+    h.type("龙");
+    h.tapNode(s->searchButton());
+    h.advance(0.1);
+    h.takeEffects();
+    h.key(wick::KeyCode::Backspace);
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneClass(), "Game100SearchSence");
+    EXPECT_TRUE(h.takeEffects().empty());
+    h.back();
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneClass(), "GateSence") << "the back key still leaves";
+}

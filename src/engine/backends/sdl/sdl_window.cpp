@@ -125,6 +125,12 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, const DrawingAr
     switch (ev.type) {
     case SDL_QUIT: return simple(PlatformEvent::Kind::Quit);
     case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_X1 && ev.button.which != SDL_TOUCH_MOUSEID) {
+            // The mouse's back button is the back key.
+            PlatformEvent e = simple(PlatformEvent::Kind::KeyPressed);
+            e.key = KeyCode::Back;
+            return e;
+        }
         // Touches arrive as finger events; their mouse copies would count twice.
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || st.mouseDown ||
             st.finger >= 0 || !onPicture(float(ev.button.x), float(ev.button.y), area))
@@ -136,6 +142,11 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, const DrawingAr
             return std::nullopt;
         return touchEvent(Phase::Moved, float(ev.motion.x), float(ev.motion.y), area);
     case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_X1 && ev.button.which != SDL_TOUCH_MOUSEID) {
+            PlatformEvent e = simple(PlatformEvent::Kind::KeyReleased);
+            e.key = KeyCode::Back;
+            return e;
+        }
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !st.mouseDown)
             return std::nullopt;
         st.mouseDown = false;
