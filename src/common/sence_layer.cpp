@@ -8,7 +8,9 @@
 #include "engine/input/event_listener.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scene/event_dispatcher.h"
 #include "engine/ui/list_view.h"
+#include "engine/ui/scroll_view.h"
 
 std::shared_ptr<wick::Scene> SenceLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
     auto scene = wick::Scene::create();
@@ -54,9 +56,27 @@ void SenceLayer::registerInput() {
 bool SenceLayer::onTouchBegan(wick::Touch*) { return true; }
 
 void SenceLayer::onKeyReleased(wick::KeyCode code) {
-    if (code == wick::KeyCode::Back)
+    using K = wick::KeyCode;
+    if (code == K::Back) {
         keyback();
+        return;
+    }
+    wick::ScrollView* target = keyScrollTarget();
+    if (!target)
+        return;
+    switch (code) {
+    case K::PageUp: (void)target->scrollByPages(-1); break;
+    case K::PageDown: (void)target->scrollByPages(1); break;
+    case K::Home:
+    case K::End:
+        if (!editingText())
+            (void)target->scrollToEdge(code == K::End);
+        break;
+    default: break;
+    }
 }
+
+bool SenceLayer::editingText() { return wick::Engine::current().eventDispatcher().textInputFocus() != nullptr; }
 
 wick::Sprite* SenceLayer::addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z,
                                         wick::Vec2 anchor) {

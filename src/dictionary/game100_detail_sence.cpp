@@ -134,3 +134,6 @@ void Game100DetailSence::keyback() {
     GameUtil::playClick();
     GameUtil::changeScene(Game100SearchSence::createScene());
 }
+
+// The page keys scroll the meaning, the first of the three panes.
+wick::ScrollView* Game100DetailSence::keyScrollTarget() const { return m_panes[0]; }

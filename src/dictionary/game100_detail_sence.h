@@ -40,6 +40,7 @@ public:
     wick::ScrollView* pane(int i) const { return m_panes[i]; }
 
 protected:
+    [[nodiscard]] wick::ScrollView* keyScrollTarget() const override;
     bool onTouchBegan(wick::Touch* touch) override;
 
 private:

@@ -16,6 +16,7 @@
 #include "engine/scene/transition.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
 #include "shell/gate_sence.h"
 
 using wick::Vec2;
@@ -243,3 +244,5 @@ void Game100SearchSence::keyback() {
         wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
     GameUtil::changeScene(GateSence::createScene(item, true));
 }
+
+wick::ScrollView* Game100SearchSence::keyScrollTarget() const { return m_list; }

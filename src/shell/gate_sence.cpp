@@ -11,6 +11,7 @@
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
 #include "puzzle/game55_gate_sence.h"
 #include "puzzle/puzzle_levels.h"
 #include "shell/loading_sence.h"
@@ -113,3 +114,5 @@ void GateSence::keyback() {
     GameUtil::playClick();
     GameUtil::changeScene(MenuSence::createScene());
 }
+
+wick::ScrollView* GateSence::keyScrollTarget() const { return m_listView; }

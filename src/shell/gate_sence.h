@@ -37,6 +37,7 @@ public:
     wick::ListView* listView() const { return m_listView; }
 
 protected:
+    [[nodiscard]] wick::ScrollView* keyScrollTarget() const override;
     bool onTouchBegan(wick::Touch* touch) override;
     void onTouchEnded(wick::Touch* touch) override;
 

@@ -267,37 +267,54 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
             keyback();
         }
     } else if (hits(m_playPause, at, false)) {
-        GameUtil::playClick();
-        if (m_stopped) {
-            playVoice();
-            m_playPause->setTexture(m_pauseTexture);
-        } else if (m_audioId != wick::AudioEngine::kInvalidId) {
-            switch (wick::Engine::current().audio().getState(m_audioId)) {
-            case wick::AudioState::Playing:
-                pauseVoice();
-                m_playPause->setTexture(m_playTexture);
-                break;
-            case wick::AudioState::Paused:
-                resumeVoice();
-                m_playPause->setTexture(m_pauseTexture);
-                break;
-            default: break;
-            }
-        }
+        playPausePressed();
     } else if (hits(m_next, at, false) || hits(m_prev, at, false)) {
-        if (m_navigationOpen) {
-            const bool forward = hits(m_next, at, false);
-            m_navigationOpen = false;
-            GameUtil::playClick();
-            stopVoice();
-            changeToNeighbour(forward);
-        }
+        neighbourPressed(hits(m_next, at, false));
     } else if (hits(m_settings, at, false)) {
         GameUtil::playClickIfSoundOpen();
         stopVoice();
         replaceWithFade(Game629PlaySetSence::createScene(gushiId));
     }
     return true;
+}
+
+void Game629DetailSence::playPausePressed() {
+    GameUtil::playClick();
+    if (m_stopped) {
+        playVoice();
+        m_playPause->setTexture(m_pauseTexture);
+    } else if (m_audioId != wick::AudioEngine::kInvalidId) {
+        switch (wick::Engine::current().audio().getState(m_audioId)) {
+        case wick::AudioState::Playing:
+            pauseVoice();
+            m_playPause->setTexture(m_playTexture);
+            break;
+        case wick::AudioState::Paused:
+            resumeVoice();
+            m_playPause->setTexture(m_pauseTexture);
+            break;
+        default: break;
+        }
+    }
+}
+
+void Game629DetailSence::neighbourPressed(bool forward) {
+    if (!m_navigationOpen)
+        return;
+    m_navigationOpen = false;
+    GameUtil::playClick();
+    stopVoice();
+    changeToNeighbour(forward);
+}
+
+void Game629DetailSence::onKeyReleased(wick::KeyCode code) {
+    // Space, Left and Right are the play/pause, previous and next buttons.
+    switch (code) {
+    case wick::KeyCode::Space: playPausePressed(); return;
+    case wick::KeyCode::Left: neighbourPressed(false); return;
+    case wick::KeyCode::Right: neighbourPressed(true); return;
+    default: SenceLayer::onKeyReleased(code);
+    }
 }
 
 void Game629DetailSence::keyback() {

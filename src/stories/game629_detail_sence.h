@@ -99,8 +99,13 @@ public:
 
 protected:
     bool onTouchBegan(wick::Touch* touch) override;
+    void onKeyReleased(wick::KeyCode code) override;
 
 private:
+    // What a press on the play/pause button does, and on next (forward) or previous; the keys
+    // Space, Right and Left do the same.
+    void playPausePressed();
+    void neighbourPressed(bool forward);
     void loadStory();
     void buildControls();
     wick::Label* addText(const std::string& text, float size, float x, float y, wick::Vec2 anchor);

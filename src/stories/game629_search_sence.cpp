@@ -12,6 +12,7 @@
 #include "engine/scene/transition.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
 #include "shell/gate_sence.h"
 #include "stories/game629_detail_sence.h"
 #include "stories/story_query.h"
@@ -181,3 +182,5 @@ void Game629SearchSence::keyback() {
         wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
     GameUtil::changeScene(GateSence::createScene(item, true), wick::TransitionKind::FlipX);
 }
+
+wick::ScrollView* Game629SearchSence::keyScrollTarget() const { return m_list; }

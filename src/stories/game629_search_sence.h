@@ -57,6 +57,7 @@ public:
     size_t rowCount() const { return m_rows.size(); }
 
 protected:
+    [[nodiscard]] wick::ScrollView* keyScrollTarget() const override;
     bool onTouchBegan(wick::Touch* touch) override;
 
 private:

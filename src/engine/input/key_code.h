@@ -19,6 +19,10 @@ enum class KeyCode : int {
     Right = 27,
     Up = 28,
     Down = 29,
+    PageUp = 38,
+    PageDown = 39,
+    Home = 40,
+    End = 41,
 };
 
 } // namespace wick

@@ -230,6 +230,30 @@ bool ScrollView::scrollByWheel(Vec2 location, Vec2 notches) {
     return true;
 }
 
+bool ScrollView::scrollByPages(int pages) {
+    if (m_dragging || pages == 0 || !allowsY())
+        return false;
+    ensureLayout();
+    return moveYTo(getContentOffset().y + static_cast<float>(pages) * getViewSize().height);
+}
+
+bool ScrollView::scrollToEdge(bool bottom) {
+    if (m_dragging || !allowsY())
+        return false;
+    ensureLayout();
+    return moveYTo(bottom ? maxContainerOffset().y : minContainerOffset().y);
+}
+
+bool ScrollView::moveYTo(float y) {
+    const Vec2 off = getContentOffset();
+    const float to = clampf(y, minContainerOffset().y, maxContainerOffset().y);
+    if (to == off.y)
+        return false;
+    stopAutoScroll();
+    setOffsetInternal(Vec2(off.x, to), true);
+    return true;
+}
+
 Vec2 ScrollView::toLocalDelta(Vec2 worldDelta) const {
     const AffineTransform inv = getNodeToWorldTransform().inverted();
     return {inv.a * worldDelta.x + inv.c * worldDelta.y, inv.b * worldDelta.x + inv.d * worldDelta.y};

@@ -84,6 +84,13 @@ public:
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
 
+    // Moves the content by `pages` views' heights (positive: down, to what lies below), within
+    // the scroll range, at once (no bounce, no inertia), as the keyboard's Page Down and Page Up
+    // do. True when it moved.
+    bool scrollByPages(int pages);
+    // Moves the content to its first lines (top) or its last (bottom) the same way, as Home and
+    // End do. True when it moved.
+    bool scrollToEdge(bool bottom);
     void jumpToTop();
     void jumpToBottom();
     void jumpToLeft();
@@ -167,6 +174,8 @@ private:
     void unbindCatcher();
     // A wheel scroll at `location`: moves the content within its range (no bounce, no inertia).
     bool scrollByWheel(Vec2 location, Vec2 notches);
+    // The offset's y set to `y` within the range, as the user's motion. True when it moved.
+    bool moveYTo(float y);
     void drawScrollBars(Renderer& renderer, const AffineTransform& toWorld, float opacity);
     bool insideView(Vec2 worldPoint) const;
     Vec2 velocityAtRelease(Vec2 releasePoint) const;

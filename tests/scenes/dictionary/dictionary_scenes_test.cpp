@@ -284,6 +284,11 @@ TEST(DictionaryDetail, ATextPaneStopsAtTheTextsEndAndANotchIsALine) {
     for (int i = 0; i < 60; ++i)
         h.engine().director().handleWheel(over, wick::Vec2(0.f, 1.f));
     EXPECT_FLOAT_EQ(pane->getContentOffset().y, top) << "and back up, it stops at the first line";
+    // End and Home do the same from the keyboard.
+    h.key(wick::KeyCode::End);
+    EXPECT_FLOAT_EQ(pane->getContentOffset().y, 0.f);
+    h.key(wick::KeyCode::Home);
+    EXPECT_FLOAT_EQ(pane->getContentOffset().y, top);
 }
 
 // Backspace edits text only: after a search (the box no longer focused) it leaves nothing.
