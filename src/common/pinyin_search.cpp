@@ -1,6 +1,7 @@
 #include "common/pinyin_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace pinyin_search {
@@ -86,13 +87,8 @@ std::pair<char, size_t> tonedAt(std::string_view s) {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A reading as plain letters and the offsets at which its syllables begin and end.
-struct Syllables {
-    std::string letters;
-    std::vector<size_t> edges; // ascending; 0 and letters.size() included when there are letters
-};
+} // namespace
 
-// Into `out`, whose memory is reused from one reading to the next.
 void syllablesOf(std::string_view reading, Syllables& out) {
     out.letters.clear();
     out.edges.clear();
@@ -107,7 +103,7 @@ void syllablesOf(std::string_view reading, Syllables& out) {
         }
         if (plain) {
             if (!inSyllable)
-                out.edges.push_back(out.letters.size()); // a syllable begins (where the last ended)
+                out.edges.push_back(static_cast<uint16_t>(out.letters.size())); // where the last ended
             inSyllable = true;
             out.letters.push_back(plain);
         } else if (inSyllable) {
@@ -117,10 +113,14 @@ void syllablesOf(std::string_view reading, Syllables& out) {
         i += len;
     }
     if (!out.letters.empty())
-        out.edges.push_back(out.letters.size());
+        out.edges.push_back(static_cast<uint16_t>(out.letters.size()));
 }
 
-bool isEdge(const Syllables& s, size_t offset) { return std::binary_search(s.edges.begin(), s.edges.end(), offset); }
+namespace {
+
+bool isEdge(std::span<const uint16_t> edges, size_t offset) {
+    return offset <= UINT16_MAX && std::binary_search(edges.begin(), edges.end(), static_cast<uint16_t>(offset));
+}
 
 bool sameLetters(std::string_view typed, std::string_view reading) {
     for (size_t i = 0; i < typed.size(); ++i)
@@ -163,19 +163,23 @@ bool matches(const Query& query, std::string_view reading, Anchor anchor) {
     // Thirty thousand readings a search: their letters go into memory kept for the next.
     thread_local Syllables s;
     syllablesOf(reading, s);
+    return matches(query, s.letters, s.edges, anchor);
+}
+
+bool matches(const Query& query, std::string_view letters, std::span<const uint16_t> edges, Anchor anchor) {
     const size_t n = query.letters.size();
-    if (n == 0 || n > s.letters.size())
+    if (n == 0 || n > letters.size())
         return false;
-    for (size_t start : s.edges) {
-        if (start + n > s.letters.size())
+    for (const uint16_t start : edges) {
+        if (start + n > letters.size())
             break;
         if (anchor == Anchor::Start && start != 0)
             break;
-        if (anchor == Anchor::End && start + n != s.letters.size())
+        if (anchor == Anchor::End && start + n != letters.size())
             continue;
-        if (!isEdge(s, start + n) || !sameLetters(query.letters, std::string_view(s.letters).substr(start, n)))
+        if (!isEdge(edges, start + n) || !sameLetters(query.letters, letters.substr(start, n)))
             continue;
-        if (std::all_of(query.breaks.begin(), query.breaks.end(), [&](size_t b) { return isEdge(s, start + b); }))
+        if (std::all_of(query.breaks.begin(), query.breaks.end(), [&](size_t b) { return isEdge(edges, start + b); }))
             return true;
     }
     return false;

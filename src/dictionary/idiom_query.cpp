@@ -25,6 +25,11 @@ IdiomRows readingSearch(ResourcesDbSqliteManager& db, int mode, const pinyin_sea
     const Anchor anchor = mode == StartsWith ? Anchor::Start : mode == EndsWith ? Anchor::End : Anchor::Anywhere;
     if (!db.openSqliteDatebase())
         return {};
+    // Once the names and readings of this very file are in memory they answer.
+    if (auto index = NameIndexCache::shared().find(db.openedPath())) {
+        db.closeDataBase();
+        return index->searchReadings(query, anchor, std::move(recycled));
+    }
     std::vector<IdiomRow> rows = std::move(recycled).takeStorage();
     size_t filled = 0;
     db.forEachRow(kReadingStatement, {}, [&](const ResourcesDbSqliteManager::Cursor& c) {

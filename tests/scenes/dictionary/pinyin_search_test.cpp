@@ -5,14 +5,18 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/pinyin_search.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "dictionary/idiom_name_index.h"
 #include "dictionary/idiom_query.h"
 #include "stories/story_query.h"
 #include "support/app_harness.h"
+#include "support/temp_folder.h"
 
 using testing_support::AppHarness;
 
@@ -47,8 +51,9 @@ std::vector<long long> sqlIds(const std::string& where) {
     return ids;
 }
 
-std::vector<long long> searchIds(int mode, const std::string& word) {
-    ResourcesDbSqliteManager db(AppHarness::builtAssetsDir() + "fablewick.db3");
+std::vector<long long> searchIds(int mode, const std::string& word,
+                                 const std::string& path = AppHarness::builtAssetsDir() + "fablewick.db3") {
+    ResourcesDbSqliteManager db(path);
     std::vector<long long> ids;
     for (const IdiomRow& r : idiom_query::search(db, mode, word))
         ids.push_back(r.id);
@@ -80,11 +85,23 @@ TEST(PinyinSearch, FindsWholeSyllablesInEveryModeInTheOrderAndCountOfSqlOnTheRea
         {1, "xi'an", plain + " like '% xi an %'"},
         {2, "yiyi", plain + " like ' yi yi %'"},
     };
+    // Both ways give the same: the statement, on a copy no search has read yet, and the names and
+    // readings in memory.
+    const std::string built = AppHarness::builtAssetsDir() + "fablewick.db3";
+    ASSERT_TRUE(idiom_query::NameIndexCache::shared().waitFor(built, std::chrono::seconds(10)));
     for (const Case& c : cases) {
         const std::vector<long long> expected = sqlIds(c.where);
-        const std::vector<long long> got = searchIds(c.mode, c.word);
-        EXPECT_EQ(got.size(), expected.size()) << c.mode << " " << c.word;
-        EXPECT_EQ(got, expected) << c.mode << " " << c.word;
+        const std::vector<long long> byIndex = searchIds(c.mode, c.word);
+        EXPECT_EQ(byIndex.size(), expected.size()) << c.mode << " " << c.word;
+        EXPECT_EQ(byIndex, expected) << c.mode << " " << c.word;
+    }
+    wick::test::TempFolder folder("pinyin");
+    int copies = 0;
+    for (const Case& c : cases) {
+        const std::string fresh = folder.path() + "copy" + std::to_string(++copies) + ".db3";
+        std::filesystem::copy_file(built, fresh);
+        EXPECT_EQ(searchIds(c.mode, c.word, fresh), sqlIds(c.where)) << c.mode << " " << c.word << " by the statement";
+        std::filesystem::remove(fresh);
     }
     EXPECT_GT(searchIds(1, "yi").size(), 1000u) << "the table is real";
     EXPECT_LT(searchIds(1, "an").size(), sqlIds(plain + " like '%an%'").size()) << "\"an\" does not find \"ran\"";
