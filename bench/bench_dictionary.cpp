@@ -175,9 +175,11 @@ const std::string& tenfoldDatabase() {
 
 // What a user gets: the screen freshly opened (its stored search listed, which starts reading the
 // names into memory), a pause until they are read ("index_ready" 1; 0 if not within 10 s), then the
-// search button pressed for every idiom, to the list drawn; against the bare statement in the same
-// iteration. `repeat` presses it once before the clock, as a second search of the same visit.
-void firstSearch(benchmark::State& state, const std::string& database, bool repeat) {
+// search button pressed for every idiom (or with `word`), to the list drawn; against the bare
+// statement (or `bareOf`) in the same iteration. `repeat` presses it once before the clock, as a
+// second search of the same visit.
+void firstSearch(benchmark::State& state, const std::string& database, bool repeat, const std::string& word = "",
+                 size_t (*bareOf)(const std::string&) = nullptr) {
     using Clock = std::chrono::steady_clock;
     double bareSeconds = 0.0, screenSeconds = 0.0;
     size_t rows = 0;
@@ -186,11 +188,11 @@ void firstSearch(benchmark::State& state, const std::string& database, bool repe
         DictionaryScreen s(database);
         ready = s.waitForNameIndex() && ready;
         if (repeat)
-            s.pressSearch("");
+            s.pressSearch(word);
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(bareQuery(database, "%"));
+        benchmark::DoNotOptimize(bareOf ? bareOf(database) : bareQuery(database, "%"));
         const auto t1 = Clock::now();
-        s.pressSearch("");
+        s.pressSearch(word);
         const auto t2 = Clock::now();
         rows = s.search->rowCount();
         bareSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -199,33 +201,6 @@ void firstSearch(benchmark::State& state, const std::string& database, bool repe
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["index_ready"] = ready ? 1.0 : 0.0;
-    state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
-    state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["of_interval"] = screenSeconds / static_cast<double>(state.iterations()) / 0.025;
-}
-
-// The same first search with a word in Latin letters ("yi", contains: some 3,000 idioms), against
-// the bare statement of the readings in the same iteration.
-void BM_FirstPinyinSearch(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    const std::string database = kAssets + "fablewick.db3";
-    double bareSeconds = 0.0, screenSeconds = 0.0;
-    size_t rows = 0;
-    for (auto _ : state) {
-        DictionaryScreen s(database);
-        (void)s.waitForNameIndex();
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(bareReadingQuery(database));
-        const auto t1 = Clock::now();
-        s.pressSearch("yi");
-        const auto t2 = Clock::now();
-        rows = s.search->rowCount();
-        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
-        screenSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-    }
-    state.counters["rows"] = static_cast<double>(rows);
     state.counters["ratio"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
     state.counters["bare_ms"] = bareSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["screen_ms"] = screenSeconds * 1e3 / static_cast<double>(state.iterations());
@@ -280,6 +255,11 @@ void BM_ScrollAllIdioms_Frame(benchmark::State& state) {
 void BM_AllIdioms_FirstSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", false); }
 void BM_AllIdioms_RepeatedSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", true); }
 void BM_AllIdioms_FirstSearch_TenfoldDatabase(benchmark::State& st) { firstSearch(st, tenfoldDatabase(), false); }
+// The first search with a word in Latin letters ("yi", contains: some 3,000 idioms), against the
+// bare statement of every idiom with its reading.
+void BM_FirstPinyinSearch(benchmark::State& st) {
+    firstSearch(st, kAssets + "fablewick.db3", false, "yi", &bareReadingQuery);
+}
 
 void BM_NameIndex_Build(benchmark::State& st) { nameIndexBuild(st, kAssets + "fablewick.db3"); }
 void BM_NameIndex_Build_TenfoldDatabase(benchmark::State& st) { nameIndexBuild(st, tenfoldDatabase()); }

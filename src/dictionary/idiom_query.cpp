@@ -20,20 +20,15 @@ std::optional<std::string> likePattern(int mode, const std::string& word) {
 
 namespace {
 
-IdiomRows readingSearch(ResourcesDbSqliteManager& db, int mode, const pinyin_search::Query& query, IdiomRows recycled) {
-    using pinyin_search::Anchor;
-    const Anchor anchor = mode == StartsWith ? Anchor::Start : mode == EndsWith ? Anchor::End : Anchor::Anywhere;
-    if (!db.openSqliteDatebase())
-        return {};
-    // Once the names and readings of this very file are in memory they answer.
-    if (auto index = NameIndexCache::shared().find(db.openedPath())) {
-        db.closeDataBase();
-        return index->searchReadings(query, anchor, std::move(recycled));
-    }
+// The rows of `statement` that `keep` accepts, in its order: ID read as the integer it is, the
+// name into the memory of a recycled row. Closes `db`, which is open.
+template <typename Keep>
+IdiomRows readRows(ResourcesDbSqliteManager& db, const char* statement, const std::vector<std::string>& values,
+                   IdiomRows recycled, Keep keep) {
     std::vector<IdiomRow> rows = std::move(recycled).takeStorage();
     size_t filled = 0;
-    db.forEachRow(kReadingStatement, {}, [&](const ResourcesDbSqliteManager::Cursor& c) {
-        if (!pinyin_search::matches(query, c.text(2), anchor))
+    db.forEachRow(statement, values, [&](const ResourcesDbSqliteManager::Cursor& c) {
+        if (!keep(c))
             return;
         if (filled == rows.size())
             rows.emplace_back();
@@ -45,6 +40,21 @@ IdiomRows readingSearch(ResourcesDbSqliteManager& db, int mode, const pinyin_sea
     db.closeDataBase();
     rows.resize(filled);
     return rows;
+}
+
+IdiomRows readingSearch(ResourcesDbSqliteManager& db, int mode, const pinyin_search::Query& query, IdiomRows recycled) {
+    using pinyin_search::Anchor;
+    const Anchor anchor = mode == StartsWith ? Anchor::Start : mode == EndsWith ? Anchor::End : Anchor::Anywhere;
+    if (!db.openSqliteDatebase())
+        return {};
+    // Once the names and readings of this very file are in memory they answer.
+    if (auto index = NameIndexCache::shared().find(db.openedPath())) {
+        db.closeDataBase();
+        return index->searchReadings(query, anchor, std::move(recycled));
+    }
+    return readRows(db, kReadingStatement, {}, std::move(recycled), [&](const ResourcesDbSqliteManager::Cursor& c) {
+        return pinyin_search::matches(query, c.text(2), anchor);
+    });
 }
 
 } // namespace
@@ -63,20 +73,8 @@ IdiomRows search(ResourcesDbSqliteManager& db, int mode, const std::string& word
         db.closeDataBase();
         return index->search(*pattern, std::move(recycled));
     }
-    std::vector<IdiomRow> rows = std::move(recycled).takeStorage();
-    size_t filled = 0;
-    // ID is read as the integer it is, and the name into the memory of a recycled row.
-    db.forEachRow(kSearchStatement, {*pattern}, [&](const ResourcesDbSqliteManager::Cursor& c) {
-        if (filled == rows.size())
-            rows.emplace_back();
-        IdiomRow& row = rows[filled++];
-        row.id = c.integer(0);
-        const std::string_view name = c.text(1);
-        row.name.assign(name.data(), name.size());
-    });
-    db.closeDataBase();
-    rows.resize(filled);
-    return rows;
+    return readRows(db, kSearchStatement, {*pattern}, std::move(recycled),
+                    [](const ResourcesDbSqliteManager::Cursor&) { return true; });
 }
 
 } // namespace idiom_query
