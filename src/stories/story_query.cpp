@@ -4,6 +4,7 @@
 
 #include "common/game_util.h"
 #include "common/pinyin_search.h"
+#include "data/like_pattern.h"
 #include "data/resources_db_sqlite_manager.h"
 
 namespace story_query {
@@ -21,11 +22,11 @@ DbRows search(ResourcesDbSqliteManager& db, const std::string& word) {
                 rows.push_back(std::move(row));
         return rows;
     }
-    DbRows rows =
-        word.empty()
-            ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
-            : db.searchData("select id, d_title, d_file from t_fablewick where d_title like ? order by d_title",
-                            {"%" + word + "%"});
+    DbRows rows = word.empty()
+                      ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
+                      : db.searchData(std::string("select id, d_title, d_file from t_fablewick where d_title like ?") +
+                                          like_pattern::kLikeEscapeClause + " order by d_title",
+                                      {"%" + like_pattern::literal(word) + "%"});
     db.closeDataBase();
     return rows;
 }

@@ -18,8 +18,8 @@ enum PlayMode : int { Once = 0, CircleOne = 1, CircleAll = 2 };
 
 // Columns id, d_title and d_file of the stories whose title contains `word` (every story when
 // the word is empty), ordered by d_title as the database sorts text. The pattern "%word%" is a
-// bound value, never part of the statement, and the word is not escaped: "%" and "_" keep their
-// LIKE meaning. Opens and closes `db`; no rows when it cannot be opened.
+// bound value, never part of the statement, and the word is matched literally: a "%" or "_" in it
+// matches itself (data/like_pattern.h). Opens and closes `db`; no rows when it cannot be opened.
 // A word in Latin letters (pinyin, with or without tones and spaces) finds the stories whose
 // idiom's reading holds its syllables (pinyin_search.h), in the same order; those rows also hold
 // the reading (column "spell").

@@ -108,7 +108,6 @@ TEST(PinyinSearch, FindsWholeSyllablesInEveryModeInTheOrderAndCountOfSqlOnTheRea
     EXPECT_TRUE(searchIds(1, "sho uzhu").empty()) << "a typed break inside a syllable matches nothing";
     // A word with a character that is not pinyin searches the names as before.
     EXPECT_EQ(searchIds(2, "守株"), sqlIds("name like '守株%'"));
-    EXPECT_EQ(searchIds(1, "%"), searchIds(1, "")) << "\"%\" is a name pattern, not pinyin";
 }
 
 TEST(PinyinSearch, TheStoryListFindsTheStoriesOfTheIdiomsReading) {

@@ -26,7 +26,8 @@ enum class RendererKind { Software, Accelerated };
 // only. Textures it creates must not outlive it.
 class SdlRenderer final : public Renderer {
 public:
-    // Null when SDL cannot make the renderer (logged).
+    // Null when SDL cannot make the renderer, or offscreen when a side is not 1 to kMaxOutputSide
+    // (logged). It draws the frame on `canvas` (the app's own size), placed in the window.
     [[nodiscard]] static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, RendererKind kind,
                                                                       Size canvas);
     [[nodiscard]] static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
