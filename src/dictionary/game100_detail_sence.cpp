@@ -87,8 +87,8 @@ void Game100DetailSence::loadIdiom() {
 wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float lowerLeftY) {
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     const wick::Size view(360 * sx, 64 * sy);
-    auto label = wick::Label::createWithSystemFont(text, 37, wick::Size(720, 2400), wick::TextHAlignment::Left,
-                                                   wick::TextVAlignment::Top);
+    auto label = wick::Label::createWithSystemFont(nodeContext(), text, 37, wick::Size(720, 2400),
+                                                   wick::TextHAlignment::Left, wick::TextVAlignment::Top);
     label->setTextColor(kBlack);
     label->setScale(0.5f * sx, 0.5f * sy);
     // The container is as tall as the text (at least the view), so that scrolling down stops at

@@ -259,11 +259,11 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
             m_navigationOpen = false;
             keyback();
         }
-    } else if (hits(m_playPause, at, false)) {
+    } else if (hits(m_playPause, at, HitTest::EvenHidden)) {
         playPausePressed();
-    } else if (hits(m_next, at, false) || hits(m_prev, at, false)) {
-        neighbourPressed(hits(m_next, at, false) ? Step::Next : Step::Previous);
-    } else if (hits(m_settings, at, false)) {
+    } else if (hits(m_next, at, HitTest::EvenHidden) || hits(m_prev, at, HitTest::EvenHidden)) {
+        neighbourPressed(hits(m_next, at, HitTest::EvenHidden) ? Step::Next : Step::Previous);
+    } else if (hits(m_settings, at, HitTest::EvenHidden)) {
         Sounds::playClickIfSoundOpen();
         stopVoice();
         replaceWithFade(Game629PlaySetSence::createScene(gushiId));

@@ -168,11 +168,11 @@ void TextureCache::workerLoop() {
     m_decoder.threadEnding();
 }
 
-size_t TextureCache::deliverCompleted(bool waitForQueued) {
+size_t TextureCache::deliverCompleted(Delivery delivery) {
     std::deque<std::shared_ptr<Request>> ready;
     {
         std::unique_lock lock(m_mutex);
-        if (waitForQueued && !m_requests.empty()) {
+        if (delivery == Delivery::AllQueued && !m_requests.empty()) {
             const unsigned long last = m_requests.back()->seq;
             m_finished.wait(lock, [&] {
                 for (const auto& r : m_requests) {

@@ -22,9 +22,9 @@ namespace wick {
 // Our key code for an SDL keycode, nothing for keys the scenes do not use.
 [[nodiscard]] std::optional<KeyCode> keyCodeFor(int sdlKeycode);
 
-// Turns one SDL event into ours. Window positions become canvas positions through `area` (which
-// also flips y: SDL counts from the top, we from the bottom); a press on the bars around the
-// picture touches nothing. `mouseDown` and `finger` carry the one-touch state between calls.
+// Turns one SDL event into ours. Window positions become canvas positions through `area`, which
+// also flips y, the one flip on the way in (SDL counts from the top, we from the bottom); a press
+// on the bars around the picture touches nothing. `mouseDown` and `finger` carry the one-touch state between calls.
 // Pure apart from that state, so it is testable without a window.
 struct PointerState {
     bool mouseDown = false;
