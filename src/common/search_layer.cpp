@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
+#include "engine/ui/list_view.h"
 
 void SearchLayer::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
 
@@ -80,3 +81,5 @@ wick::Size SearchLayer::imageSize(const std::string& file, wick::Size fallback) 
         return {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
     return fallback;
 }
+
+wick::ScrollView* SearchLayer::keyScrollTarget() const { return m_list; }

@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-PuzzleRound::PuzzleRound(int level, puzzle_levels::Progress progress, std::vector<std::string> texts, Random random,
-                         Listener& listener)
+PuzzleRound::PuzzleRound(int level, puzzle_levels::Progress progress, std::vector<std::string> texts,
+                         const Random& random, Listener& listener)
     : m_listener(listener), m_level(level), m_finished(progress.finished), m_point(progress.points),
       m_range(puzzle_levels::charRange(level)), m_texts(std::move(texts)) {
     const auto count = static_cast<size_t>(m_range.count);
@@ -61,6 +61,12 @@ PuzzleRound::State PuzzleRound::state() const {
 }
 
 void PuzzleRound::touch(const Hits& hits) {
+    // The explanation panel covers the back button's place and says "tap to close": a tap inside
+    // it closes it, and the round goes on.
+    if (m_panelShowing && hits.panel) {
+        closePanel();
+        return;
+    }
     if (hits.back) {
         keyback();
         return;
@@ -73,15 +79,6 @@ void PuzzleRound::touch(const Hits& hits) {
         m_listener.accepted();
         m_helpShowing = false;
         m_listener.hintClosed();
-        return;
-    }
-    if (m_panelShowing && hits.panel) {
-        m_listener.accepted();
-        m_panelShowing = false;
-        m_listener.panelClosed();
-        // The last idiom's explanation holds the win back until it is closed.
-        if (isGameWin() && !m_gameOver)
-            runGameWin();
         return;
     }
     if (m_gameOver)
@@ -280,6 +277,15 @@ void PuzzleRound::tick() {
     }
     if (++m_gameOverTicks == kTicksBeforeLeaving)
         leave(puzzle_levels::returnPage(m_level, m_win ? puzzle_levels::Outcome::Won : puzzle_levels::Outcome::Lost));
+}
+
+void PuzzleRound::closePanel() {
+    m_listener.accepted();
+    m_panelShowing = false;
+    m_listener.panelClosed();
+    // The last idiom's explanation holds the win back until it is closed.
+    if (isGameWin() && !m_gameOver)
+        runGameWin();
 }
 
 void PuzzleRound::keyback() {

@@ -69,10 +69,13 @@ void Label::measure() {
     Size size;
     if (const TextRasterCache::Entry* hit = c->textRasters().find(m_key)) {
         size = hit->imageSize;
+        m_textTop = hit->top;
     } else {
         m_plan = TextLayout::plan(c->textEngine(), m_font, m_text, m_dimensions, m_vAlign);
         size = m_plan->imageSize();
+        m_textTop = m_plan->top;
     }
+    m_textRows = size.height;
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
         if (m_dimensions.height > 0.f)
@@ -131,6 +134,18 @@ float Label::rasterScaleFor(const AffineTransform& t) {
     // Sixty-fourths: a scale a hair off (0.49999997) makes the same pixels; far smaller or larger
     // scales (a label zoomed in from nothing) are made at the nearest sensible size.
     return std::clamp(std::round(s * 64.f) / 64.f, 1.f / 16.f, 8.f);
+}
+
+float Label::getTextBottom() const {
+    if (m_textRows <= 0.f)
+        return 0.f;
+    const float bottom = static_cast<float>(m_textTop) + m_textRows;
+    return m_dimensions.height > 0.f ? std::min(bottom, m_dimensions.height) : bottom;
+}
+
+float Label::getLineHeight() const {
+    NodeContext* c = getContext();
+    return c ? static_cast<float>(c->textEngine().lineHeight(m_font)) : 0.f;
 }
 
 std::string Label::rasterKey() const {
