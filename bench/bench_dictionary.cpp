@@ -221,28 +221,28 @@ void ratio(benchmark::State& state, int mode, const std::string& word, const std
 
 // A tenfold database (tenfold_database.h) under `name` in the temporary folder.
 std::string makeTenfold(const std::string& name) {
-    const std::string p = (std::filesystem::temp_directory_path() /
-                           ("fablewick-bench-" + name + "-" + std::to_string(::getpid()) + ".db3"))
-                              .string();
+    std::string p = (std::filesystem::temp_directory_path() /
+                     ("fablewick-bench-" + name + "-" + std::to_string(::getpid()) + ".db3"))
+                        .string();
     writeTenfoldDatabase(kAssets + "fablewick.db3", p);
     return p;
 }
 
 const std::string& tenfoldDatabase() {
-    static const std::string path = [] {
+    static const std::string s_path = [] {
         std::string p = makeTenfold("10x");
         std::atexit([] { std::filesystem::remove(tenfoldDatabase()); });
         return p;
     }();
-    return path;
+    return s_path;
 }
 
 // A file of its own whose names are read while a measured search must run the statement.
 NamesNotInMemory& blocker() {
     static NamesNotInMemory* s_blocker = [] {
-        static const std::string p = makeTenfold("blocker");
-        std::atexit([] { std::filesystem::remove(p); });
-        return new NamesNotInMemory(p);
+        static const std::string s_blockerPath = makeTenfold("blocker");
+        std::atexit([] { std::filesystem::remove(s_blockerPath); });
+        return new NamesNotInMemory(s_blockerPath);
     }();
     return *s_blocker;
 }

@@ -26,18 +26,18 @@ namespace fs = std::filesystem;
 const std::string kAssets = FABLEWICK_BUILT_ASSETS;
 
 fs::path workFolder() {
-    static const fs::path dir = [] {
+    static const fs::path s_dir = [] {
         fs::path p = fs::temp_directory_path() / ("fablewick-bench-memory-" + std::to_string(::getpid()));
         fs::create_directories(p);
         std::atexit([] { fs::remove_all(workFolder()); });
         return p;
     }();
-    return dir;
+    return s_dir;
 }
 
 // The built assets with the tenfold database in place of the real one (the rest linked).
 const std::string& tenfoldAssets() {
-    static const std::string dir = [] {
+    static const std::string s_dir = [] {
         const fs::path p = workFolder() / "assets-10x";
         fs::create_directories(p);
         for (const auto& entry : fs::directory_iterator(kAssets))
@@ -46,7 +46,7 @@ const std::string& tenfoldAssets() {
         writeTenfoldDatabase(kAssets + "fablewick.db3", (p / "fablewick.db3").string());
         return p.string();
     }();
-    return dir;
+    return s_dir;
 }
 
 std::string script(const std::string& name, const std::string& text) {
@@ -63,6 +63,7 @@ double peakMib(const std::string& assets, const std::string& writable, const std
     std::vector<std::string> args = {FABLEWICK_BINARY, "--headless", "--assets", assets,          "--writable",
                                      writable,         "--script",   scriptFile, "--screenshots", writable};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

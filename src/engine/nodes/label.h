@@ -98,14 +98,14 @@ private:
     bool m_rasterDirty = true;
     std::string m_key;                      // rasterKey() at the last measure
     std::optional<TextLayout::Plan> m_plan; // from the last measure that missed the cache
-    std::shared_ptr<Texture> m_texture; // made at m_rasterScale, in m_rasterColor
-    int m_rasterTop = 0;    // box rows above the texture: a box is rasterised only where text is
-    Size m_rasterSize;      // the texture's part of the box, in the label's own pixels
+    std::shared_ptr<Texture> m_texture;     // made at m_rasterScale, in m_rasterColor
+    int m_rasterTop = 0;                    // box rows above the texture: a box is rasterised only where text is
+    Size m_rasterSize;                      // the texture's part of the box, in the label's own pixels
     float m_rasterScale = 1.f;
     Color3B m_rasterColor;
     float m_lastDrawScale = 0.f; // the scale of the draw before
-    int m_textTop = 0;      // box rows above the text at the last measure
-    float m_textRows = 0.f; // the rows of text at the last measure
+    int m_textTop = 0;           // box rows above the text at the last measure
+    float m_textRows = 0.f;      // the rows of text at the last measure
     unsigned m_rasterCount = 0;
 };
 

@@ -201,8 +201,8 @@ TEST_F(SdlRendererTest, TheFrameIsClearedUnlessItsFirstDrawCoversItWithOpaquePix
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_renderer->beginFrame(kGreen); // last frame's pixels must go
-        wick::drawTexturedQuad(*m_renderer, red.get(), Rect(0, 0, 8, 8), Rect(0, 0, 64, 64), AffineTransform::identity(),
-                               kWhite);
+        wick::drawTexturedQuad(*m_renderer, red.get(), Rect(0, 0, 8, 8), Rect(0, 0, 64, 64),
+                               AffineTransform::identity(), kWhite);
         m_renderer->endFrame();
         m_renderer->beginFrame(kBlue);
         if (c.clip)

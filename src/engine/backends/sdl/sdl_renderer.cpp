@@ -40,7 +40,7 @@ public:
         m_filter = filter;
         SDL_SetTextureScaleMode(m_texture,
                                 filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        m_scaled.clear();
+        scaledParts.clear();
     }
     SDL_Texture* sdl() const { return m_texture; }
     bool opaque() const { return m_opaque; }
@@ -58,7 +58,7 @@ public:
     }
     bool shapeKnown() const { return m_shapeKnown || m_opaque; }
     // The frame the texture was first drawn whole in (0: not yet), while its shape is unknown.
-    mutable uint64_t m_firstWholeDraw = 0;
+    mutable uint64_t firstWholeDraw = 0;
     // A render target's pixels change as it is drawn into: no copy of it stays right.
     bool drawnInto() const { return m_drawnInto; }
 
@@ -76,7 +76,7 @@ public:
                    height == h && tint.r == c.r && tint.g == c.g && tint.b == c.b;
         }
     };
-    mutable std::vector<ScaledPart> m_scaled;
+    mutable std::vector<ScaledPart> scaledParts;
 
 private:
     SDL_Texture* m_texture;
@@ -265,7 +265,8 @@ SdlRenderer::PixelSize SdlRenderer::targetSize() const {
     if (m_target)
         return {m_target->width(), m_target->height()};
     if (!m_surface)
-        return {static_cast<int>(std::lround(m_area.canvas.width)), static_cast<int>(std::lround(m_area.canvas.height))};
+        return {static_cast<int>(std::lround(m_area.canvas.width)),
+                static_cast<int>(std::lround(m_area.canvas.height))};
     PixelSize size;
     SDL_GetRendererOutputSize(m_renderer, &size.width, &size.height);
     return size;
@@ -432,7 +433,7 @@ const Texture* SdlRenderer::scaledCopy(const Texture* texture, const Vertex* ver
     // which samples the texture a fraction of a pixel elsewhere than the whole copy does.
     if (scaled && !wholeInView(quad->destination, quad->width, quad->height))
         return nullptr;
-    auto& parts = sdlTexture->m_scaled;
+    auto& parts = sdlTexture->scaledParts;
     auto part = std::find_if(parts.begin(), parts.end(),
                              [&](const auto& p) { return p.same(quad->source, quad->width, quad->height, tint); });
     if (part == parts.end()) {
@@ -495,8 +496,8 @@ bool SdlRenderer::drawTrimmed(const SdlTexture& texture, const Vertex* vertices,
         quad->width != tw || quad->height != th)
         return false;
     if (!texture.shapeKnown()) {
-        if (texture.m_firstWholeDraw == 0 || texture.m_firstWholeDraw == m_frame) {
-            texture.m_firstWholeDraw = m_frame;
+        if (texture.firstWholeDraw == 0 || texture.firstWholeDraw == m_frame) {
+            texture.firstWholeDraw = m_frame;
             return false;
         }
         // Drawn whole again in a later frame: its pixels, read back once, tell its shape.
