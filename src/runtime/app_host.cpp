@@ -21,6 +21,9 @@
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
 #include "runtime/platform_factory.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/backends/web/web_platform.h"
+#endif
 
 namespace runtime {
 namespace fs = std::filesystem;
@@ -40,6 +43,8 @@ std::string executableDir() {
 AppHost::AppHost(Options options, AppFactory factory) : m_options(std::move(options)), m_factory(std::move(factory)) {}
 
 AppHost::~AppHost() {
+    if (s_interactive == this)
+        s_interactive = nullptr;
     m_loop.reset();
     m_app.reset();
     m_engine.reset();
@@ -261,9 +266,22 @@ bool AppHost::saveScreenshot(const std::string& path) {
 
 bool AppHost::hasEnded() const { return m_engine && m_engine->director().isEndRequested(); }
 
+AppHost* AppHost::s_interactive = nullptr;
+
 int AppHost::runInteractive() {
-    if (m_loop)
-        m_loop->runFor(std::numeric_limits<double>::infinity());
+    if (!m_loop)
+        return 0;
+    s_interactive = this;
+#if defined(__EMSCRIPTEN__)
+    wick::runWebMainLoop([this] {
+        const unsigned long drawn = m_framesDrawn;
+        const bool going = m_loop->pump();
+        return wick::WebTurn{going, m_framesDrawn != drawn};
+    });
+#else
+    m_loop->runFor(std::numeric_limits<double>::infinity());
+#endif
+    s_interactive = nullptr;
     return 0;
 }
 
