@@ -11,6 +11,7 @@ var WickStore = {
   again: false,
   saves: 0,
   failed: false,
+  retried: false,
   waiters: [],
 
   load: function() {
@@ -32,6 +33,9 @@ var WickStore = {
     });
   },
 
+  // Called inside the program's write (an fsync comes before a transaction's end, while its
+  // journal still exists): the save starts once the program has returned to the browser, so it
+  // lists the folder as the finished write left it. Writes are whole within a turn of the loop.
   save: function() {
     if (!WickStore.mounted)
       return;
@@ -40,11 +44,20 @@ var WickStore = {
       return;
     }
     WickStore.running = true;
+    setTimeout(WickStore.run, 0);
+  },
+
+  run: function() {
     FS.syncfs(false, function(error) {
       WickStore.running = false;
-      if (error && !WickStore.failed) {
+      if (error && !WickStore.retried) {
+        WickStore.retried = true; // a file may have gone between listing and reading: once more
+        WickStore.again = true;
+      } else if (error && !WickStore.failed) {
         WickStore.failed = true;
         err("Storage: cannot save to IndexedDB (" + error + ")");
+      } else if (!error) {
+        WickStore.retried = false;
       }
       if (WickStore.again) {
         WickStore.again = false;
