@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/backends/sdl/sdl_platform.h"
+#include "engine/backends/web/fetching_audio_engine.h"
 #include "engine/backends/web/web_http_client.h"
 #include "engine/backends/web/web_text_input.h"
 #include "engine/backends/web/web_url_opener.h"
@@ -26,6 +27,10 @@ WebPlatform createWebPlatform(const std::string& assetsDir, const FileUtils& fil
     out.platform.textInput = std::move(text);
     out.platform.http = std::make_unique<WebHttpClient>(out.platform.mainQueue);
     out.platform.urlOpener = std::make_unique<WebUrlOpener>();
+    // The recordings are not in the packages: each is fetched from the page's assets/ folder
+    // when a story first plays it.
+    out.platform.audio =
+        std::make_unique<FetchingAudioEngine>(std::move(out.platform.audio), files, assetsDir, "assets/");
     return out;
 }
 

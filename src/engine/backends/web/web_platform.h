@@ -15,8 +15,9 @@ class WebTextInput;
 // brings its mouse, touch, wheel and key events; SDL_ttf, SDL_image and SDL_mixer (on the page's
 // audio context, which the browser starts at the user's first gesture) work as on the desktop.
 // The browser's own services replace the desktop's: HTTP through the browser's fetch, pages opened
-// in a new tab, text entry through a page element (WebTextInput). The Android bridge stays the
-// engine's absent one, which says once that there is no JVM.
+// in a new tab, text entry through a page element (WebTextInput), recordings fetched when first
+// played (FetchingAudioEngine). The Android bridge stays the engine's absent one, which says once
+// that there is no JVM.
 //
 // Files: the packaged assets are a read-only folder that the page fills before the program starts;
 // the writable folder lives in the browser's IndexedDB (the page mounts and loads it before the

@@ -171,8 +171,11 @@ Module["preRun"].push(function() {
   if (settings.policyBase)
     ENV["FABLEWICK_POLICY_BASE"] = settings.policyBase;
 });
-// The state the headless dumps give, as an object (see the runtime's dump writer).
+// The state the headless dumps give, as an object (see the runtime's dump writer); null until
+// the program runs.
 Module["dump"] = function() {
+  if (!Module["calledRun"])
+    return null;
   return JSON.parse(UTF8ToString(Module.ccall("wick_web_dump", "number", [], [])));
 };
 window.addEventListener("pagehide", function() { WickStore.save(); });
