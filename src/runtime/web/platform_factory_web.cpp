@@ -4,7 +4,6 @@
 
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/web/web_platform.h"
-#include "engine/backends/web/web_text_input.h"
 #include "engine/base/log.h"
 #include "runtime/app_host.h"
 #include "runtime/platform_factory.h"
@@ -12,21 +11,14 @@
 namespace runtime {
 namespace {
 
-// The canvas's events, then the text element's, at each turn of the page's loop.
+// The canvas's events (the text element's join the same queue: see WebTextInput).
 class WebHostWindow final : public HostWindow {
 public:
-    WebHostWindow(std::unique_ptr<wick::SdlWindow> window, wick::WebTextInput* text)
-        : m_window(std::move(window)), m_text(text) {}
-    std::vector<wick::PlatformEvent> waitEvents(double) override {
-        auto events = m_window->waitEvents(0.0);
-        for (auto& e : m_text->takeEvents())
-            events.push_back(std::move(e));
-        return events;
-    }
+    explicit WebHostWindow(std::unique_ptr<wick::SdlWindow> window) : m_window(std::move(window)) {}
+    std::vector<wick::PlatformEvent> waitEvents(double) override { return m_window->waitEvents(0.0); }
 
 private:
     std::unique_ptr<wick::SdlWindow> m_window;
-    wick::WebTextInput* m_text;
 };
 
 } // namespace
@@ -53,7 +45,7 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
         wp.platform.http.reset();
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(wp.platform);
-    out->window = std::make_unique<WebHostWindow>(std::move(wp.window), wp.textInput);
+    out->window = std::make_unique<WebHostWindow>(std::move(wp.window));
     out->savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;
 }

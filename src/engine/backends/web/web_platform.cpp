@@ -22,9 +22,7 @@ WebPlatform createWebPlatform(const std::string& assetsDir, const FileUtils& fil
     WebPlatform out;
     out.platform = std::move(sp.platform);
     out.window = std::move(sp.window);
-    auto text = std::make_unique<WebTextInput>(windowSize);
-    out.textInput = text.get();
-    out.platform.textInput = std::move(text);
+    out.platform.textInput = std::make_unique<WebTextInput>(windowSize);
     out.platform.http = std::make_unique<WebHttpClient>(out.platform.mainQueue);
     out.platform.urlOpener = std::make_unique<WebUrlOpener>();
     // The recordings are not in the packages: each is fetched from the page's assets/ folder

@@ -9,8 +9,6 @@
 
 namespace wick {
 
-class WebTextInput;
-
 // The services of the app in a browser page. SDL draws into the page's canvas through WebGL and
 // brings its mouse, touch, wheel and key events; SDL_ttf, SDL_image and SDL_mixer (on the page's
 // audio context, which the browser starts at the user's first gesture) work as on the desktop.
@@ -24,12 +22,10 @@ class WebTextInput;
 // program starts) and is saved again after each durable write, that is each fsync (every committed
 // write of the key-value store, the finished copy of the database). See web_library.js.
 //
-// `platform` goes to the Engine; `window` must stay alive until the Engine is gone. `textInput` is
-// the platform's text service (owned by it), whose events the host takes with the window's.
+// `platform` goes to the Engine; `window` must stay alive until the Engine is gone.
 struct WebPlatform {
     Engine::Platform platform;
     std::unique_ptr<SdlWindow> window;
-    WebTextInput* textInput = nullptr;
 };
 
 // Null window when the page offers no WebGL (the page says so to the user before that).

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/input/platform_event.h"
+#include "engine/input/key_code.h"
 #include "engine/input/text_input.h"
 
 namespace wick {
@@ -13,12 +12,14 @@ namespace wick {
 // over the edited area and holds the keyboard focus, so the browser's own text machinery does the
 // work: dead keys, an IME's composition (shown in the field as it is composed), a phone's
 // on-screen keyboard, and pastes (Ctrl+V or the context menu), which arrive as typed text, so the
-// field's limits apply. Backspace, Return and Escape pressed in it become our key events (Escape is
-// the back key). What it produces is queued as PlatformEvents, in the order the browser sent
-// it, for the host to take with the canvas's events at each frame.
+// field's limits apply. Backspace, Return and Escape pressed in it count as those keys (Escape is
+// the back key). What it produces joins SDL's event queue as the SDL events a desktop keyboard
+// and IME give (text input, text editing, key down and up), so it reaches the app through the
+// same translation and in the order it happened among the canvas's clicks and touches: text typed
+// just before a click on "send" is in the field when the click arrives.
 //
-// The page's script calls wick_web_text_event(); the element is made by the backend's script
-// library inside the canvas's parent. One instance at a time. Main thread only.
+// The page's script (web_pre.js) calls wick_web_text_event(); the element lies inside the canvas's
+// parent. One instance at a time. Main thread only; needs SDL video initialised.
 class WebTextInput final : public TextInputService {
 public:
     // `windowSize` is the app's window, whose framework coordinates startTextInput receives.
@@ -34,9 +35,6 @@ public:
     [[nodiscard]] bool hasClipboardText() const override { return false; }
     [[nodiscard]] std::string clipboardText() const override { return {}; }
 
-    // The events queued since the last call, oldest first.
-    [[nodiscard]] std::vector<PlatformEvent> takeEvents();
-
     // What the page's script reports (wick_web_text_event): 0 committed text, 1 composition
     // (text "" ends it), 2 key pressed, 3 key released, 4 key repeated; `key` is our key code.
     enum class Report { Text = 0, Composition = 1, KeyPressed = 2, KeyReleased = 3, KeyRepeated = 4 };
@@ -47,7 +45,6 @@ public:
 private:
     static WebTextInput* s_active;
     Size m_windowSize;
-    std::vector<PlatformEvent> m_events;
 };
 
 } // namespace wick
