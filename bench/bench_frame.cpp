@@ -53,7 +53,7 @@ struct BusyScene {
                 s->runAction(wick::RepeatForever::create(wick::RotateBy::create(2.0f, 180.f)));
         }
         for (int i = 0; i < 20; ++i) {
-            auto l = wick::Label::createWithSystemFont("共 0 个", "Arial", 30);
+            auto l = wick::Label::createWithSystemFont("共 0 个", 30);
             l->setPosition(static_cast<float>(60 + (i % 4) * 110), static_cast<float>(80 + (i / 4) * 150));
             l->setScale(0.5f);
             labels.push_back(l.get());

@@ -67,7 +67,7 @@ struct Screen {
         button->setScale9Enabled(true);
         auto item = wick::Layout::create(button->getContentSize());
         item->addChildAtCentre(button);
-        auto name = wick::Label::createWithSystemFont("一心一意 " + std::to_string(index), "Arial", 40);
+        auto name = wick::Label::createWithSystemFont("一心一意 " + std::to_string(index), 40);
         name->setAnchorPoint({0.f, 0.5f});
         name->setScale(0.5f);
         name->setPosition(item->getContentSize().width * 0.03f, item->getContentSize().height * 0.5f);

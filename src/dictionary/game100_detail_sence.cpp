@@ -38,7 +38,7 @@ bool Game100DetailSence::init() {
 
     loadIdiom();
 
-    auto name = wick::Label::createWithSystemFont(m_name, "Arial", static_cast<float>(GameUtil::titleFontSize(m_name)));
+    auto name = wick::Label::createWithSystemFont(m_name, static_cast<float>(GameUtil::titleFontSize(m_name)));
     name->setTextColor(wick::Color4B(197, 127, 58, 255));
     name->setPosition(0.5f * m_w, 0.80f * m_h);
     name->setScale(0.5f * sx, 0.5f * sy);
@@ -50,7 +50,7 @@ bool Game100DetailSence::init() {
     auto paneBackground = [&](float y) { addGridSprite("game100_detail_scrollviewbg.png", 0.505f, y, 0.75f, 0.35f); };
 
     heading("game100_detail_tip_py.png", 0.70f);
-    auto spell = wick::Label::createWithSystemFont(m_spell, "Arial", 35);
+    auto spell = wick::Label::createWithSystemFont(m_spell, 35);
     spell->setTextColor(kBlack);
     spell->setAnchorPoint(leftMiddle);
     spell->setPosition(0.15f * m_w, 0.66f * m_h);
@@ -95,7 +95,7 @@ wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float
     auto container = wick::Node::create();
     container->setAnchorPoint({0.f, 0.f});
     container->setContentSize(wick::Size(360 * sx, 1200 * sy));
-    auto label = wick::Label::createWithSystemFont(text, "Arial", 37, wick::Size(720, 2400), wick::TextHAlignment::Left,
+    auto label = wick::Label::createWithSystemFont(text, 37, wick::Size(720, 2400), wick::TextHAlignment::Left,
                                                    wick::TextVAlignment::Top);
     label->setTextColor(kBlack);
     label->setScale(0.5f * sx, 0.5f * sy);

@@ -72,7 +72,7 @@ bool Game100SearchSence::init() {
         m_modeGroup->addRadioButton(button.get());
         addChild(button, 0);
 
-        auto label = wick::Label::createWithSystemFont(GameUtil::text(mode.textKey), "Arial", 40);
+        auto label = wick::Label::createWithSystemFont(GameUtil::text(mode.textKey), 40);
         label->setTextColor(wick::Color4B(0, 0, 0, 255));
         label->setAnchorPoint({0.f, 0.5f});
         label->setPosition((mode.buttonX + 0.02f) * m_w, kRadioRowHeight / 100.f * m_h);
@@ -83,7 +83,6 @@ bool Game100SearchSence::init() {
     auto box = wick::EditBox::create(wick::Size(350, 60), "game100_search_editbox.png");
     box->setPosition(0.40f * m_w, 0.69f * m_h);
     box->setScale(0.7f * sx, 0.7f * sy);
-    box->setFontName("Marker Felt");
     box->setFontSize(kSearchBoxFontSize);
     box->setFontColor(wick::Color3B::black());
     box->setPlaceHolder(GameUtil::text("please_input"));
@@ -119,7 +118,7 @@ bool Game100SearchSence::init() {
     if (s >= 1 && static_cast<size_t>(s) <= m_rows.size())
         m_list->jumpToItem(static_cast<size_t>(s - 1), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
 
-    auto count = wick::Label::createWithSystemFont(countText(), "Arial", 35);
+    auto count = wick::Label::createWithSystemFont(countText(), 35);
     count->setTextColor(wick::Color4B(0, 0, 0, 255));
     count->setPosition(0.51f * m_w, 0.09f * m_h);
     count->setScale(0.5f * sx, 0.5f * sy);
@@ -154,7 +153,7 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     // press away.
     bg->setPosition(m_itemSize.width / 2.f, m_itemSize.height / 2.f);
     item->addChild(bg);
-    auto name = wick::Label::createWithSystemFont(row ? row->name : std::string(), "Arial", 40);
+    auto name = wick::Label::createWithSystemFont(row ? row->name : std::string(), 40);
     name->setTextColor(wick::Color4B(0, 0, 0, 255));
     name->setAnchorPoint({0.f, 0.5f});
     name->setPosition(0.03f * m_itemSize.width, 0.5f * m_itemSize.height);

@@ -80,8 +80,8 @@ wick::Button* FormSence::addFormButton(const std::string& file, float x, float y
 
 wick::Label* FormSence::addFormLabel(const std::string& text, float fontSize, float x, float y, wick::Vec2 anchor,
                                      wick::Size box) {
-    auto label = wick::Label::createWithSystemFont(text, "Arial", fontSize, box, wick::TextHAlignment::Left,
-                                                   wick::TextVAlignment::Top);
+    auto label =
+        wick::Label::createWithSystemFont(text, fontSize, box, wick::TextHAlignment::Left, wick::TextVAlignment::Top);
     label->setTextColor(wick::Color4B(0, 0, 0, 255));
     label->setAnchorPoint(anchor);
     label->setPosition(x * m_w, y * m_h);

@@ -76,7 +76,7 @@ protected:
     // grid scale `scale`, reporting to onButtonClicked under `tag`; kept as the submit or leave
     // button by its tag.
     wick::Button* addFormButton(const std::string& file, float x, float y, float scale, int tag);
-    // Black "Arial" text of `fontSize` at (x, y) fractions of the window, grid scale 0.5. With
+    // Black text of `fontSize` at (x, y) fractions of the window, grid scale 0.5. With
     // `box` set, the text wraps in that box, aligned left and top.
     wick::Label* addFormLabel(const std::string& text, float fontSize, float x, float y, wick::Vec2 anchor,
                               wick::Size box = wick::Size());

@@ -20,10 +20,10 @@ wick::EditBox* TextFormSence::addTextBox(float x, float y, float scale) {
     auto box = wick::EditBox::create(wick::Size(528.f, 228.f), "comment_editbox_bg.png");
     box->setPosition(x * m_w, y * m_h);
     box->setScale(m_w / wick::kDesignWidth * scale, m_h / wick::kDesignHeight * scale);
-    box->setFont("Marker Felt", kFontSize);
+    box->setFontSize(kFontSize);
     box->setFontColor(wick::Color3B::black());
     box->setPlaceHolder(GameUtil::text("please_input"));
-    box->setPlaceholderFont("Marker Felt", kFontSize);
+    box->setPlaceholderFontSize(kFontSize);
     box->setPlaceholderFontColor(wick::Color3B::gray());
     box->setMaxLength(kMaxChars);
     box->setInputMode(wick::EditBox::InputMode::Any);

@@ -6,7 +6,7 @@
 #include "forms/form_sence.h"
 
 // A form with a text box, the feedback and account-update forms: several lines allowed, at most
-// 500 characters (counted as characters, pasted text included), "Marker Felt" 30 in black, and the
+// 500 characters (counted as characters, pasted text included), size 30 in black, and the
 // grey placeholder of "please_input" while it is empty. The submit button is enabled exactly while
 // the box holds text, by the text-changed handler; text set from code changes nothing, so a form
 // that presets its box keeps the button disabled until the user edits. Main thread only.

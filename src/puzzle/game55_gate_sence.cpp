@@ -84,7 +84,7 @@ void Game55GateSence::addSpriteIcon(const char* image, int k, int level, float s
     m_gateIconList.push_back(icon);
     if (!puzzle_levels::isOpen(level, m_finishGateId))
         return;
-    auto number = wick::Label::createWithSystemFont(GameUtil::changeIntToString(level), "Arial", 54);
+    auto number = wick::Label::createWithSystemFont(GameUtil::changeIntToString(level), 54);
     number->setTextColor(wick::Color4B(0, 0, 0, 255));
     number->setPosition(icon->getPosition());
     number->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);

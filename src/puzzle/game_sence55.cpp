@@ -72,7 +72,7 @@ bool GameSence55::init() {
     m_chengYuInfoBg->setVisible(false);
     m_chengYuNameLabel = addLabel("", 84, 0.5f, 0.51f, 1);
     m_chengYuNameLabel->setVisible(false);
-    auto content = wick::Label::createWithSystemFont("", "Arial", 46, wick::Size(730, 600), wick::TextHAlignment::Left,
+    auto content = wick::Label::createWithSystemFont("", 46, wick::Size(730, 600), wick::TextHAlignment::Left,
                                                      wick::TextVAlignment::Top);
     content->setPosition(0.52f * m_w, 0.28f * m_h);
     content->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
@@ -90,7 +90,7 @@ bool GameSence55::init() {
 }
 
 wick::Label* GameSence55::addLabel(const std::string& text, float size, float x, float y, int z) {
-    auto label = wick::Label::createWithSystemFont(text, "Arial", size);
+    auto label = wick::Label::createWithSystemFont(text, size);
     label->setPosition(x * m_w, y * m_h);
     label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
     wick::Label* raw = label.get();
@@ -121,7 +121,7 @@ void GameSence55::addSelectFontBg(int count) {
 void GameSence55::addSelectFonts() {
     const wick::Vec2 shift(-m_w / wick::kDesignWidth, -m_h / wick::kDesignHeight);
     for (const auto& [p, tile] : m_selectFontBgMap) {
-        auto label = wick::Label::createWithSystemFont(m_round->answerText(p), "Arial", 64);
+        auto label = wick::Label::createWithSystemFont(m_round->answerText(p), 64);
         label->setTextColor(wick::Color4B(255, 255, 255, 255));
         label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
         label->setTag(p);

@@ -90,13 +90,13 @@ bool LoadingSence::init() {
     GameUtil::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    auto caption = wick::Label::createWithSystemFont(GameUtil::text("loading"), "Arial", 30);
+    auto caption = wick::Label::createWithSystemFont(GameUtil::text("loading"), 30);
     caption->setPosition(GameUtil::gridPosition(50, 55));
     GameUtil::applyGridScale(*caption, 1.f);
     m_captionLabel = caption.get();
     addChild(caption);
 
-    auto percent = wick::Label::createWithSystemFont("0%", "Arial", 30);
+    auto percent = wick::Label::createWithSystemFont("0%", 30);
     percent->setPosition(GameUtil::gridPosition(50, 48));
     GameUtil::applyGridScale(*percent, 1.f);
     m_percentLabel = percent.get();

@@ -130,11 +130,10 @@ void MenuSence::fireworkUpdate(float) {
 
 wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
                                        float boxWidth, float boxHeight) {
-    auto label =
-        boxWidth > 0.f
-            ? wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize, wick::Size(boxWidth, boxHeight),
-                                                wick::TextHAlignment::Left, wick::TextVAlignment::Top)
-            : wick::Label::createWithSystemFont(GameUtil::text(key), "Arial", fontSize);
+    auto label = boxWidth > 0.f
+                     ? wick::Label::createWithSystemFont(GameUtil::text(key), fontSize, wick::Size(boxWidth, boxHeight),
+                                                         wick::TextHAlignment::Left, wick::TextVAlignment::Top)
+                     : wick::Label::createWithSystemFont(GameUtil::text(key), fontSize);
     label->setTextColor(link ? kBlue : kBlack);
     label->setPosition(GameUtil::gridPosition(x, y));
     GameUtil::applyGridScale(*label, 0.5f);

@@ -98,7 +98,7 @@ void Game629DetailSence::loadStory() {
 }
 
 wick::Label* Game629DetailSence::addText(const std::string& text, float size, float x, float y, wick::Vec2 anchor) {
-    auto label = wick::Label::createWithSystemFont(text, "Arial", size);
+    auto label = wick::Label::createWithSystemFont(text, size);
     label->setTextColor(kBlack);
     label->setAnchorPoint(anchor);
     label->setPosition(x * m_w, y * m_h);

@@ -70,7 +70,7 @@ bool Game629PlaySetSence::init() {
         m_radios[mode] = radio.get();
         addChild(radio, 0);
 
-        auto label = wick::Label::createWithSystemFont(GameUtil::text(kModes[mode].textKey), "Arial", 60);
+        auto label = wick::Label::createWithSystemFont(GameUtil::text(kModes[mode].textKey), 60);
         label->setTextColor(wick::Color4B(0, 0, 0, 255));
         label->setAnchorPoint({0.f, 0.5f});
         label->setPosition(0.31f * m_w, kModes[mode].y * m_h);

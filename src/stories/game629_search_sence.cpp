@@ -48,7 +48,6 @@ bool Game629SearchSence::init() {
     auto box = wick::EditBox::create(wick::Size(350, 60), "game629_search_editbox.png");
     box->setPosition(0.32f * m_w, 0.84f * m_h);
     box->setScale(0.7f * sx, 0.7f * sy);
-    box->setFontName("Marker Felt");
     box->setFontSize(kSearchBoxFontSize);
     box->setFontColor(wick::Color3B::black());
     box->setPlaceHolder(GameUtil::text("game629_quanbu"));
@@ -72,7 +71,7 @@ bool Game629SearchSence::init() {
     addGridSprite("game629_search_smallbg.png", 0.5f, 0.05f, 0.8f, 0.3f);
     m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.05f, 1.f, 1.f);
 
-    auto count = wick::Label::createWithSystemFont("", "Arial", 50);
+    auto count = wick::Label::createWithSystemFont("", 50);
     count->setPosition(0.54f * m_w, 0.05f * m_h);
     count->setScale(0.5f * sx, 0.5f * sy);
     m_countLabel = count.get();
@@ -121,7 +120,7 @@ std::shared_ptr<wick::Widget> Game629SearchSence::makeItem(size_t index) {
     icon->setScale(0.45f);
     item->addChild(icon);
 
-    auto title = wick::Label::createWithSystemFont(row ? row->get("d_title") : std::string(), "Arial", 50);
+    auto title = wick::Label::createWithSystemFont(row ? row->get("d_title") : std::string(), 50);
     title->setTextColor(wick::Color4B(0, 0, 0, 255));
     title->setAnchorPoint({0.f, 0.5f});
     title->setPosition(0.18f * m_itemSize.width, 0.5f * m_itemSize.height);

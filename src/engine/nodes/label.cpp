@@ -11,11 +11,11 @@ namespace wick {
 
 Label::Label() { m_anchor = {0.5f, 0.5f}; }
 
-std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                                   Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, float fontSize, Size dimensions,
+                                                   TextHAlignment hAlign, TextVAlignment vAlign) {
     auto l = makeNode<Label>();
     l->m_text = text;
-    l->m_font = {fontName, fontSize};
+    l->m_font = {{}, fontSize};
     l->m_dimensions = dimensions;
     l->m_hAlign = hAlign;
     l->m_vAlign = vAlign;
@@ -26,13 +26,6 @@ void Label::setString(const std::string& text) {
     if (text == m_text)
         return;
     m_text = text;
-    markDirty();
-}
-
-void Label::setSystemFontName(const std::string& name) {
-    if (name == m_font.name)
-        return;
-    m_font.name = name;
     markDirty();
 }
 
@@ -101,9 +94,7 @@ void Label::rasterize() const {
 
 std::string Label::rasterKey() const {
     std::string key;
-    key.reserve(m_font.name.size() + m_text.size() + 48);
-    key += m_font.name;
-    key += '\x1f';
+    key.reserve(m_text.size() + 48);
     for (float v : {m_font.size, m_dimensions.width, m_dimensions.height}) {
         key += std::to_string(v);
         key += '\x1f';

@@ -12,22 +12,20 @@
 
 namespace wick {
 
-// Text in a system font. The text is rasterised once per change of text, font, size or box, not
-// per frame, and labels with the same text, font, size and box share one raster. With fixed dimensions the label's box
-// is that size: lines wrap inside it (Chinese between any two characters), are aligned in it, and are cut at its bottom
-// edge.
+// Text in the system font (the one face the text engine has). The text is rasterised once per change of text, size or
+// box, not per frame, and labels with the same text, size and box share one raster. With fixed dimensions the label's
+// box is that size: lines wrap inside it (Chinese between any two characters), are aligned in it, and are cut at its
+// bottom edge.
 class Label : public Node {
 public:
-    static std::shared_ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
-                                                       float fontSize, Size dimensions = Size(),
+    static std::shared_ptr<Label> createWithSystemFont(const std::string& text, float fontSize,
+                                                       Size dimensions = Size(),
                                                        TextHAlignment hAlign = TextHAlignment::Left,
                                                        TextVAlignment vAlign = TextVAlignment::Top);
     Label();
 
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
-    void setSystemFontName(const std::string& name);
-    const std::string& getSystemFontName() const { return m_font.name; }
     void setSystemFontSize(float size);
     float getSystemFontSize() const { return m_font.size; }
     void setDimensions(float width, float height);
@@ -57,12 +55,12 @@ private:
         markLookChanged();
     }
     void rasterize() const;
-    // What makes two labels' pixels the same: font, size, box, alignment and text.
+    // What makes two labels' pixels the same: size, box, alignment and text.
     std::string rasterKey() const;
     static constexpr size_t kMostCachedPixels = 256 * 1024;
 
     std::string m_text;
-    FontStyle m_font{"Arial", 12.f};
+    FontStyle m_font{{}, 12.f};
     Size m_dimensions;
     TextHAlignment m_hAlign = TextHAlignment::Left;
     TextVAlignment m_vAlign = TextVAlignment::Top;

@@ -8,8 +8,8 @@
 
 namespace wick {
 
-// A font as the screens name it: a family name ("Arial", "Marker Felt") and a size in points at
-// the design scale. The backend maps family names to the font files it has.
+// A font: a family name and a size in points at the design scale. Labels and edit boxes ask for
+// the default family (an empty name); a backend with several faces maps names to its files.
 struct FontStyle {
     std::string name;
     float size = 12.f;

@@ -33,8 +33,8 @@ bool EditBox::init() {
     m_background->setAnchorPoint({0.f, 0.f});
     m_background->setScale9Enabled(true);
     addChild(m_background, -1);
-    m_label = Label::createWithSystemFont("", m_fontName, m_fontSize);
-    m_compositionLabel = Label::createWithSystemFont("", m_fontName, m_fontSize);
+    m_label = Label::createWithSystemFont("", m_fontSize);
+    m_compositionLabel = Label::createWithSystemFont("", m_fontSize);
     m_textArea = Layout::create();
     addChild(m_textArea);
     m_textArea->addChild(m_label);
@@ -73,13 +73,10 @@ void EditBox::setText(const std::string& text) {
     refresh();
 }
 
-void EditBox::setFont(const std::string& name, float size) {
-    m_fontName = name;
+void EditBox::setFontSize(float size) {
     m_fontSize = size;
     refresh();
 }
-void EditBox::setFontName(const std::string& name) { setFont(name, m_fontSize); }
-void EditBox::setFontSize(float size) { setFont(m_fontName, size); }
 void EditBox::setFontColor(const Color4B& color) {
     m_fontColor = color;
     refresh();
@@ -88,12 +85,10 @@ void EditBox::setPlaceHolder(const std::string& text) {
     m_placeholder = text;
     refresh();
 }
-void EditBox::setPlaceholderFont(const std::string& name, float size) {
-    m_placeholderFontName = name;
+void EditBox::setPlaceholderFontSize(float size) {
     m_placeholderFontSize = size;
     refresh();
 }
-void EditBox::setPlaceholderFontSize(float size) { setPlaceholderFont(m_placeholderFontName, size); }
 void EditBox::setPlaceholderFontColor(const Color4B& color) {
     m_placeholderColor = color;
     refresh();
@@ -259,18 +254,16 @@ void EditBox::refresh() {
     m_background->setPreferredSize(box);
     const bool placeholder = m_text.empty() && m_composition.empty();
     m_label->setString(placeholder ? m_placeholder : m_text);
-    m_label->setSystemFontName(placeholder ? m_placeholderFontName : m_fontName);
     m_label->setSystemFontSize(placeholder ? m_placeholderFontSize : m_fontSize);
     m_label->setTextColor(placeholder ? m_placeholderColor : m_fontColor);
     m_compositionLabel->setString(m_composition);
-    m_compositionLabel->setSystemFontName(m_fontName);
     m_compositionLabel->setSystemFontSize(m_fontSize);
     m_compositionLabel->setTextColor(m_fontColor);
     m_compositionLabel->setAnchorPoint({0.f, 0.5f});
     m_compositionLabel->setVisible(!m_composition.empty());
 
     TextEngine& te = Engine::current().textEngine();
-    const FontStyle font{m_fontName, m_fontSize};
+    const FontStyle font{{}, m_fontSize};
     const float lineHeight = static_cast<float>(te.lineHeight(font));
     const float avail = std::max(0.f, box.width - 2.f * m_padding);
     const float compWidth = static_cast<float>(te.measure(font, m_composition));

@@ -64,15 +64,12 @@ public:
 
     void setText(const std::string& text);
     const std::string& getText() const { return m_text; }
-    void setFont(const std::string& name, float size);
-    void setFontName(const std::string& name);
     void setFontSize(float size);
     float getFontSize() const { return m_fontSize; }
     void setFontColor(const Color3B& color) { setFontColor(Color4B(color)); }
     void setFontColor(const Color4B& color);
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return m_placeholder; }
-    void setPlaceholderFont(const std::string& name, float size);
     void setPlaceholderFontSize(float size);
     void setPlaceholderFontColor(const Color3B& color) { setPlaceholderFontColor(Color4B(color)); }
     void setPlaceholderFontColor(const Color4B& color);
@@ -127,9 +124,7 @@ private:
     std::string m_text;
     std::string m_composition;
     std::string m_placeholder;
-    std::string m_fontName = "Arial";
     float m_fontSize = 20.f;
-    std::string m_placeholderFontName = "Arial";
     float m_placeholderFontSize = 20.f;
     Color4B m_fontColor{255, 255, 255, 255};
     Color4B m_placeholderColor{166, 166, 166, 255};

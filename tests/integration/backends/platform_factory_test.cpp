@@ -86,7 +86,7 @@ TEST(PlatformFactory, HeadlessDrawsTextAndFollowsTheVirtualClock) {
         wick::Engine engine(std::move(hp.platform), {160, 90}, wick::RunMode::Headless);
 
         auto scene = wick::Scene::create();
-        auto label = wick::Label::createWithSystemFont("守株待兔", "Arial", 30);
+        auto label = wick::Label::createWithSystemFont("守株待兔", 30);
         label->setPosition(80, 45);
         scene->addChild(label);
         engine.director().runWithScene(scene);

@@ -65,7 +65,7 @@ TEST(StoryPlayer, EveryStorysMeaningEndsAboveTheControlPanelInTheRealFont) {
         const wick::Label* label = layer->contentLabel();
         ASSERT_EQ(label->getString(), s.meaning);
 
-        const wick::FontStyle font{label->getSystemFontName(), label->getSystemFontSize()};
+        const wick::FontStyle font{{}, label->getSystemFontSize()};
         auto& engine = h.engine().textEngine();
         // Label units to world units, from the label's own box.
         const float boxHeight = label->getContentSize().height;

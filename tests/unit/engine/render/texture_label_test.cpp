@@ -210,7 +210,7 @@ TEST(TextLayout, BoxRasterKeepsOnlyTheRowsWithLines) {
 
 TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EngineFixture f;
-    auto l = Label::createWithSystemFont("共 10 个", "Arial", 30);
+    auto l = Label::createWithSystemFont("共 10 个", 30);
     f.scene()->addChild(l);
     for (int i = 0; i < 5; ++i)
         f.engine().render();
@@ -222,13 +222,13 @@ TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EXPECT_EQ(l->getContentSize().width, 60.f);
     f.engine().render();
     EXPECT_EQ(l->rasterCount(), 2u);
-    auto boxed = Label::createWithSystemFont("很长的一段文字", "Arial", 30, Size(720, 2400));
+    auto boxed = Label::createWithSystemFont("很长的一段文字", 30, Size(720, 2400));
     EXPECT_EQ(boxed->getContentSize(), Size(720, 2400));
 }
 
 TEST(Label, ANewTextIsAnchoredOnItsPositionAtOnce) {
     EngineFixture f;
-    auto l = Label::createWithSystemFont("", "Arial", 30);
+    auto l = Label::createWithSystemFont("", 30);
     l->setPosition(240, 400);
     f.scene()->addChild(l);
     EXPECT_FLOAT_EQ(l->getBoundingBox().midX(), 240.f); // the empty text's placement, now worked out
@@ -241,17 +241,17 @@ TEST(Label, ANewTextIsAnchoredOnItsPositionAtOnce) {
 
 TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
     EngineFixture f;
-    auto first = Label::createWithSystemFont("守株待兔", "Arial", 40);
+    auto first = Label::createWithSystemFont("守株待兔", 40);
     first->getContentSize();
     ASSERT_EQ(first->rasterCount(), 1u);
     // A list item made again: same text, font, size and box, another colour.
-    auto again = Label::createWithSystemFont("守株待兔", "Arial", 40);
+    auto again = Label::createWithSystemFont("守株待兔", 40);
     again->setTextColor(Color4B(0, 0, 0, 255));
     EXPECT_EQ(again->getContentSize(), first->getContentSize());
     EXPECT_EQ(again->rasterCount(), 0u) << "taken from the cache";
-    for (auto other : {Label::createWithSystemFont("守株待兔", "Arial", 41),
-                       Label::createWithSystemFont("守株待兔", "Arial", 40, Size(200, 60)),
-                       Label::createWithSystemFont("守株待鸟", "Arial", 40)}) {
+    for (auto other :
+         {Label::createWithSystemFont("守株待兔", 41), Label::createWithSystemFont("守株待兔", 40, Size(200, 60)),
+          Label::createWithSystemFont("守株待鸟", 40)}) {
         other->getContentSize();
         EXPECT_EQ(other->rasterCount(), 1u) << other->getString();
     }
