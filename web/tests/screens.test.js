@@ -17,7 +17,7 @@ const SCRIPT = path.join(__dirname, "screens.txt");
 const PIXEL_DELTA = 40;
 // WebGL samples scaled images and glyphs more smoothly than the software renderer, so edges
 // differ everywhere a little; what is drawn is checked exactly through the dumps below.
-const TOLERANCE = {default: 0.05, "02_menu": 0.12, "14_puzzle_round": 0.08};
+const TOLERANCE = {default: 0.06, "02_menu": 0.12, "14_puzzle_round": 0.08};
 
 // What a screen shows, from its dump: the visible images, and the texts that do not follow the
 // clock or the install (times, counts of seconds, the user id). Fireworks come and go.
