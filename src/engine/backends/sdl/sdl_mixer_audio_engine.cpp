@@ -8,8 +8,8 @@
 
 #include "engine/backends/sdl/mixer_device.h"
 #include "engine/base/log.h"
-#include "engine/base/threads.h"
 #include "engine/base/main_thread_queue.h"
+#include "engine/base/threads.h"
 
 namespace wick {
 

@@ -128,14 +128,14 @@ void FetchingAudioEngine::setFinishCallback(int id, FinishCallback callback) {
         return;
     }
     std::weak_ptr<int> alive = m_alive;
-    m_inner->setFinishCallback(it->second.innerId, [this, alive, id, callback = std::move(callback)](
-                                                       int, const std::string& path) {
-        if (alive.expired())
-            return;
-        m_plays.erase(id);
-        if (callback)
-            callback(id, path);
-    });
+    m_inner->setFinishCallback(it->second.innerId,
+                               [this, alive, id, callback = std::move(callback)](int, const std::string& path) {
+                                   if (alive.expired())
+                                       return;
+                                   m_plays.erase(id);
+                                   if (callback)
+                                       callback(id, path);
+                               });
 }
 
 void FetchingAudioEngine::pause(int id) {

@@ -168,8 +168,14 @@ TEST(ConfigurationTest, LaterDuplicateKeyWinsAndLoadReplacesContent) {
 // Reals read as the shortest text that gives the same number back.
 TEST(ConfigurationTest, RealsReadAsTheirShortestExactText) {
     const std::pair<const char*, const char*> cases[] = {
-        {"0.1", "0.1"}, {"2.5", "2.5"}, {"100", "100"}, {"1e20", "1e+20"}, {"0.30000000000000004", "0.30000000000000004"},
-        {"-0.000125", "-0.000125"}, {"1.5e-7", "1.5e-07"}, {"123456.75", "123456.75"},
+        {"0.1", "0.1"},
+        {"2.5", "2.5"},
+        {"100", "100"},
+        {"1e20", "1e+20"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"-0.000125", "-0.000125"},
+        {"1.5e-7", "1.5e-07"},
+        {"123456.75", "123456.75"},
     };
     for (const auto& [stored, shown] : cases) {
         const std::string xml =
