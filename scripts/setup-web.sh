@@ -14,7 +14,7 @@ DEPS=$ROOT/build-web/deps
 PREFIX=$DEPS/prefix
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Bumped whenever a recipe below changes, so that a cache built by the old recipe is rebuilt.
-RECIPE=3
+RECIPE=4
 
 step() { printf '\n== %s\n' "$*"; }
 
@@ -71,16 +71,30 @@ for name in libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype libplist sq
   if ! compgen -G "${name}_*.dsc" >/dev/null; then
     apt-get source --download-only "$name" 2>&1 | grep -vE '^(W: Download is performed unsandboxed|Reading|NOTICE|Please use|git clone|Need to get)' || true
   fi
-  dsc=$(ls "${name}"_*.dsc | sort -V | tail -1)
-  dir=$(awk '/^Source:/{s=$2} /^Version:/{v=$2} END{sub(/-[^-]*$/, "", v); sub(/^[0-9]+:/, "", v); print s "-" v}' "$dsc")
-  [[ -d $dir ]] || dpkg-source -x --skip-patches "$dsc" "$dir" >/dev/null
 done
+echo "downloaded"
 cd "$ROOT"
 
-srcdir() { ls -d "$DEPS/src/$1"-[0-9]* | sort -V | tail -1; }
+# srcdir PACKAGE: the folder its newest downloaded version unpacks into (unpacked by `unpack`).
+srcdir() {
+  local dsc
+  dsc=$(ls "$DEPS/src/$1"_*.dsc | sort -V | tail -1)
+  awk -v dir="$DEPS/src" '/^Source:/{s=$2} /^Version:/{v=$2} END{sub(/-[^-]*$/, "", v); sub(/^[0-9]+:/, "", v); print dir "/" s "-" v}' "$dsc"
+}
+unpack() { # DIR: unpacks the source package the folder is named after
+  local dir=$1 dsc
+  [[ -d $dir ]] && return
+  dsc=$(ls "$DEPS/src/$(basename "$dir" | sed -E 's/-[0-9][^-]*$//')"_*.dsc | sort -V | tail -1)
+  dpkg-source -x --skip-patches "$dsc" "$dir" >/dev/null 2>&1 || { echo "cannot unpack $dsc" >&2; exit 1; }
+}
 # built NAME DIR: true when NAME was built from DIR by this recipe.
 built() { [[ -f $DEPS/stamps/$1 && "$(cat "$DEPS/stamps/$1")" == "$(basename "$2") $RECIPE" ]]; }
-stamp() { mkdir -p "$DEPS/stamps"; echo "$(basename "$2") $RECIPE" >"$DEPS/stamps/$1"; }
+# stamp NAME DIR: NAME is built and installed; its unpacked source and build tree are not needed.
+stamp() {
+  mkdir -p "$DEPS/stamps"
+  echo "$(basename "$2") $RECIPE" >"$DEPS/stamps/$1"
+  rm -rf "$2" "$DEPS/build/$1"
+}
 
 CMAKE_COMMON=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
   -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="-O2")
@@ -93,6 +107,7 @@ cmake_dep() { # NAME SOURCEDIR cmake-args...
     return
   fi
   echo "$name: building from $(basename "$dir")"
+  unpack "$dir"
   rm -rf "$DEPS/build/$name"
   emcmake cmake -S "$dir" -B "$DEPS/build/$name" -G "Unix Makefiles" "${CMAKE_COMMON[@]}" "$@" >"$DEPS/build-$name.log" 2>&1 ||
     { tail -30 "$DEPS/build-$name.log"; exit 1; }
@@ -131,6 +146,7 @@ if built libplist "$plist_dir"; then
   echo "libplist: up to date"
 else
   echo "libplist: building from $(basename "$plist_dir")"
+  unpack "$plist_dir"
   out=$DEPS/build/libplist
   rm -rf "$out" && mkdir -p "$out" "$PREFIX/include/plist"
   for f in "$plist_dir"/src/{plist,xplist,bplist,base64,bytearray,hashtable,ptrarray,time64}.c \
@@ -150,12 +166,15 @@ if built sqlite3 "$sqlite_dir"; then
   echo "sqlite3: up to date"
 else
   echo "sqlite3: building the amalgamation from $(basename "$sqlite_dir")"
+  unpack "$sqlite_dir"
   out=$DEPS/build/sqlite3
   rm -rf "$out" && mkdir -p "$out"
   (cd "$out" && "$sqlite_dir/configure" >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) ||
     { tail -20 "$out"/*.log; exit 1; }
-  # One thread, no extensions loaded at run time: what the browser has.
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -c "$out/sqlite3.c" -o "$out/sqlite3.o"
+  # One thread, no extensions loaded at run time, no write-ahead log (its shared-memory index
+  # needs a memory map shared between processes): what the browser has. The key-value store
+  # asks for the log and keeps the rollback journal instead.
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -c "$out/sqlite3.c" -o "$out/sqlite3.o"
   emar rcs "$PREFIX/lib/libsqlite3.a" "$out/sqlite3.o"
   cp "$out/sqlite3.h" "$PREFIX/include/"
   stamp sqlite3 "$sqlite_dir"
