@@ -60,6 +60,7 @@ for pkg in menu features; do
   mv "$STAGE/fablewick-$pkg.data" "$STAGE/fablewick-$pkg.js" "$SITE/"
 done
 cp -r "$ASSETS/chengyu/." "$SITE/assets/chengyu/"
+rm -rf "$STAGE"
 cp web/index.html build-web/cmake/fablewick.js build-web/cmake/fablewick.wasm "$SITE/"
 for f in "$SITE"/*.wasm "$SITE"/*.data "$SITE"/*.js "$SITE"/*.html; do
   gzip -9 -k -f -n "$f"
