@@ -113,7 +113,8 @@ bool Game100SearchSence::init() {
     m_searchBox->setText(word);
 
     buildList();
-    fillList(searchFromDb(mode, word));
+    // The box's text: a stored word is held to the box's rules (valid text, at most 10 characters).
+    fillList(searchFromDb(mode, m_searchBox->getText()));
     const int s = store.getIntegerForKey(keys::kDictSelectItemIndex, keys::kDictSelectItemIndexDefault);
     if (s >= 1 && static_cast<size_t>(s) <= m_rows.size())
         m_list->jumpToItem(static_cast<size_t>(s - 1), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
@@ -202,9 +203,9 @@ void Game100SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
     auto& store = wick::Engine::current().userDefault();
     const int mode = m_modeGroup->getSelectedButtonIndex() + 1;
     const std::string word = m_searchBox->getText();
-    store.setIntegerForKey(keys::kDictSelectedNo, mode);
-    store.setStringForKey(keys::kDictInputWord, word);
-    store.setIntegerForKey(keys::kDictSelectItemIndex, 1);
+    // One commit: a stored position always belongs to the stored mode's and word's list.
+    store.setValuesForKeys(
+        {{keys::kDictSelectedNo, mode}, {keys::kDictInputWord, word}, {keys::kDictSelectItemIndex, 1}});
     changeListView(mode, word);
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "data/like_pattern.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/threads.h"
 
@@ -54,6 +55,8 @@ Match compare(const unsigned char* p, const unsigned char* s) {
             }
             if (c == 0)
                 return Match::Yes;
+            if (c == like_pattern::kEscape && (c = readChar(p)) == 0)
+                return Match::NoWithAnyStart;
             // Try the rest at every character of the text that equals the one after the "%".
             char32_t t;
             while ((t = readChar(s)) != 0) {
@@ -65,10 +68,13 @@ Match compare(const unsigned char* p, const unsigned char* s) {
             }
             return Match::NoWithAnyStart;
         }
+        const bool escaped = c == like_pattern::kEscape;
+        if (escaped && (c = readChar(p)) == 0)
+            return Match::No;
         const char32_t t = readChar(s);
         if (t == 0)
             return Match::No; // the text ended before the pattern
-        if (sameFolded(c, t) || c == '_')
+        if (sameFolded(c, t) || (c == '_' && !escaped))
             continue;
         return Match::No;
     }

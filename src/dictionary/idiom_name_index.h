@@ -18,10 +18,11 @@
 // same LIKE rules, so every pattern gives the statement's rows in the statement's order.
 namespace idiom_query {
 
-// LIKE as the database applies it without ESCAPE: "%" matches any run of characters (also none),
-// "_" exactly one; characters are read from UTF-8 as the database reads them (a malformed sequence
-// is one character, a lone continuation byte too); ASCII letters match either case, nothing else
-// is folded. Both texts end at their first NUL, as the database sees them.
+// LIKE as the database applies it with ESCAPE '\' (the search statement's): "%" matches any run
+// of characters (also none), "_" exactly one, and a character after the escape character only
+// itself (the escape character last matches nothing); characters are read from UTF-8 as the database reads them (a
+// malformed sequence is one character, a lone continuation byte too); ASCII letters match either case, nothing else is
+// folded. Both texts end at their first NUL, as the database sees them.
 bool likeMatches(const char* pattern, const char* text);
 
 class NameIndex {

@@ -1,6 +1,7 @@
 #include "dictionary/idiom_query.h"
 
 #include "common/persisted_keys.h"
+#include "data/like_pattern.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/idiom_name_index.h"
 
@@ -9,10 +10,11 @@ namespace idiom_query {
 int storedMode(int value) { return value >= Contains && value <= EndsWith ? value : keys::kDictSelectedNoDefault; }
 
 std::optional<std::string> likePattern(int mode, const std::string& word) {
+    const std::string literal = like_pattern::literal(word);
     switch (mode) {
-    case Contains: return "%" + word + "%";
-    case StartsWith: return word + "%";
-    case EndsWith: return "%" + word;
+    case Contains: return "%" + literal + "%";
+    case StartsWith: return literal + "%";
+    case EndsWith: return "%" + literal;
     default: return std::nullopt;
     }
 }

@@ -58,12 +58,12 @@ enum Mode : int { Contains = 1, StartsWith = 2, EndsWith = 3 };
 // reads as the default mode, starts with, so the buttons and the list show the same mode.
 int storedMode(int value);
 
-// The LIKE pattern of `mode` for `word`: "%word%", "word%" or "%word". The word is not escaped,
-// so "%" and "_" typed by the user keep their LIKE meaning. No pattern for any other mode.
+// The LIKE pattern of `mode` for `word`: "%word%", "word%" or "%word", the word matched literally
+// (data/like_pattern.h: a typed "%" or "_" matches itself). No pattern for any other mode.
 std::optional<std::string> likePattern(int mode, const std::string& word);
 
 // The statement of every dictionary search: `?` is the mode's pattern, bound, never joined in.
-inline constexpr const char* kSearchStatement = "select ID, name from cy where name like ? order by name";
+inline constexpr const char* kSearchStatement = "select ID, name from cy where name like ? escape '\\' order by name";
 
 // Columns ID and name of the idioms whose name matches the mode's pattern, ordered by name as
 // the database sorts text. Opens and closes `db`; no rows when it cannot be opened or the mode is

@@ -44,7 +44,7 @@ std::string charText(const wick::Configuration& dictionary, int number) {
     return dictionary.valueForKey(charKey(number));
 }
 
-bool isOpen(int level, int finished) { return level <= finished + 1; }
+bool isOpen(int level, int finished) { return static_cast<long long>(level) <= finished + 1LL; }
 
 int pageOf(int level) { return (level - 1) / kLevelsPerPage + 1; }
 
@@ -63,14 +63,14 @@ int returnPage(int level, Outcome outcome) {
 
 Progress loadProgress(wick::UserDefault& store) {
     Progress p;
-    p.finished = store.getIntegerForKey(keys::kFinishGateId, keys::kFinishGateIdDefault);
-    p.points = store.getIntegerForKey(keys::kPointGame55, keys::kPointGame55Default);
+    // Only a damaged store holds values outside these ranges; play never makes them.
+    p.finished = std::clamp(store.getIntegerForKey(keys::kFinishGateId, keys::kFinishGateIdDefault), 0, kLevelCount);
+    p.points = std::max(store.getIntegerForKey(keys::kPointGame55, keys::kPointGame55Default), 0);
     return p;
 }
 
 void saveProgress(wick::UserDefault& store, int level, int points) {
-    store.setIntegerForKey(keys::kFinishGateId, level);
-    store.setIntegerForKey(keys::kPointGame55, points);
+    store.setValuesForKeys({{keys::kFinishGateId, level}, {keys::kPointGame55, points}});
 }
 
 } // namespace puzzle_levels

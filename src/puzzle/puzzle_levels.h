@@ -50,14 +50,14 @@ enum class Outcome { Lost, Won };
 int returnPage(int level, Outcome outcome);
 
 // The progress kept between runs: the highest level won and the points, with their defaults 0 and
-// 100 when never stored.
+// 100 when never stored. Read back in range: the level won from 0 to 70, the points 0 or more.
 struct Progress {
     int finished = 0;
     int points = 100;
 };
 Progress loadProgress(wick::UserDefault& store);
-// Writes both keys: `level` as the highest level won, `points` as the player's points. Only a first
-// win calls this.
+// Writes both keys as one commit: `level` as the highest level won, `points` as the player's
+// points. Only a first win calls this.
 void saveProgress(wick::UserDefault& store, int level, int points);
 
 } // namespace puzzle_levels

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <utility>
 
 PuzzleRound::PuzzleRound(int level, puzzle_levels::Progress progress, std::vector<std::string> texts, Random random,
@@ -185,8 +186,11 @@ void PuzzleRound::finishRound(bool right) {
             m_listener.tileFound(p);
         }
         if (m_level > m_finished) {
-            m_point += kPointsPerIdiom;
-            m_listener.pointsChanged(kPointsPerIdiom);
+            // The points stop at the greatest int instead of wrapping to a negative total.
+            const int gained = std::min(kPointsPerIdiom, std::numeric_limits<int>::max() - m_point);
+            m_point += gained;
+            if (gained > 0)
+                m_listener.pointsChanged(gained);
         }
         if (m_listener.explain(m_chengYuName))
             m_panelShowing = true;

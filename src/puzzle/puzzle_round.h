@@ -16,6 +16,7 @@
 // Tiles are numbered 1 to tileCount() (the tile position); characters by their catalogue number
 // (first to last of the level); slots 1 to 4, 0 meaning empty. Points: +10 for each idiom found and
 // -30 for each hint, both only on a level not won before; a hint needs 30 points on every level.
+// The total stops at the greatest int rather than wrap.
 //
 // Main thread only. The listener must outlive the round; its calls come synchronously from the
 // round's operations, in the order the rules give.
@@ -52,7 +53,8 @@ public:
         virtual void tileHandedBack(int position) = 0;
         // A tile of the idiom just found: hidden for the rest of the level.
         virtual void tileFound(int position) = 0;
-        // point() has just changed by `delta` (+10 for an idiom, -30 for a hint).
+        // point() has just changed by `delta` (+10 for an idiom, less where the total stops at the
+        // greatest int; -30 for a hint).
         virtual void pointsChanged(int delta) = 0;
         // The idiom `name` was found: look up and show its explanation. True when the panel is now
         // on show; it then stays until tapped.

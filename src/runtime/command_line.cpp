@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/render/renderer.h"
+
 namespace runtime {
 
 std::optional<wick::Size> parseSize(const std::string& text) {
@@ -53,6 +55,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             auto s = parseSize(v);
             if (!s) {
                 r.error = "--size takes WxH with positive whole numbers, not '" + v + "'";
+                return r;
+            }
+            if (s->width > wick::kMaxOutputSide || s->height > wick::kMaxOutputSide) {
+                const std::string most = std::to_string(wick::kMaxOutputSide);
+                r.error = "--size " + v + " is larger than the renderer can draw (at most " + most + "x" + most + ")";
                 return r;
             }
             r.options.windowSize = *s;

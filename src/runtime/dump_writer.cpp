@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/nodes/sprite.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition.h"
@@ -50,6 +51,12 @@ void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
     if (auto img = n.describeImage(); !img.empty()) {
         j.key("image");
         j.value(img);
+        // The image could not be loaded: a placeholder of its size stands in.
+        if (const auto* sprite = dynamic_cast<const wick::Sprite*>(&n);
+            sprite && sprite->getTexture() && sprite->getTexture()->isPlaceholder()) {
+            j.key("placeholder");
+            j.value(true);
+        }
     }
     if (auto txt = n.describeText(); !txt.empty()) {
         j.key("text");

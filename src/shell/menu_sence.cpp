@@ -1,5 +1,6 @@
 #include "shell/menu_sence.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -48,17 +49,18 @@ bool MenuSence::init() {
         return false;
     GameUtil::startSceneMusic("bgmusic_menu.mp3");
 
+    // The id of a first start is stored together with the counter (accordAppUseTimeShowYszc), so
+    // a start cut short between the two cannot keep one without the other.
     auto& store = wick::Engine::current().userDefault();
-    if (store.getStringForKey(keys::kUserId, keys::kUserIdDefault).empty()) {
-        const auto seconds = static_cast<int64_t>(DateUtils::getMillSecond());
-        store.setStringForKey(keys::kUserId, std::to_string(seconds));
-    }
+    std::string newUserId;
+    if (store.getStringForKey(keys::kUserId, keys::kUserIdDefault).empty())
+        newUserId = std::to_string(static_cast<int64_t>(DateUtils::getMillSecond()));
 
     buildMainScreen();
     m_firstDialogShown = false;
     m_secondDialogShown = false;
     buildConsentDialogs();
-    accordAppUseTimeShowYszc();
+    accordAppUseTimeShowYszc(newUserId);
 
     registerInput();
     schedule([this](float dt) { fireworkUpdate(dt); }, kFireworkInterval, "fireworks");
@@ -182,11 +184,16 @@ void MenuSence::buildConsentDialogs() {
     m_secondDialog.push_back(m_secondOk);
 }
 
-void MenuSence::accordAppUseTimeShowYszc() {
+void MenuSence::accordAppUseTimeShowYszc(const std::string& newUserId) {
     auto& store = wick::Engine::current().userDefault();
-    const int n = store.getIntegerForKey(keys::kAppUseTime, keys::kAppUseTimeDefault);
-    // A damaged store may hold any int: the count stops at the greatest instead of overflowing.
-    store.setIntegerForKey(keys::kAppUseTime, n < std::numeric_limits<int>::max() ? n + 1 : n);
+    // A damaged store may hold any int: below 0 counts as a first start, and the count stops at
+    // the greatest instead of overflowing.
+    const int n = std::max(store.getIntegerForKey(keys::kAppUseTime, keys::kAppUseTimeDefault), 0);
+    std::vector<wick::UserDefault::KeyValue> writes = {
+        {keys::kAppUseTime, n < std::numeric_limits<int>::max() ? n + 1 : n}};
+    if (!newUserId.empty())
+        writes.push_back({keys::kUserId, newUserId});
+    store.setValuesForKeys(writes);
     if (n == 0)
         showFirstStartYszcAndYhxy();
 }

@@ -39,7 +39,9 @@ public:
     void fireworkUpdate(float dt);
 
     // --- consent flow
-    void accordAppUseTimeShowYszc();
+    // Counts this menu build and opens the first consent dialog on a first start; `newUserId`
+    // (when not empty) is stored in the same commit as the count.
+    void accordAppUseTimeShowYszc(const std::string& newUserId);
     void showFirstStartYszcAndYhxy();
     void hideFirstStartYszcAndYhxy();
     void showSecondStartYszcAndYhxy();

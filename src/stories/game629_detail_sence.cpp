@@ -120,8 +120,8 @@ void Game629DetailSence::buildControls() {
     m_timeLabel = addText("", 30, 0.80f, 0.165f, kCentre);
 
     auto& cache = wick::Engine::current().textureCache();
-    m_playTexture = cache.addImage("game629_detail_btn_play.png");
-    m_pauseTexture = cache.addImage("game629_detail_btn_pause.png");
+    m_playTexture = cache.imageOrPlaceholder("game629_detail_btn_play.png");
+    m_pauseTexture = cache.imageOrPlaceholder("game629_detail_btn_pause.png");
     auto playPause = wick::Sprite::createWithTexture(m_pauseTexture);
     playPause->setPosition(0.60f * m_w, 0.07f * m_h);
     playPause->setScale(0.8f * sx, 0.8f * sy);

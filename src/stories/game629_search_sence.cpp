@@ -142,8 +142,8 @@ void Game629SearchSence::onButtonClicked(wick::Widget*, wick::Widget::TouchEvent
         return;
     GameUtil::playClick();
     auto& store = wick::Engine::current().userDefault();
-    store.setStringForKey(keys::kStoryInputWord, m_searchBox->getText());
-    store.setIntegerForKey(keys::kStorySelectItemIndex, 1);
+    // One commit: a stored position always belongs to the stored word's list.
+    store.setValuesForKeys({{keys::kStoryInputWord, m_searchBox->getText()}, {keys::kStorySelectItemIndex, 1}});
     GameUtil::changeScene(Game629SearchSence::createScene());
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/game_util.h"
+#include "data/like_pattern.h"
 #include "data/resources_db_sqlite_manager.h"
 
 namespace story_query {
@@ -10,11 +11,11 @@ namespace story_query {
 DbRows search(ResourcesDbSqliteManager& db, const std::string& word) {
     if (!db.openSqliteDatebase())
         return {};
-    DbRows rows =
-        word.empty()
-            ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
-            : db.searchData("select id, d_title, d_file from t_fablewick where d_title like ? order by d_title",
-                            {"%" + word + "%"});
+    DbRows rows = word.empty()
+                      ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
+                      : db.searchData(std::string("select id, d_title, d_file from t_fablewick where d_title like ?") +
+                                          like_pattern::kLikeEscapeClause + " order by d_title",
+                                      {"%" + like_pattern::literal(word) + "%"});
     db.closeDataBase();
     return rows;
 }

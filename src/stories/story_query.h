@@ -18,8 +18,8 @@ enum PlayMode : int { Once = 0, CircleOne = 1, CircleAll = 2 };
 
 // Columns id, d_title and d_file of the stories whose title contains `word` (every story when
 // the word is empty), ordered by d_title as the database sorts text. The pattern "%word%" is a
-// bound value, never part of the statement, and the word is not escaped: "%" and "_" keep their
-// LIKE meaning. Opens and closes `db`; no rows when it cannot be opened.
+// bound value, never part of the statement, and the word is matched literally: a "%" or "_" in it
+// matches itself (data/like_pattern.h). Opens and closes `db`; no rows when it cannot be opened.
 DbRows search(ResourcesDbSqliteManager& db, const std::string& word);
 
 // The 1-based position that follows `position` in a list of `count` stories: the next one, or

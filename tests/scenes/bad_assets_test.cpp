@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "dictionary/game100_search_sence.h"
 #include "engine/backends/curl/curl_http_client.h"
 #include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
@@ -27,9 +30,11 @@
 #include "puzzle/game55_gate_sence.h"
 #include "puzzle/game_sence55.h"
 #include "shell/gate_sence.h"
+#include "shell/menu_sence.h"
 #include "stories/game629_detail_sence.h"
 #include "stories/game629_search_sence.h"
 #include "support/app_harness.h"
+#include "support/folder_kinds.h"
 #include "support/linked_assets.h"
 #include "support/local_http_server.h"
 #include "support/temp_folder.h"
@@ -87,6 +92,8 @@ void settle(AppHarness& h) {
 
 enum class Data { Rows, None };
 enum class Play { Plays, NotStarted };
+// What the writable folder is during the run: as usual, one that takes no writes, a full disk.
+enum class Folder { Writable, ReadOnly, Full };
 
 // One row of the fault table: what is broken before the start, and what the screens must show.
 struct Fault {
@@ -96,14 +103,16 @@ struct Fault {
     std::function<void(const std::string&)> prepareAssets{};   // on the assets folder
     std::function<void(const std::string&)> prepareWritable{}; // on the writable folder, after the stored keys
     std::vector<std::pair<std::string, int>> stored{};         // integer keys stored before the start
-    std::string server = "down";                               // down, slow, 500 or ok
+    std::vector<std::pair<std::string, int>> after{};          // what the run rightly makes of a stored key
+    Folder folder = Folder::Writable;
+    std::string server = "down"; // down, slow, 500 or ok
     Data dictionary = Data::Rows;
     Data stories = Data::Rows;
     Play player = Play::Plays;
     bool texts = true;    // the strings dictionary loads
     bool keysKept = true; // the stored keys are read back after the run
-    bool buttons = true;  // the form's buttons have images to be tapped on
     int page = -1;        // the level selection opened on this page instead of through the hub
+    int openLevels = 3;   // open levels on the page the hub opens (levels 1-3 for the 2 won below)
 };
 
 // Integer keys every row stores before its start (unless a row stores its own value instead),
@@ -115,6 +124,7 @@ const std::vector<std::pair<std::string, int>> kStoredKeys = {
     {keys::kDictSelectedNo, 3},
 };
 constexpr const char* kStoredComment = "上次说的话";
+constexpr const char* kStoredUserId = "1766497200";
 
 struct Outcome {
     std::vector<std::string> screens;
@@ -126,7 +136,20 @@ struct Outcome {
     bool formDialogShown = false;
     size_t levelIcons = 0;
     bool previousPageShown = false;
+    size_t menuPlaceholders = 0; // images of the menu that a placeholder stands in for
+    bool consentShown = false;   // the first consent dialog on the first menu
+    size_t openLevels = 0;
+    std::string formBody; // what the feedback form sent
 };
+
+size_t placeholdersShown(AppHarness& h) {
+    return h
+        .findAll([](const wick::Node& n) {
+            const auto* sprite = dynamic_cast<const wick::Sprite*>(&n);
+            return sprite && n.isVisibleInTree() && sprite->getTexture() && sprite->getTexture()->isPlaceholder();
+        })
+        .size();
+}
 
 // The walk every row takes: start, the menu, the hub, each feature and back, a level of the
 // puzzle, the feedback form sent; then the end of the program.
@@ -143,13 +166,21 @@ Outcome walk(AppHarness& h, const Fault& row) {
     DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3", std::chrono::seconds(20));
     out.screens.push_back(h.sceneClass());
     out.texts = h.engine().configuration().size();
+    out.menuPlaceholders = placeholdersShown(h);
+    if (auto* menu = layerOf<MenuSence>(h))
+        out.consentShown = menu->isFirstDialogShown();
     for (int entry = 0; entry < 3; ++entry) {
         director.replaceScene(GateSence::createScene(entry + 1, false));
         h.advance(0);
         auto* hub = layerOf<GateSence>(h);
         if (!hub)
             return out;
-        hub->chooseEntry(entry);
+        // The first entry is tapped where a user finds it, which takes an area to tap on.
+        const wick::Node* first = entry == 0 ? h.findByImage("gatebg_1.png") : nullptr;
+        if (first)
+            h.tapNode(first);
+        else
+            hub->chooseEntry(entry);
         settleScreen();
         if (auto* list = layerOf<Game629SearchSence>(h)) {
             out.storyRows = list->rowCount();
@@ -171,6 +202,8 @@ Outcome walk(AppHarness& h, const Fault& row) {
                      return n.describeImage() == "game55_gate_open.png" || n.describeImage() == "game55_gate_close.png";
                  }).size();
             out.previousPageShown = h.findByImage("btn_prev.png") != nullptr;
+            out.openLevels =
+                h.findAll([](const wick::Node& n) { return n.describeImage() == "game55_gate_open.png"; }).size();
             director.replaceScene(GameSence55::createScene(1));
             settleScreen();
         }
@@ -185,6 +218,8 @@ Outcome walk(AppHarness& h, const Fault& row) {
         h.tapNode(form->submitButton());
         settle(h);
         out.formDialogShown = form->isSent();
+        if (!h.engine().http().sentRequests().empty())
+            out.formBody = h.engine().http().sentRequests().back().body;
         h.tapNode(form->dialogBackButton());
         settleScreen();
     }
@@ -216,8 +251,9 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
          .missing = {"fablewick.db3"},
          .prepareAssets = [](const std::string& dir) { writeDatabaseWithoutNames(dir + "fablewick.db3"); },
          .dictionary = Data::None},
-        // Without its images a button has no area to be tapped on, so the form cannot be sent.
-        {.name = "every image missing", .missing = images, .buttons = false},
+        // Placeholders of the images' sizes stand in: every button can still be found and tapped.
+        {.name = "every image missing", .missing = images},
+        {.name = "every image cut in half", .corrupt = images},
         {.name = "every sound missing", .missing = sounds},
         {.name = "the font missing", .missing = {"fonts"}},
         {.name = "every recording missing", .missing = {"chengyu"}, .player = Play::NotStarted},
@@ -227,7 +263,8 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
                  std::ofstream(dir + "UserDefault.sqlite", std::ios::binary | std::ios::trunc)
                      << "SQLite format 3" << std::string(200, '\x7f');
              },
-         .keysKept = false},
+         .keysKept = false,
+         .openLevels = 1},
         {.name = "writable folder takes no copy of the database",
          .prepareWritable =
              [](const std::string& dir) {
@@ -235,7 +272,18 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
              }},
         {.name = "feedback server slow", .server = "slow"},
         {.name = "feedback server answering 500", .server = "500"},
-        {.name = "level 999 stored", .stored = {{keys::kFinishGateId, 999}}},
+        {.name = "level 999 stored", .stored = {{keys::kFinishGateId, 999}}, .openLevels = 35},
+        {.name = "level -1 stored", .stored = {{keys::kFinishGateId, -1}}, .openLevels = 1},
+        {.name = "level INT_MIN stored", .stored = {{keys::kFinishGateId, INT_MIN}}, .openLevels = 1},
+        {.name = "level INT_MAX stored", .stored = {{keys::kFinishGateId, INT_MAX}}, .openLevels = 35},
+        {.name = "points INT_MAX stored", .stored = {{keys::kPointGame55, INT_MAX}}},
+        {.name = "points -1 stored", .stored = {{keys::kPointGame55, -1}}},
+        // Counted from 0: the dialog on the first menu, then two menus counted.
+        {.name = "consent counter -1 stored", .stored = {{keys::kAppUseTime, -1}}, .after = {{keys::kAppUseTime, 2}}},
+        // Nothing can be written: every stored value is still read (no consent dialog again, the
+        // same id sent, the levels won shown), and the file is as it was afterwards.
+        {.name = "writable folder read-only", .stored = {{keys::kAppUseTime, 4}}, .folder = Folder::ReadOnly},
+        {.name = "disk full", .stored = {{keys::kAppUseTime, 4}}, .folder = Folder::Full},
         {.name = "play mode 7 stored", .stored = {{keys::kPlayType, 7}}},
         {.name = "search mode 9 stored", .stored = {{keys::kDictSelectedNo, 9}}},
         {.name = "level selection on page 0", .page = 0},
@@ -263,6 +311,7 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
             for (const auto& [key, value] : stored)
                 store->setIntegerForKey(key, value);
             store->setStringForKey(keys::kUserComment, kStoredComment);
+            store->setStringForKey(keys::kUserId, kStoredUserId);
         }
         if (row.prepareWritable)
             row.prepareWritable(writable);
@@ -286,6 +335,22 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
 
         Outcome out;
         {
+            // The folder takes writes away only for the run: the checks after it read the file.
+            std::optional<wick::test::ReadOnlyFolder> readOnly;
+            std::optional<wick::test::FullDisk> full;
+            if (row.folder == Folder::ReadOnly) {
+                fs::permissions(assets.dir(),
+                                fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec,
+                                fs::perm_options::add);
+                readOnly.emplace(writable);
+                if (!readOnly->active()) {
+                    std::cout << "skipped: this machine cannot take writes away from the test\n";
+                    continue;
+                }
+            } else if (row.folder == Folder::Full) {
+                full.emplace();
+            }
             AppHarness h(cfg);
             out = walk(h, row);
             EXPECT_FALSE(h.host().hasEnded()) << "the app is still running";
@@ -294,8 +359,6 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
         std::vector<std::string> screens = {
             "MenuSence", "Game629SearchSence", "Game629DetailSence", "Game629SearchSence", "Game100SearchSence",
             "GateSence", "Game55GateSence",    "GameSence55",        "Game55GateSence",    "MenuSence"};
-        if (!row.buttons)
-            screens.back() = "CommentSence";
         EXPECT_EQ(out.screens, screens) << "every screen comes and back leads where it should";
         EXPECT_EQ(out.texts > 0, row.texts);
         EXPECT_EQ(out.dictionaryRows > 0, row.dictionary == Data::Rows) << out.dictionaryRows << " idioms";
@@ -304,8 +367,21 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
         if (row.stories == Data::None) {
             EXPECT_EQ(out.playerTitle, "") << "no story, no title";
         }
-        EXPECT_EQ(out.formDialogShown, row.buttons) << "the form shows its dialog whatever the server does";
+        EXPECT_TRUE(out.formDialogShown) << "the form shows its dialog whatever the server does";
+        const bool imagesBroken = row.missing.count("menubg.png") || row.corrupt.count("menubg.png");
+        EXPECT_EQ(out.menuPlaceholders > 0, imagesBroken) << out.menuPlaceholders << " placeholders on the menu";
         EXPECT_EQ(out.levelIcons, 35u) << "the level selection shows a page of levels";
+        if (row.page < 0) {
+            EXPECT_EQ(out.openLevels, static_cast<size_t>(row.openLevels)) << "open levels on the hub's page";
+        }
+        int storedCounter = 0;
+        for (const auto& [key, value] : row.stored)
+            storedCounter = key == keys::kAppUseTime ? value : storedCounter;
+        if (row.keysKept) {
+            EXPECT_EQ(out.consentShown, storedCounter <= 0) << "the first consent dialog only on a first start";
+            EXPECT_NE(out.formBody.find(std::string("&userid=") + kStoredUserId), std::string::npos)
+                << "the form sends the stored id: " << out.formBody;
+        }
         if (row.page == 0) {
             EXPECT_FALSE(out.previousPageShown) << "the first page has no page before it";
         }
@@ -313,8 +389,12 @@ TEST(Faults, EachBrokenInputLeavesTheAppRunningHonestAndLosingNothing) {
         // Nothing stored is lost: every key as it was (a corrupt store is kept aside, byte for byte).
         auto store = wick::UserDefault::open(writable + "UserDefault.sqlite");
         if (row.keysKept) {
-            for (const auto& [key, value] : stored)
+            for (auto [key, value] : stored) {
+                for (const auto& [changedKey, changed] : row.after)
+                    value = changedKey == key ? changed : value;
                 EXPECT_EQ(store->getIntegerForKey(key, -12345), value) << key;
+            }
+            EXPECT_EQ(store->getStringForKey(keys::kUserId, ""), kStoredUserId);
             EXPECT_EQ(store->getStringForKey(keys::kUserComment, ""), kStoredComment);
         } else {
             bool keptAside = false;

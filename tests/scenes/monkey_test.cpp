@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "puzzle/game_sence55.h"
 #include "stories/game629_detail_sence.h"
 #include "support/app_harness.h"
+#include "support/folder_kinds.h"
 #include "support/temp_folder.h"
 
 using testing_support::AppHarness;
@@ -180,7 +183,21 @@ std::string checkKeys(AppHarness& h) {
     return "";
 }
 
-std::string checkInvariants(AppHarness& h, std::vector<std::weak_ptr<wick::Node>>& layersSeen) {
+// What the run starts from: values already stored (a damaged store may hold any), and the kind of
+// writable folder.
+enum class Folder { Writable, ReadOnly, Full };
+struct MonkeyStart {
+    std::string name = "a fresh folder";
+    std::vector<std::pair<std::string, int>> ints{};
+    std::vector<std::pair<std::string, std::string>> strings{};
+    Folder folder = Folder::Writable;
+};
+
+std::string checkInvariants(AppHarness& h, std::vector<std::weak_ptr<wick::Node>>& layersSeen,
+                            const MonkeyStart& start) {
+    for (const auto& [key, value] : start.strings)
+        if (key == keys::kUserId && h.stringKey(keys::kUserId) != value)
+            return "the stored user id was replaced";
     std::string broken = checkOneScreen(h, layersSeen);
     if (broken.empty()) {
         wick::Node* layer = h.screen()->getChildren().front().get();
@@ -206,10 +223,27 @@ const char* const kTexts[] = {"一",       "成语",
                               " ",        "a"};
 
 // Runs `events` events from `seed`; stops at the first broken invariant and describes it.
-std::string runMonkey(unsigned seed, int events, Figures& figures) {
+std::string runMonkey(unsigned seed, int events, Figures& figures, const MonkeyStart& start = {}) {
     const wick::test::TempFolder dir("monkey");
     AppHarness::Config cfg;
     cfg.writableDir = dir.path();
+    if (!start.ints.empty() || !start.strings.empty()) {
+        auto store = wick::UserDefault::open(dir.path() + "UserDefault.sqlite");
+        for (const auto& [key, value] : start.ints)
+            store->setIntegerForKey(key, value);
+        for (const auto& [key, value] : start.strings)
+            store->setStringForKey(key, value);
+    }
+    // For the whole run, restarts included.
+    std::optional<wick::test::ReadOnlyFolder> readOnly;
+    std::optional<wick::test::FullDisk> full;
+    if (start.folder == Folder::ReadOnly) {
+        readOnly.emplace(dir.path());
+        if (!readOnly->active())
+            return "";
+    } else if (start.folder == Folder::Full) {
+        full.emplace();
+    }
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> pos(0.f, 100.f);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -286,7 +320,7 @@ std::string runMonkey(unsigned seed, int events, Figures& figures) {
             h.advance(wait);
             if (h.host().hasEnded())
                 break;
-            broken = checkInvariants(h, layersSeen);
+            broken = checkInvariants(h, layersSeen, start);
             if (!broken.empty())
                 broken += " (event " + std::to_string(figures.events) + ": " + what.str() + ", then " +
                           std::to_string(wait) + " s, on " + h.sceneClass() + ")";
@@ -297,16 +331,16 @@ std::string runMonkey(unsigned seed, int events, Figures& figures) {
     return broken;
 }
 
-Figures expectSound(unsigned seed, int events) {
+Figures expectSound(unsigned seed, int events, const MonkeyStart& start = {}) {
     Figures figures;
-    const std::string broken = runMonkey(seed, events, figures);
-    EXPECT_EQ(broken, "") << "monkey seed " << seed << " (FABLEWICK_MONKEY_SEED=" << seed
+    const std::string broken = runMonkey(seed, events, figures, start);
+    EXPECT_EQ(broken, "") << "monkey seed " << seed << " from " << start.name << " (FABLEWICK_MONKEY_SEED=" << seed
                           << " FABLEWICK_MONKEY_EVENTS=" << events << ")";
     std::string scenes;
     for (const auto& s : figures.scenes)
         scenes += " " + s;
-    std::cout << "monkey seed " << seed << ": " << figures.events << " events, " << figures.starts << " starts, "
-              << figures.scenes.size() << " screens:" << scenes << "\n";
+    std::cout << "monkey seed " << seed << " from " << start.name << ": " << figures.events << " events, "
+              << figures.starts << " starts, " << figures.scenes.size() << " screens:" << scenes << "\n";
     return figures;
 }
 
@@ -322,6 +356,46 @@ TEST(Monkey, RandomEventsOverEveryScreenKeepTheInvariants) {
     if (seed == kDefaultSeed && events >= kDefaultEvents) {
         EXPECT_GE(figures.scenes.size(), 13u) << "the walk reached every screen";
     }
+}
+
+// The same walk from what a damaged store or an odd folder hands the app: stored values at and
+// beyond the ends of their ranges, a folder that takes no writes, a full disk.
+TEST(Monkey, DamagedStoredValuesAndFoldersThatTakeNoWritesKeepTheInvariants) {
+    const std::string longWord = "一\xff" + std::string(350000, 'x');
+    const std::vector<std::pair<std::string, std::string>> someone = {{keys::kUserId, "1766497200"}};
+    const MonkeyStart starts[] = {
+        {.name = "stored values beyond the greatest",
+         .ints = {{keys::kFinishGateId, INT_MAX},
+                  {keys::kPointGame55, INT_MAX},
+                  {keys::kAppUseTime, INT_MAX},
+                  {keys::kSavedItemNo, INT_MAX},
+                  {keys::kPlayType, 7},
+                  {keys::kStorySelectItemIndex, INT_MAX},
+                  {keys::kDictSelectedNo, 9},
+                  {keys::kDictSelectItemIndex, INT_MAX}},
+         .strings = {{keys::kStoryInputWord, longWord}, {keys::kDictInputWord, longWord}, someone[0]}},
+        {.name = "stored values below the least",
+         .ints = {{keys::kFinishGateId, INT_MIN},
+                  {keys::kPointGame55, -1},
+                  {keys::kAppUseTime, -1},
+                  {keys::kSavedItemNo, -5},
+                  {keys::kPlayType, -1},
+                  {keys::kStorySelectItemIndex, INT_MIN},
+                  {keys::kDictSelectedNo, 0},
+                  {keys::kDictSelectItemIndex, -1}},
+         .strings = {{keys::kStoryInputWord, "%"}, {keys::kDictInputWord, "_"}}},
+        {.name = "a read-only writable folder",
+         .ints = {{keys::kFinishGateId, 5}, {keys::kAppUseTime, 3}},
+         .strings = someone,
+         .folder = Folder::ReadOnly},
+        {.name = "a full disk",
+         .ints = {{keys::kFinishGateId, 5}, {keys::kAppUseTime, 3}},
+         .strings = someone,
+         .folder = Folder::Full},
+    };
+    const unsigned seed = static_cast<unsigned>(envNumber("FABLEWICK_MONKEY_SEED", kDefaultSeed));
+    for (size_t i = 0; i < std::size(starts); ++i)
+        expectSound(seed + static_cast<unsigned>(i) + 1, 3000, starts[i]);
 }
 
 TEST(Monkey, EverySeedThatOnceFailedStaysSound) {

@@ -160,6 +160,31 @@ SilentServer::~SilentServer() {
 
 std::string SilentServer::base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
+UnansweredListener::UnansweredListener() {
+    auto [fd, port] = bindLoopback();
+    m_fd = fd;
+    // A queue of one (Linux keeps backlog + 1), filled by a connection nobody accepts; the
+    // system drops the handshakes that follow.
+    if (fd < 0 || ::listen(fd, 0) != 0)
+        return;
+    m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (m_filler >= 0 && ::connect(m_filler, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+        m_port = port;
+}
+
+UnansweredListener::~UnansweredListener() {
+    if (m_filler >= 0)
+        ::close(m_filler);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::string UnansweredListener::base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
 int closedPort() {
     auto [fd, port] = bindLoopback();
     if (fd >= 0)

@@ -71,6 +71,25 @@ private:
     int m_port = 0;
 };
 
+// A port on 127.0.0.1 whose listener's accept queue is full, so that a new connection is never
+// made: its handshake goes unanswered, as with a server behind a network that drops packets.
+// Closed at destruction.
+class UnansweredListener {
+public:
+    UnansweredListener();
+    ~UnansweredListener();
+    UnansweredListener(const UnansweredListener&) = delete;
+    UnansweredListener& operator=(const UnansweredListener&) = delete;
+    // 0 when the queue could not be filled.
+    [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] std::string base() const;
+
+private:
+    int m_fd = -1;
+    int m_filler = -1; // the connection that fills the queue
+    int m_port = 0;
+};
+
 // A port on 127.0.0.1 where nothing listens (connections are refused).
 [[nodiscard]] int closedPort();
 

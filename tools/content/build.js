@@ -5,7 +5,7 @@
 //
 //   node tools/content/build.js --out build/assets [--only STEP,STEP] [--force]
 //
-// Steps: database, strings, recordings, images, sounds, fonts, settings.
+// Steps: database, strings, recordings, images (and image-sizes.txt), sounds, fonts, settings.
 // Each output is rebuilt only when its inputs changed: the hash of its
 // inputs is kept in <out>/.content-stamps.json. Missing art and sounds are
 // listed at the end without failing the build, so the build works while
@@ -28,6 +28,7 @@ const ART_DIR = path.join(CONTENT, 'art');
 const UI_TEXTS = path.join(CONTENT, 'strings', 'ui.json');
 const SETTINGS = path.join(CONTENT, 'settings.plist');
 const STAMPS = '.content-stamps.json';
+const IMAGE_SIZES = 'image-sizes.txt';
 const LANES = 2;
 
 // Recording voice: Mandarin reading numbered pinyin (lib/speech.js says
@@ -302,6 +303,20 @@ async function main() {
         if (++done % 20 === 0 || done === todo.length) console.log(`      ${done}/${todo.length} rendered`);
       });
       for (const f of failed) failures.push(`image ${f.item.png}: ${f.error.message}`);
+      // Every image's size, read from its header: the app draws a placeholder of that size where
+      // an image cannot be read on the device, so that what it shows keeps its place.
+      const sizes = pngs
+        .filter((png) => fs.existsSync(path.join(outDir, png)))
+        .map((png) => {
+          const head = fs.readFileSync(path.join(outDir, png)).subarray(0, 24);
+          return `${png} ${head.readUInt32BE(16)} ${head.readUInt32BE(20)}\n`;
+        })
+        .join('');
+      const sizesFile = path.join(outDir, IMAGE_SIZES);
+      if (!fs.existsSync(sizesFile) || fs.readFileSync(sizesFile, 'utf8') !== sizes) {
+        writeAtomic(sizesFile, sizes);
+        built++;
+      }
     } else stepNo++;
 
     // 5. sounds

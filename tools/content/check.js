@@ -100,6 +100,27 @@ async function checkFolder(dir, results) {
     });
   }
 
+  // The image sizes the app's placeholders take: every image, at its real size.
+  await results.check('image-sizes.txt lists every image at its size', () => {
+    const file = path.join(dir, 'image-sizes.txt');
+    if (!fs.existsSync(file)) return 'missing';
+    const listed = new Map(
+      fs
+        .readFileSync(file, 'utf8')
+        .split('\n')
+        .filter(Boolean)
+        .map((l) => l.split(' '))
+        .map(([name, w, h]) => [name, `${w} x ${h}`]),
+    );
+    const wrong = manifest
+      .filter((rel) => rel.endsWith('.png') && has(rel))
+      .filter((rel) => {
+        const { width, height } = probePng(fs.readFileSync(path.join(dir, rel)));
+        return listed.get(rel) !== `${width} x ${height}`;
+      });
+    return wrong.length ? `${wrong.length} images listed wrongly or not at all, e.g. ${wrong.slice(0, 3).join(', ')}` : null;
+  });
+
   // Background tunes loop: both ends quiet, or both at about the same level.
   for (const rel of LOOPS) {
     if (!has(rel)) continue;
@@ -145,7 +166,7 @@ async function checkFolder(dir, results) {
       const plan = (sql, ...args) => db.prepare(`explain query plan ${sql}`).all(...args).map((r) => r.detail).join(' ');
       const wants = [
         ['select * from cy where name = ?', ['一'], /SEARCH cy USING INDEX/],
-        ['select ID, name from cy where name like ? order by name', ['一%'], /SEARCH cy USING (COVERING )?INDEX/],
+        ["select ID, name from cy where name like ? escape '\\' order by name", ['一%'], /SEARCH cy USING (COVERING )?INDEX/],
         ['select * from cy where ID =1', [], /INTEGER PRIMARY KEY/],
         ['select id, d_title, d_file from t_fablewick order by d_title', [], /INDEX/],
       ];

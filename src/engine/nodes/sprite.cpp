@@ -40,8 +40,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 
 void Sprite::setTexture(const std::string& file) {
     m_file = file;
-    auto tex = Engine::current().textureCache().addImage(file);
-    setTexture(tex);
+    setTexture(Engine::current().textureCache().imageOrPlaceholder(file));
     m_file = file;
 }
 

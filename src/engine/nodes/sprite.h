@@ -10,8 +10,9 @@ namespace wick {
 
 // Shows a texture (or a part of it). Its content size is the shown part's size in pixels, or the
 // preferred size when nine-slice scaling is on. A sprite made from a file that cannot be loaded
-// is an empty sprite (size 0, draws nothing) that still remembers the file name, so a missing
-// image never takes the screen down with it.
+// shows the texture cache's placeholder for it (TextureCache::imageOrPlaceholder: the image's
+// listed size, plainly marked) and still names the file, so a missing image never takes the
+// screen down with it and what the image stood for can still be seen and touched.
 class Sprite : public Node {
 public:
     static std::shared_ptr<Sprite> create();

@@ -20,6 +20,11 @@ struct Vertex {
     Vec2 uv;
 };
 
+// The longest side, in pixels, of a window or offscreen surface that every renderer can make: the
+// texture limit GPU renderers commonly share (a transition draws the whole screen into a texture
+// of its size), and 256 MB of pixels at most for an offscreen surface and its screenshots.
+inline constexpr int kMaxOutputSide = 8192;
+
 // What the scene graph draws with. The SDL backend implements it for a window and for an
 // offscreen surface (headless), so both run modes share every draw call above this interface.
 // Main thread only.

@@ -24,12 +24,17 @@ public:
     [[nodiscard]] const std::string& sourceFile() const { return m_sourceFile; }
     void setSourceFile(std::string f) { m_sourceFile = std::move(f); }
 
+    // True for the texture cache's stand-in for an image that could not be loaded.
+    [[nodiscard]] bool isPlaceholder() const { return m_placeholder; }
+    void setPlaceholder(bool placeholder) { m_placeholder = placeholder; }
+
 protected:
     Texture(int w, int h) : m_width(w), m_height(h) {}
     int m_width;
     int m_height;
     TextureFilter m_filter = TextureFilter::Linear;
     std::string m_sourceFile;
+    bool m_placeholder = false;
 };
 
 } // namespace wick

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "engine/base/log.h"
@@ -54,6 +56,57 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     return upload(file, *image);
+}
+
+std::optional<std::pair<int, int>> TextureCache::listedSize(const std::string& file) {
+    if (!m_listedSizes) {
+        m_listedSizes.emplace();
+        const std::string path = m_files.fullPathForFilename(kImageSizesFile);
+        if (auto bytes = path.empty() ? std::nullopt : m_files.readFile(path)) {
+            std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+            std::string name;
+            int w = 0, h = 0;
+            // A line that does not read as a name and two sides within what a renderer draws
+            // is skipped.
+            while (lines >> name >> w >> h)
+                if (w > 0 && h > 0 && w <= kMaxOutputSide && h <= kMaxOutputSide)
+                    m_listedSizes->emplace(name, std::make_pair(w, h));
+        }
+    }
+    if (auto it = m_listedSizes->find(file); it != m_listedSizes->end())
+        return it->second;
+    return std::nullopt;
+}
+
+std::shared_ptr<Texture> TextureCache::imageOrPlaceholder(const std::string& file) {
+    if (auto tex = addImage(file))
+        return tex;
+    auto& placeholder = m_placeholders[file];
+    if (!placeholder) {
+        // Light grey with a dark frame and diagonals: plainly not art, yet the element can be found.
+        const auto [w, h] = listedSize(file).value_or(std::make_pair(kPlaceholderSide, kPlaceholderSide));
+        Image image(w, h);
+        const int frame = std::clamp(std::min(w, h) / 40, 1, 3);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool edge = x < frame || y < frame || x >= w - frame || y >= h - frame;
+                const int onDiagonal = x * h - y * w;
+                const int onOther = x * h - (h - 1 - y) * w;
+                const int reach = std::max(w, h); // about a pixel either side of the line
+                const bool diagonal = std::abs(onDiagonal) < reach || std::abs(onOther) < reach;
+                const uint8_t grey = edge || diagonal ? 90 : 205;
+                uint8_t* p = image.pixel(x, y);
+                p[0] = p[1] = p[2] = grey;
+                p[3] = 255;
+            }
+        }
+        placeholder = m_renderer.createTexture(image);
+        if (!placeholder)
+            return nullptr;
+        placeholder->setSourceFile(file);
+        placeholder->setPlaceholder(true);
+    }
+    return placeholder;
 }
 
 void TextureCache::addImageAsync(const std::string& file, Callback callback, std::weak_ptr<void> guard) {
@@ -187,6 +240,9 @@ std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& file)
     return it == m_cache.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeAll() { m_cache.clear(); }
+void TextureCache::removeAll() {
+    m_cache.clear();
+    m_placeholders.clear();
+}
 
 } // namespace wick

@@ -52,6 +52,16 @@ public:
     // Null when `file` is not cached.
     std::shared_ptr<Texture> getTextureForKey(const std::string& file) const;
 
+    // The texture of `file` (as addImage), or when it cannot be loaded its placeholder: a plainly
+    // marked grey box (isPlaceholder()) of the size the content lists for that image in
+    // kImageSizesFile, or kPlaceholderSide square for an image it does not list, so that what
+    // shows the image keeps its place, size and touch area. A placeholder is never cached under
+    // the file's name: getTextureForKey and the asynchronous loads still report the failure.
+    std::shared_ptr<Texture> imageOrPlaceholder(const std::string& file);
+    // "name width height" a line, for every image of the content.
+    static constexpr const char* kImageSizesFile = "image-sizes.txt";
+    static constexpr int kPlaceholderSide = 64;
+
     // Delivers finished asynchronous loads in request order. With `waitForQueued`, first waits
     // until every request queued before the call has been decoded (headless determinism).
     // Returns the number of callbacks run. Main thread only.
@@ -73,6 +83,8 @@ private:
         bool alreadyCached = false;
     };
     std::shared_ptr<Texture> upload(const std::string& file, const Image& image);
+    // The size kImageSizesFile lists for `file`, read once; nothing for a file it does not list.
+    std::optional<std::pair<int, int>> listedSize(const std::string& file);
     std::optional<Image> readAndDecode(const std::string& file) const;
     void workerLoop();
     // Without threads: decodes queued files here until `seconds` have passed (at least one file).
@@ -84,6 +96,8 @@ private:
     ImageDecoder& m_decoder;
     Renderer& m_renderer;
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_cache;
+    std::optional<std::unordered_map<std::string, std::pair<int, int>>> m_listedSizes; // read at first need
+    std::unordered_map<std::string, std::shared_ptr<Texture>> m_placeholders;          // by the file they stand for
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;                  // worker: new work

@@ -53,11 +53,48 @@ int runForText(sqlite3* db, const char* sql, std::string* firstText) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-template <typename Map> OpenResult openFile(const std::string& path, sqlite3** outDb, Map& entries) {
+// How a store file is opened. The others only read what is there, for a folder or a disk that
+// takes no writes. Exclusive replays a write-ahead log with its index in memory instead of in the
+// index file a disk may have no room for (it holds the file's lock while open). Immutable reads
+// the main file alone, so it is only for a file without a log to replay.
+enum class Access { ReadWrite, ReadOnly, Exclusive, Immutable };
+
+// An SQLite URI for `path`: the characters a URI gives a meaning of its own are escaped.
+std::string fileUri(const std::string& path, std::string_view query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+template <typename Map> OpenResult openFile(const std::string& path, Access access, sqlite3** outDb, Map& entries) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    switch (access) {
+    case Access::ReadWrite:
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        break;
+    case Access::Exclusive: rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); break;
+    case Access::ReadOnly:
+    case Access::Immutable:
+        rc = sqlite3_open_v2(fileUri(path, access == Access::ReadOnly ? "mode=ro" : "immutable=1").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        break;
+    }
     auto fail = [&](std::string_view step) {
         OpenResult result = failure(db, rc, step);
+        // Only a file we could have written is judged: a read-only look may see a log it cannot
+        // replay, and the file is not ours to move aside then.
+        if (access != Access::ReadWrite)
+            result.outcome = OpenOutcome::Failed;
         sqlite3_close_v2(db);
         return result;
     };
@@ -68,28 +105,35 @@ template <typename Map> OpenResult openFile(const std::string& path, sqlite3** o
     sqlite3_busy_timeout(db, 2000);
 
     std::string answer;
-    if ((rc = runForText(db, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK)
-        return fail("journal mode");
-    if ((rc = runForText(db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK)
-        return fail("synchronous");
+    if (access == Access::ReadWrite) {
+        if ((rc = runForText(db, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK)
+            return fail("journal mode");
+        if ((rc = runForText(db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK)
+            return fail("synchronous");
+    } else if (access == Access::Exclusive) {
+        if ((rc = runForText(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr)) != SQLITE_OK)
+            return fail("exclusive lock");
+    }
     answer.clear();
     if ((rc = runForText(db, "PRAGMA quick_check", &answer)) != SQLITE_OK)
         return fail("integrity check");
     if (answer != "ok") {
         sqlite3_close_v2(db);
-        return {OpenOutcome::Corrupt, "integrity check: " + answer};
+        return {access == Access::ReadWrite ? OpenOutcome::Corrupt : OpenOutcome::Failed, "integrity check: " + answer};
     }
-    rc = runForText(db, "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                    nullptr);
-    if (rc != SQLITE_OK)
-        return fail("create table");
+    if (access == Access::ReadWrite) {
+        rc = runForText(db, "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                        nullptr);
+        if (rc != SQLITE_OK)
+            return fail("create table");
+    }
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM entries", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         // A table of that name but another shape: not a store of ours.
         OpenResult result = failure(db, rc, "read entries");
-        if ((rc & 0xff) == SQLITE_ERROR)
+        if ((rc & 0xff) == SQLITE_ERROR && access == Access::ReadWrite)
             result.outcome = OpenOutcome::Corrupt;
         sqlite3_close_v2(db);
         return result;
@@ -121,6 +165,29 @@ template <typename Map> OpenResult openFile(const std::string& path, sqlite3** o
 bool exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool isFileWithBytes(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+// The store that cannot be written, read as it is: through SQLite's read-only open, which replays
+// a write-ahead log left by a writer that was stopped. That open needs the log's index file, which
+// a folder or disk that takes no writes may not let it make: then a log with anything in it is
+// replayed with its index in memory, and without one the main file alone holds every value.
+template <typename Map> OpenResult openForReading(const std::string& path, sqlite3** outDb, Map& entries) {
+    OpenResult result = openFile(path, Access::ReadOnly, outDb, entries);
+    if (result.outcome == OpenOutcome::Opened)
+        return result;
+    entries.clear();
+    const Access next = isFileWithBytes(path + "-wal") ? Access::Exclusive : Access::Immutable;
+    OpenResult second = openFile(path, next, outDb, entries);
+    if (second.outcome != OpenOutcome::Opened) {
+        entries.clear();
+        second.reason = result.reason + "; " + second.reason;
+    }
+    return second;
 }
 
 // Renames the unreadable store (and its journal files) out of the way, keeping it to be looked at.
@@ -156,7 +223,7 @@ std::unique_ptr<UserDefault> UserDefault::open(const std::string& filePath) {
     std::unique_ptr<UserDefault> store(new UserDefault());
     store->m_path = filePath;
 
-    OpenResult result = openFile(filePath, &store->m_db, store->m_entries);
+    OpenResult result = openFile(filePath, Access::ReadWrite, &store->m_db, store->m_entries);
     if (result.outcome == OpenOutcome::Corrupt) {
         const std::string aside = moveAside(filePath);
         if (aside.empty()) {
@@ -166,8 +233,31 @@ std::unique_ptr<UserDefault> UserDefault::open(const std::string& filePath) {
                     "store " + filePath + " was unreadable (" + result.reason + "); moved to " + aside +
                         ", starting with an empty store");
             store->m_entries.clear();
-            result = openFile(filePath, &store->m_db, store->m_entries);
+            result = openFile(filePath, Access::ReadWrite, &store->m_db, store->m_entries);
         }
+    }
+    // A folder or disk that takes no writes (read-only, full): every stored value is still read;
+    // only changes stay in memory. SQLite may also open a file it cannot write for reading only.
+    std::string unwritable;
+    if (result.outcome == OpenOutcome::Opened && sqlite3_db_readonly(store->m_db, "main") == 1) {
+        unwritable = "the file is read-only";
+    } else if (result.outcome == OpenOutcome::Failed && isFileWithBytes(filePath)) {
+        store->m_entries.clear();
+        OpenResult read = openForReading(filePath, &store->m_db, store->m_entries);
+        if (read.outcome == OpenOutcome::Opened)
+            unwritable = result.reason;
+        else
+            result.reason += "; reading only: " + read.reason;
+    }
+    if (!unwritable.empty()) {
+        sqlite3_close_v2(store->m_db);
+        store->m_db = nullptr;
+        store->m_readOnly = true;
+        logOnce(LogLevel::Warn, kLog,
+                "store " + filePath + " cannot be written (" + unwritable + "); its " +
+                    std::to_string(store->m_entries.size()) +
+                    " values are read, and changes are kept for this session only");
+        return store;
     }
     if (result.outcome != OpenOutcome::Opened) {
         store->m_entries.clear();
@@ -219,25 +309,56 @@ void UserDefault::setIntegerForKey(std::string_view key, int value) { write(key,
 
 void UserDefault::setStringForKey(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
-void UserDefault::write(std::string_view key, Value value) {
-    if (m_upsert) {
-        sqlite3_bind_text64(m_upsert, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        if (const auto* number = std::get_if<int64_t>(&value)) {
-            sqlite3_bind_int64(m_upsert, 2, *number);
-        } else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text64(m_upsert, 2, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        const int rc = sqlite3_step(m_upsert);
-        if (rc != SQLITE_DONE) {
-            logOnce(LogLevel::Error, kLog,
-                    "cannot save to " + m_path + ": " + sqlite3_errmsg(m_db) +
-                        "; unsaved changes are kept for this session only");
-        }
-        sqlite3_reset(m_upsert);
-        sqlite3_clear_bindings(m_upsert);
+int UserDefault::upsert(std::string_view key, const Value& value) {
+    sqlite3_bind_text64(m_upsert, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (const auto* number = std::get_if<int64_t>(&value)) {
+        sqlite3_bind_int64(m_upsert, 2, *number);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text64(m_upsert, 2, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
+    const int rc = sqlite3_step(m_upsert);
+    sqlite3_reset(m_upsert);
+    sqlite3_clear_bindings(m_upsert);
+    return rc;
+}
+
+void UserDefault::reportFailedSave() {
+    logOnce(LogLevel::Error, kLog,
+            "cannot save to " + m_path + ": " + sqlite3_errmsg(m_db) +
+                "; unsaved changes are kept for this session only");
+}
+
+void UserDefault::write(std::string_view key, Value value) {
+    if (m_upsert && upsert(key, value) != SQLITE_DONE)
+        reportFailedSave();
     m_entries.insert_or_assign(std::string(key), std::move(value));
+}
+
+void UserDefault::setValuesForKeys(const std::vector<KeyValue>& values) {
+    std::vector<std::pair<std::string_view, Value>> converted;
+    converted.reserve(values.size());
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value))
+            converted.emplace_back(key, int64_t{*number});
+        else
+            converted.emplace_back(key, std::string(std::get<std::string_view>(value)));
+    }
+    if (m_upsert) {
+        // Nothing is committed until the end: a failure on the way rolls back all of them.
+        bool saved = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (size_t i = 0; saved && i < converted.size(); ++i)
+            saved = upsert(converted[i].first, converted[i].second) == SQLITE_DONE;
+        if (saved)
+            saved = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!saved) {
+            reportFailedSave();
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    for (auto& [key, value] : converted)
+        m_entries.insert_or_assign(std::string(key), std::move(value));
 }
 
 std::vector<UserDefault::Entry> UserDefault::allEntries() {

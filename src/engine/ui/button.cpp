@@ -58,11 +58,11 @@ std::shared_ptr<Button> Button::createWithTextures(std::shared_ptr<Texture> norm
 void Button::setImage(int which, std::shared_ptr<Texture> texture, const std::string& file) {
     Sprite& s = *m_sprites[which];
     if (!file.empty())
-        s.setTexture(file); // a missing file leaves an empty sprite that keeps the name
+        s.setTexture(file); // a missing file shows a placeholder and keeps the name
     else
         s.setTexture(std::move(texture));
     // A missing pressed or disabled image falls back to the shaded normal one.
-    m_hasImage[which] = which == kNormal || s.getTexture() != nullptr;
+    m_hasImage[which] = which == kNormal || (s.getTexture() && !s.getTexture()->isPlaceholder());
     if (which == kNormal && !m_customSize)
         Node::setContentSize(s.getTexture() ? Size(static_cast<float>(s.getTexture()->width()),
                                                    static_cast<float>(s.getTexture()->height()))

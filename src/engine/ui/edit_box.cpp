@@ -68,7 +68,8 @@ void EditBox::setContentSize(const Size& s) {
 }
 
 void EditBox::setText(const std::string& text) {
-    m_text = text;
+    // Text from code (a stored word, a preset) follows the rules of typed text.
+    m_text = fitToLimit(sanitize(text), 0);
     m_composition.clear();
     refresh();
 }
@@ -178,15 +179,17 @@ std::string EditBox::sanitize(const std::string& input) const {
     return utf8::encode(out);
 }
 
+std::string EditBox::fitToLimit(const std::string& clean, size_t have) const {
+    if (m_maxLength <= 0)
+        return clean;
+    const auto limit = static_cast<size_t>(m_maxLength);
+    return have >= limit ? std::string() : utf8::truncate(clean, limit - have);
+}
+
 void EditBox::insertText(const std::string& text) {
     if (!m_focused || !isEnabledInTree())
         return;
-    std::string clean = sanitize(text);
-    if (m_maxLength > 0) {
-        const size_t have = utf8::length(m_text);
-        const auto limit = static_cast<size_t>(m_maxLength);
-        clean = have >= limit ? std::string() : utf8::truncate(clean, limit - have);
-    }
+    const std::string clean = fitToLimit(sanitize(text), utf8::length(m_text));
     // Committed text ends any composition in progress.
     m_composition.clear();
     if (clean.empty()) {

@@ -45,7 +45,9 @@ public:
 // A multi-line box wraps its text inside the padding; when the text is taller than the box it
 // scrolls up by whole lines so that the last line stays in view, and lines are drawn only inside
 // the padding, never over the frame of the background.
-// Text set from code is kept as given (the limit applies to input) and raises no event.
+// Text set from code follows the same rules (malformed UTF-8 as U+FFFD, control characters and, in
+// a single-line box, line breaks dropped, cut at the maximum length set at that moment) and raises
+// no event.
 // Losing focus (another box tapped, Return in a single-line box, disabling, leaving the scene)
 // raises no event. A disabled box takes no focus.
 //
@@ -113,6 +115,8 @@ protected:
 
 private:
     std::string sanitize(const std::string& input) const;
+    // `clean` cut so that `have` characters plus it stay within the maximum length.
+    std::string fitToLimit(const std::string& clean, size_t have) const;
     void changed();
     void refresh();
     void setCaretVisible(bool on);

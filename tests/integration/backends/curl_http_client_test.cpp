@@ -61,7 +61,13 @@ TEST(CurlHttpClient, PostsTheBodyBytesAsFormDataAndAnswersOnTheMainThreadQueue) 
     const std::string longText(6000, 'x');
     const std::string body = "packge=com.brenmoor.fablewick&comment=" + longText + "%26%3D%2B%25%0A%E6%88%90&userid=u1";
     std::optional<HttpResponse> answer;
-    client.send(post(server.base() + "/app/addComment.php", body, answer));
+    std::thread::id handlerThread;
+    HttpRequest request = post(server.base() + "/app/addComment.php", body, answer);
+    request.onComplete = [&](const HttpResponse& a) {
+        answer = a;
+        handlerThread = std::this_thread::get_id();
+    };
+    client.send(std::move(request));
     ASSERT_EQ(client.sentRequests().size(), 1u);
     EXPECT_EQ(client.sentRequests()[0].method, "POST");
     EXPECT_EQ(client.sentRequests()[0].url, server.base() + "/app/addComment.php");
@@ -77,9 +83,16 @@ TEST(CurlHttpClient, PostsTheBodyBytesAsFormDataAndAnswersOnTheMainThreadQueue) 
     EXPECT_EQ(got[0].fields,
               (F{{"packge", "com.brenmoor.fablewick"}, {"comment", longText + "&=+%\n成"}, {"userid", "u1"}}));
 
+    // Once the worker is done with it, the answer waits in the queue for the main thread.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (client.inFlight() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(client.inFlight(), 0u);
     EXPECT_FALSE(answer) << "the answer waits for the main thread";
-    ASSERT_TRUE(drainUntil(
-        queue, [&] { return answer.has_value(); }, 10s));
+    EXPECT_EQ(queue.pending(), 1u);
+    queue.drain();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(handlerThread, std::this_thread::get_id()) << "the handler runs on the thread that drains";
     EXPECT_TRUE(answer->succeeded);
     EXPECT_EQ(answer->statusCode, 200);
     EXPECT_EQ(answer->body, "ok");
@@ -125,6 +138,26 @@ TEST(CurlHttpClient, FailuresAreAnsweredAsFailedAndNothingElseIsSpoken) {
     }
     EXPECT_TRUE(untrusted.received().empty()) << "no request crosses an unverified connection";
     EXPECT_TRUE(plain.received().empty()) << "no request with an injected header is sent";
+}
+
+// A connection that is never made fails at the connect timeout, not at the total one.
+TEST(CurlHttpClient, AConnectionThatHangsFailsAtTheConnectTimeout) {
+    testing_support::UnansweredListener unanswered;
+    ASSERT_GT(unanswered.port(), 0);
+    wick::MainThreadQueue queue;
+    CurlHttpClient::Options o;
+    o.connectTimeout = 300ms;
+    o.totalTimeout = 20s;
+    CurlHttpClient client(queue, o);
+    std::optional<HttpResponse> answer;
+    const auto start = std::chrono::steady_clock::now();
+    client.send(post(unanswered.base() + "/app/x.php", "a=1", answer));
+    ASSERT_TRUE(drainUntil(
+        queue, [&] { return answer.has_value(); }, 15s))
+        << "still waiting long after the connect timeout";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_FALSE(answer->succeeded);
+    EXPECT_FALSE(answer->error.empty());
 }
 
 // The program must end promptly however the server behaves: transfers that outlast the short

@@ -63,17 +63,35 @@ TEST(MenuSenceTest, FirstStartWritesTheUserIdOnceAndOpensTheConsentDialogWithThe
     EXPECT_FALSE(shown(h, "yszc_btn_ok.png"));
 }
 
-TEST(MenuSenceTest, ACounterAtTheGreatestIntStaysThereAndOpensNoDialog) {
-    AppHarness h;
-    ASSERT_TRUE(h.launch());
-    // Only a damaged store holds this; the next build would overflow int.
-    h.engine().userDefault().setIntegerForKey("appUseTime_new", std::numeric_limits<int>::max());
-    h.advance(0.05);
-    app_shell_test::waitForDatabaseCopy(h);
-    MenuSence* menu = layerAs<MenuSence>(h);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(h.intKey("appUseTime_new", -1), std::numeric_limits<int>::max());
-    EXPECT_FALSE(menu->isFirstDialogShown());
+// Only a damaged store holds these: below 0 counts as a first start (the dialog now, and not
+// again on the next menu build); the greatest int stays, since the next build would overflow.
+TEST(MenuSenceTest, ACounterOutOfRangeCountsFromZeroOrStaysAtTheGreatestInt) {
+    const struct {
+        int stored;
+        int after;
+        bool dialog;
+    } cases[] = {
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), false},
+        {-1, 1, true},
+        {std::numeric_limits<int>::min(), 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        AppHarness h;
+        ASSERT_TRUE(h.launch());
+        h.engine().userDefault().setIntegerForKey("appUseTime_new", c.stored);
+        h.advance(0.05);
+        app_shell_test::waitForDatabaseCopy(h);
+        MenuSence* menu = layerAs<MenuSence>(h);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(h.intKey("appUseTime_new", -1), c.after);
+        EXPECT_EQ(menu->isFirstDialogShown(), c.dialog);
+        h.engine().director().replaceScene(MenuSence::createScene());
+        h.advance(1.5);
+        menu = layerAs<MenuSence>(h);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->isFirstDialogShown()) << "the next menu visit of the same run";
+    }
 }
 
 TEST(MenuSenceTest, CancelThenExitReportsFalseResetsTheCounterAndEndsAFifthOfASecondLater) {

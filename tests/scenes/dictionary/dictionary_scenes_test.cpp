@@ -90,6 +90,27 @@ TEST(DictionarySearch, AStoredModeOutsideOneToThreeShowsAndSearchesStartsWith) {
     EXPECT_GT(s->rowCount(), 0u);
 }
 
+// Only a damaged store holds such a word: the box shows it by the rules typing follows (valid
+// text, 10 characters), the list is searched with what the box shows, and a search stores that.
+TEST(DictionarySearch, AStoredWordBeyondTheBoxsRulesIsShownSearchedAndStoredAsTheBoxHoldsIt) {
+    AppHarness h;
+    ASSERT_TRUE(openSearch(h));
+    h.engine().userDefault().setStringForKey("game100_userInputWord", "一\xff" + std::string(350000, 'x'));
+    h.engine().director().replaceScene(Game100SearchSence::createScene());
+    h.advance(0.05);
+    auto* s = layerOf<Game100SearchSence>(h);
+    ASSERT_TRUE(s);
+    const std::string shown = "一\xEF\xBF\xBDxxxxxxxx";
+    EXPECT_EQ(s->searchBox()->getText(), shown);
+    EXPECT_EQ(static_cast<int>(s->rowCount()), countInDatabase(shown + "%"));
+    h.tapNode(s->searchBox());
+    h.erase(1);
+    h.type("yz");
+    EXPECT_EQ(s->searchBox()->getText(), "一\xEF\xBF\xBDxxxxxxxy") << "typing goes on within the limit";
+    h.tapNode(s->searchButton());
+    EXPECT_EQ(h.stringKey("game100_userInputWord"), "一\xEF\xBF\xBDxxxxxxxy");
+}
+
 TEST(DictionarySearch, ModeButtonsOnlyClickAndTheSearchButtonStoresAndResets) {
     AppHarness h;
     auto* s = openSearch(h);
@@ -108,12 +129,12 @@ TEST(DictionarySearch, ModeButtonsOnlyClickAndTheSearchButtonStoresAndResets) {
     search(h, s, 2, "一");
     EXPECT_EQ(static_cast<int>(s->rowCount()), countInDatabase("%一"));
 
-    // A quote and wildcards are searched as typed.
-    search(h, s, 0, "'");
-    EXPECT_EQ(s->rowCount(), 0u);
-    EXPECT_EQ(s->countLabel()->getString(), "共 0 个");
-    search(h, s, 1, "_");
-    EXPECT_EQ(static_cast<int>(s->rowCount()), countInDatabase("_%"));
+    // A quote and wildcards are searched as typed: no idiom holds them.
+    for (const char* word : {"'", "_", "%"}) {
+        search(h, s, 1, word);
+        EXPECT_EQ(s->rowCount(), 0u) << word;
+        EXPECT_EQ(s->countLabel()->getString(), "共 0 个");
+    }
 }
 
 TEST(DictionarySearch, PositionSevenComesBackAfterDetailBackAndAfterARestart) {

@@ -195,9 +195,16 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_EQ(r.options.windowSize, Size(720, 1600));
     EXPECT_EQ(r.options.mode, runtime::RunModeChoice::Headless);
     EXPECT_EQ(r.options.serverBase, "http://x");
-    for (auto bad :
-         std::vector<std::vector<std::string>>{{"--size", "0x5"}, {"--size", "big"}, {"--script"}, {"--bogus"}})
-        EXPECT_FALSE(runtime::parseCommandLine(bad).error.empty()) << bad[0];
+    for (auto bad : std::vector<std::vector<std::string>>{{"--size", "0x5"},
+                                                          {"--size", "big"},
+                                                          {"--size", "99999x99999"},
+                                                          {"--size", "8193x800"},
+                                                          {"--size", "480x8193"},
+                                                          {"--script"},
+                                                          {"--bogus"}})
+        EXPECT_FALSE(runtime::parseCommandLine(bad).error.empty()) << bad[0] << " " << bad.back();
+    EXPECT_EQ(runtime::parseCommandLine({"--size", "8192x8192"}).options.windowSize, Size(8192, 8192))
+        << "the largest the renderer draws";
 }
 
 TEST(AppHostStart, AMissingAssetsFolderRefusesToStart) {

@@ -236,6 +236,32 @@ TEST(StoryList, PositionTwelveIsCentredAfterThePlayersBackAndThirteenAfterNextAl
     }
 }
 
+// The list opens where the stored position puts it, at both ends of the list as in the middle,
+// and stays at its top for a position the list does not have.
+TEST(StoryList, EveryStoredPositionOfTheListIsScrolledBackToAndOthersLeaveItAtTheTop) {
+    AppHarness h;
+    launch(h);
+    const int count = static_cast<int>(storiesInDatabase("").size());
+    ASSERT_GT(count, 20);
+    const struct {
+        int stored;
+        bool inList;
+    } cases[] = {{1, true},     {2, true},  {count / 2, true}, {count - 1, true},
+                 {count, true}, {0, false}, {-1, false},       {count + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + " of " + std::to_string(count));
+        storeListPosition(h, "", c.stored);
+        auto* list = openList(h);
+        ASSERT_TRUE(list);
+        const wick::Vec2 opened = list->list()->getContentOffset();
+        if (c.inList)
+            list->list()->jumpToItem(static_cast<size_t>(c.stored - 1), {0.5f, 0.5f}, {0.5f, 0.5f});
+        else
+            list->list()->jumpToTop();
+        EXPECT_NEAR(list->list()->getContentOffset().y, opened.y, 0.5f);
+    }
+}
+
 TEST(StoryList, TwoQuickTapsOpenThePlayerOnceForTheFirstItem) {
     AppHarness h;
     launch(h);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "data/database_copy_gate.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -118,6 +119,14 @@ TEST_F(ResourcesDbTest, FailedQueriesGiveNoRows) {
     // A missing value must not stand in as NULL: here NULL would match every row.
     EXPECT_TRUE(db.searchData("select * from cy where name = ? or ? is null", {"no such idiom"}).empty());
     EXPECT_TRUE(db.searchData("select * from cy where name = ?", {"画蛇添足", "extra"}).empty());
+    {
+        // A count of values the statement does not take is a mistake of the caller: said, once.
+        wick::test::LogCapture log;
+        EXPECT_TRUE(db.searchData("select * from cy where name = ? and spell = ?", {"画蛇添足"}).empty());
+        EXPECT_TRUE(db.searchData("select * from cy where name = ?", {"a", "b"}).empty());
+        EXPECT_EQ(log.count(wick::LogLevel::Warn, "ResourcesDb: query failed: values do not match its placeholders"),
+                  1);
+    }
     EXPECT_TRUE(db.searchData("insert into cy (ID) values (9)").empty());
     EXPECT_EQ(db.searchData("select * from cy").size(), 5u) << "read-only: the insert changed nothing";
 }

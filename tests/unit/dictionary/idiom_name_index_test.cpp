@@ -77,6 +77,10 @@ std::vector<std::string> patterns() {
                                             "____",
                                             "%%",
                                             "_%_",
+                                            "a_b",
+                                            "\\",
+                                            "a\\b",
+                                            "0%真",
                                             "ä",
                                             "Ä",
                                             "'",
@@ -97,7 +101,9 @@ std::vector<std::string> patterns() {
                                             "@",
                                             std::string("一\0心", 4),
                                             "一心一意一心一意一心一意一心一意一心一意一心一意一心一意一心一意"};
-    std::vector<std::string> out = {"", "%", "_", "%_%", "__", "%%%", "_%", "%_"};
+    // Patterns as they are include the escape character in every place, a dangling one too.
+    std::vector<std::string> out = {"",    "%",     "_",    "%_%",    "__",   "%%%",  "_%",    "%_",    "\\",    "%\\",
+                                    "\\%", "%\\_%", "\\_%", "%\\\\%", "%a\\", "\\a%", "%\\%%", "_\\_%", "%\\一%"};
     for (const auto& word : words)
         for (int mode = 1; mode <= 3; ++mode)
             out.push_back(*idiom_query::likePattern(mode, word));
@@ -135,7 +141,8 @@ void makeFixture(const std::string& path, bool withNameIndex) {
                       " (31, 'b'), (30, 'b'), (32, 'B'), (14, 'äb'), (15, 'Äb'), (16, NULL), (17, 12), (18, ''),"
                       " (19, '心意'), (21, cast(x'e4b8' as text)), (22, cast(x'efbfbd' as text)),"
                       " (23, cast(x'c080' as text)), (24, cast(x'ff41' as text)), (25, cast(x'80bf' as text)),"
-                      " (26, cast(x'eda080' as text)), (27, '心意' || cast(x'bf' as text)), (28, '[a]'), (29, '@Z');";
+                      " (26, cast(x'eda080' as text)), (27, '心意' || cast(x'bf' as text)), (28, '[a]'), (29, '@Z'),"
+                      " (33, 'a_b'), (34, 'a\\b'), (35, '_'), (36, 'axb');";
     if (withNameIndex)
         sql += "create index cy_name on cy(name); create index cy_name_nocase on cy(name collate nocase);";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -224,6 +231,15 @@ TEST(IdiomNameIndex, LikeRulesOnTheirOwn) {
         {"_", "\xE4\xB8\xBF\xBF", true},    // one lead takes every continuation
         {"\xC0\x80", "\xEF\xBF\xBD", true}, // an overlong form reads as U+FFFD
         {"%a%a%a%b", "aaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"\\%", "%", true},
+        {"\\%", "a", false},
+        {"a\\_b", "axb", false},
+        {"a\\_b", "a_b", true},
+        {"%\\%%", "100%真心", true},
+        {"\\a", "A", true}, // an escaped letter still matches either case
+        {"\\\\", "\\", true},
+        {"a\\", "a", false}, // a dangling escape matches nothing
+        {"%\\", "a", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(idiom_query::likeMatches(c.pattern, c.text), c.match)

@@ -55,10 +55,13 @@ TEST_F(IdiomFixture, ModesMatchAnywhereAtTheStartOrAtTheEndSortedByName) {
     EXPECT_TRUE(names(4, "一").empty());
 }
 
-TEST_F(IdiomFixture, WildcardsKeepTheirMeaningAndQuotesAreJustText) {
+TEST_F(IdiomFixture, TypedWildcardsQuotesAndTheEscapeCharacterAreJustText) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(2, "百_"), (V{"百分之百", "百里挑一"})) << "_ matches one character";
-    EXPECT_EQ(names(2, "1%"), (V{"100%真心"}));
+    EXPECT_TRUE(names(2, "百_").empty()) << "_ is not a wildcard";
+    EXPECT_TRUE(names(2, "1%").empty()) << "% matches itself only";
+    EXPECT_EQ(names(1, "%"), (V{"100%真心"}));
+    EXPECT_EQ(names(3, "%真心"), (V{"100%真心"}));
+    EXPECT_TRUE(names(1, "\\").empty());
     EXPECT_EQ(names(1, "'"), (V{"it's"}));
     EXPECT_TRUE(names(1, "'; drop table cy; --").empty());
     EXPECT_EQ(names(1, "").size(), 8u) << "the table is still there";

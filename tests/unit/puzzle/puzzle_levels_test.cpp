@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "puzzle/game_sence55.h"
 #include "support/engine_fixture.h"
 
@@ -72,6 +74,29 @@ TEST(PuzzleLevels, ProgressReadsItsDefaultsAndWritesBothKeys) {
     const Progress after = loadProgress(store);
     EXPECT_EQ(after.finished, 1);
     EXPECT_EQ(after.points, 130);
+}
+
+// Values only a damaged store holds are read back in range, so level 1 stays open and a win
+// cannot wrap the points.
+TEST(PuzzleLevels, StoredProgressOutOfRangeReadsAsTheNearestValueInRange) {
+    testing_support::EngineFixture f;
+    auto& store = f.engine().userDefault();
+    const struct {
+        int finished, points;
+        int readFinished, readPoints;
+    } cases[] = {
+        {-1, -1, 0, 0}, {INT_MIN, INT_MIN, 0, 0}, {INT_MAX, INT_MAX, 70, INT_MAX}, {71, 0, 70, 0}, {70, 5, 70, 5},
+    };
+    for (const auto& c : cases) {
+        store.setIntegerForKey("finishGateId_game55", c.finished);
+        store.setIntegerForKey("point_game55", c.points);
+        const Progress p = loadProgress(store);
+        EXPECT_EQ(p.finished, c.readFinished) << c.finished;
+        EXPECT_EQ(p.points, c.readPoints) << c.points;
+        EXPECT_TRUE(isOpen(1, p.finished)) << c.finished;
+    }
+    EXPECT_TRUE(isOpen(INT_MAX, INT_MAX)) << "no overflow, whatever a caller passes";
+    EXPECT_FALSE(isOpen(INT_MAX, INT_MIN));
 }
 
 } // namespace

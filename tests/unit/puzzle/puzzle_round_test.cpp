@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,19 +151,22 @@ TEST(PuzzleRound, AnIdiomIsRightByItsTextsEvenFromTheTilesOfAnother) {
     EXPECT_EQ(r->getFontPositionId("一"), 9);
 }
 
-TEST(PuzzleRound, AFoundIdiomGainsTenOnlyOnALevelNotWonBefore) {
+TEST(PuzzleRound, AFoundIdiomGainsTenOnlyOnALevelNotWonBeforeAndThePointsStopAtTheGreatestInt) {
     const struct {
         int finished;
+        int points;
         int pointAfter;
         const char* trace;
     } cases[] = {
-        {0, 110, "found 1 found 2 found 3 found 4 points +10 explain 一心一意"},
-        {1, 100, "found 1 found 2 found 3 found 4 explain 一心一意"},
-        {5, 100, "found 1 found 2 found 3 found 4 explain 一心一意"},
+        {0, 100, 110, "found 1 found 2 found 3 found 4 points +10 explain 一心一意"},
+        {1, 100, 100, "found 1 found 2 found 3 found 4 explain 一心一意"},
+        {5, 100, 100, "found 1 found 2 found 3 found 4 explain 一心一意"},
+        {0, INT_MAX - 3, INT_MAX, "found 1 found 2 found 3 found 4 points +3 explain 一心一意"},
+        {0, INT_MAX, INT_MAX, "found 1 found 2 found 3 found 4 explain 一心一意"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.finished);
-        Round r(1, c.finished);
+        SCOPED_TRACE(std::to_string(c.finished) + " won, " + std::to_string(c.points) + " points");
+        Round r(1, c.finished, c.points);
         r.taps({1, 2, 3, 4});
         r.trace.take();
         r->finishRound(true);

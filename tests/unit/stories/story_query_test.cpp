@@ -56,10 +56,13 @@ TEST_F(StoryFixture, AnEmptyWordListsEveryStoryByTitleAndAWordKeepsTheTitlesThat
     EXPECT_TRUE(stories("龙").empty());
 }
 
-TEST_F(StoryFixture, WildcardsKeepTheirMeaningAndQuotesAreJustText) {
+TEST_F(StoryFixture, TypedWildcardsQuotesAndTheEscapeCharacterAreJustText) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(stories("一_千"), (V{"3:一字千金"})) << "_ matches one character";
-    EXPECT_EQ(stories("%"), stories("")) << "% matches every title";
+    EXPECT_TRUE(stories("一_千").empty()) << "_ is not a wildcard";
+    EXPECT_EQ(stories("%"), (V{"5:100%成功"})) << "% matches itself only";
+    EXPECT_EQ(stories("0%成"), (V{"5:100%成功"}));
+    EXPECT_TRUE(stories("\\").empty());
+    EXPECT_TRUE(stories("\\%").empty());
     EXPECT_EQ(stories("'"), (V{"4:it's"}));
     EXPECT_TRUE(stories("'; drop table t_fablewick; --").empty());
     EXPECT_EQ(stories("").size(), 6u) << "the table is still there";
@@ -79,6 +82,7 @@ TEST(StoryNeighbours, NextAndPreviousWrapAtBothEndsAndTakeNoRowOfAnEmptyList) {
     const Case cases[] = {
         {1, 5, 2, 5},
         {3, 5, 4, 2},
+        {4, 5, 5, 3}, // the second-to-last steps to the last, not round
         {5, 5, 1, 4},
         {1, 1, 1, 1},
         {9, 5, 1, 5}, // stored for a longer list

@@ -40,6 +40,7 @@ test('build, rebuild nothing, follow a removed story, refuse an unknown title', 
   for (const f of ['fablewick.db3', 'strings.plist', 'ball.png', 'chengyu/shou_zhu_dai_tu.mp3', 'chengyu/hua_she_tian_zu.mp3']) {
     assert.ok(fs.existsSync(path.join(fx.out, f)), f);
   }
+  assert.strictEqual(fs.readFileSync(path.join(fx.out, 'image-sizes.txt'), 'utf8'), 'ball.png 32 24\n', 'each image at its size');
   const check = spawnSync(process.execPath, [CHECK, fx.out], { env: fx.env, encoding: 'utf8' });
   assert.match(check.stdout, /FAIL missing_art\.png: missing/);
   assert.match(check.stdout, /content: \d+ passed, 1 failed\n$/);

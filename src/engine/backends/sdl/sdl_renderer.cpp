@@ -103,6 +103,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Re
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxOutputSide || height > kMaxOutputSide) {
+        logError("Renderer", "cannot create an offscreen surface of " + std::to_string(width) + "x" +
+                                 std::to_string(height) + ": each side must be 1 to " + std::to_string(kMaxOutputSide));
+        return nullptr;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         logError("Renderer", std::string("cannot create an offscreen surface: ") + SDL_GetError());

@@ -23,7 +23,8 @@ enum class RendererKind { Software, Accelerated };
 // straight alpha. Main thread only. Textures it creates must not outlive it.
 class SdlRenderer final : public Renderer {
 public:
-    // Null when SDL cannot make the renderer (logged).
+    // Null when SDL cannot make the renderer, or offscreen when a side is not 1 to kMaxOutputSide
+    // (logged).
     [[nodiscard]] static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, RendererKind kind);
     [[nodiscard]] static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     ~SdlRenderer() override;

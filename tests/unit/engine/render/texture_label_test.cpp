@@ -106,12 +106,32 @@ TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
     }
 }
 
-TEST(Sprite, MissingFileGivesAnEmptySpriteThatKeepsItsName) {
+// A missing or broken image is stood in for by a marked box of the size the content lists for it
+// (a small square for an image it does not list); the cache still reports the image as not there.
+TEST(Sprite, AnImageThatCannotBeLoadedShowsAPlaceholderOfItsListedSizeAndKeepsItsName) {
     EngineFixture f;
-    auto s = Sprite::create("nowhere.png");
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->getContentSize(), Size());
-    EXPECT_EQ(s->describeImage(), "nowhere.png");
+    f.writeAsset("image-sizes.txt", "listed.png 120 40\nbroken.png 30 90\nodd.png 0 5\n");
+    f.writeAsset("broken.png", "not a png");
+    const struct {
+        const char* file;
+        Size size;
+    } cases[] = {
+        {"listed.png", Size(120, 40)},
+        {"broken.png", Size(30, 90)},
+        {"nowhere.png", Size(64, 64)},
+        {"odd.png", Size(64, 64)}, // a listed size nothing can draw is not taken
+    };
+    for (const auto& c : cases) {
+        auto s = Sprite::create(c.file);
+        ASSERT_TRUE(s && s->getTexture()) << c.file;
+        EXPECT_TRUE(s->getTexture()->isPlaceholder()) << c.file;
+        EXPECT_EQ(s->getContentSize(), c.size) << c.file;
+        EXPECT_EQ(s->describeImage(), c.file);
+        EXPECT_EQ(f.engine().textureCache().getTextureForKey(c.file), nullptr) << "not cached as the image";
+    }
+    f.writeAsset("box.png", "100 50");
+    auto real = Sprite::create("box.png");
+    EXPECT_FALSE(real->getTexture()->isPlaceholder());
 }
 
 TEST(Node, BoundingBoxIncludesScaleAndAnchorAndWorldPointsMapBack) {

@@ -1,6 +1,7 @@
-// The key-value store across a power cut: a storage layer under SQLite that keeps, for each file,
-// only what was last synced to the disk, and on the cut puts every file back to that. Whatever a
-// set wrote without syncing is gone, as after a real power loss.
+// The key-value store across a power cut and a kill: a storage layer under SQLite that keeps, for
+// each file, only what was last synced to the disk, and on the cut puts every file back to that.
+// Whatever a set wrote without syncing is gone, as after a real power loss. The same layer can
+// stop the process before any one of its writes.
 #include "engine/services/user_default.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/temp_folder.h"
 
@@ -63,6 +68,8 @@ public:
         }
     }
     int syncs() const { return m_syncs; }
+    // Runs before every write to any file from now on (a test that stops the process there).
+    void beforeEachWrite(std::function<void()> hook) { m_beforeWrite = std::move(hook); }
 
 private:
     struct File {
@@ -118,6 +125,8 @@ private:
         return real(f)->pMethods->xRead(real(f), p, n, at);
     }
     static int write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+        if (s_self->m_beforeWrite)
+            s_self->m_beforeWrite();
         return real(f)->pMethods->xWrite(real(f), p, n, at);
     }
     static int truncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
@@ -172,6 +181,7 @@ private:
     std::map<std::string, std::optional<std::string>> m_atCut;
     bool m_cutDone = false;
     int m_syncs = 0;
+    std::function<void()> m_beforeWrite;
 };
 
 TEST(UserDefaultTest, EveryValueWhoseSetReturnedSurvivesAPowerCut) {
@@ -199,6 +209,52 @@ TEST(UserDefaultTest, EveryValueWhoseSetReturnedSurvivesAPowerCut) {
         lost += store->getStringForKey("name" + std::to_string(i), "") != "成语 " + std::to_string(i);
     }
     EXPECT_EQ(lost, 0) << "values lost or old after the power cut, of 60";
+}
+
+// Values written together are there all or not at all: the writer is killed before its first
+// write, its second, and so on up to the last write of the commit, and every time the store holds
+// either the values from before or the new ones, never a mix.
+TEST(UserDefaultTest, ValuesWrittenTogetherSurviveAKillAtAnyWriteAllOrNone) {
+    using V = std::pair<int, std::string>;
+    const V before{3, "一心"};
+    const V after{4, "二意"};
+    int oldSeen = 0;
+    for (int killAt = 1;; ++killAt) {
+        ASSERT_LT(killAt, 200) << "the commit never finished";
+        SCOPED_TRACE("killed before write " + std::to_string(killAt));
+        test::TempFolder folder;
+        const std::string path = folder.file("UserDefault.sqlite");
+        UserDefault::open(path)->setValuesForKeys(
+            {{"finishGateId_game55", before.first}, {"user_id", before.second}, {"point_game55", 100}});
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PowerCutDisk disk;
+            auto store = UserDefault::open(path);
+            int writes = 0;
+            disk.beforeEachWrite([&] {
+                if (++writes == killAt)
+                    ::_exit(9);
+            });
+            store->setValuesForKeys(
+                {{"finishGateId_game55", after.first}, {"user_id", after.second}, {"point_game55", 140}});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        auto store = UserDefault::open(path);
+        const V level{store->getIntegerForKey("finishGateId_game55", -1), store->getStringForKey("user_id", "")};
+        const int points = store->getIntegerForKey("point_game55", -1);
+        EXPECT_TRUE((level == before && points == 100) || (level == after && points == 140))
+            << "level " << level.first << ", id " << level.second << ", points " << points;
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(level, after) << "the finished commit is kept";
+            break;
+        }
+        oldSeen += level == before;
+    }
+    EXPECT_GT(oldSeen, 0) << "some kills came before the commit";
 }
 
 } // namespace

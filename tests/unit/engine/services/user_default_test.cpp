@@ -1,6 +1,8 @@
 #include "engine/services/user_default.h"
 
 #include "engine/base/log.h"
+#include "support/folder_kinds.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include <signal.h>
@@ -39,27 +43,7 @@ std::vector<std::string> corruptCopiesIn(const std::string& folder) {
     return found;
 }
 
-// Collects what the services log, for tests that check a failure is reported exactly once.
-class LogCapture {
-public:
-    LogCapture() {
-        resetLogOnce();
-        setLogSink([this](LogLevel level, const std::string& line) { m_lines.push_back({level, line}); });
-    }
-    ~LogCapture() {
-        setLogSink({});
-        resetLogOnce();
-    }
-    [[nodiscard]] int count(LogLevel level, std::string_view prefix) const {
-        int n = 0;
-        for (const auto& [lineLevel, line] : m_lines)
-            n += lineLevel == level && std::string_view(line).starts_with(prefix);
-        return n;
-    }
-
-private:
-    std::vector<std::pair<LogLevel, std::string>> m_lines;
-};
+using test::LogCapture;
 
 TEST(UserDefaultTest, ValuesKeepTheirTypeAndConvertWhenReadAsTheOther) {
     test::TempFolder folder;
@@ -294,6 +278,78 @@ TEST(UserDefaultTest, RefusedWriteIsKeptForTheSessionAndDamagesNothing) {
     EXPECT_EQ(store->getIntegerForKey("finishGateId_game55", 0), 12);
     EXPECT_EQ(store->getStringForKey("user_comment", "none"), "none");
     EXPECT_TRUE(corruptCopiesIn(folder.path()).empty());
+}
+
+// A store on a folder or a disk that takes no writes: every value it holds is read (a log left by
+// a writer that was stopped included), changes are kept for the session, the log says so once, and
+// the file is as it was once writes are possible again.
+TEST(UserDefaultTest, StoreThatCannotBeWrittenKeepsEveryValueItHolds) {
+    enum class Kind { ReadOnlyFolder, FullDisk };
+    enum class Left { Closed, LiveLog };
+    const struct {
+        const char* name;
+        Kind kind;
+        Left left;
+    } cases[] = {
+        {"read-only folder, store closed", Kind::ReadOnlyFolder, Left::Closed},
+        {"read-only folder, writer stopped", Kind::ReadOnlyFolder, Left::LiveLog},
+        {"full disk, store closed", Kind::FullDisk, Left::Closed},
+        {"full disk, writer stopped", Kind::FullDisk, Left::LiveLog},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string path = folder.file("UserDefault.sqlite");
+        {
+            auto store = UserDefault::open(path);
+            store->setValuesForKeys({{"finishGateId_game55", 12}, {"user_id", "1766497200"}});
+        }
+        if (c.left == Left::LiveLog) {
+            // The last value only reaches the log: the writer ends without closing, as when killed.
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                auto writer = UserDefault::open(path);
+                writer->setIntegerForKey("point_game55", 170);
+                ::_exit(0);
+            }
+            ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+            ASSERT_TRUE(fs::exists(path + "-wal"));
+        }
+        {
+            std::optional<test::ReadOnlyFolder> readOnly;
+            std::optional<test::FullDisk> full;
+            if (c.kind == Kind::ReadOnlyFolder)
+                readOnly.emplace(folder.path());
+            else
+                full.emplace();
+            if ((readOnly && !readOnly->active()) || (full && !full->active())) {
+                GTEST_SKIP() << "this machine cannot take writes away from the test";
+            }
+            LogCapture log;
+            auto store = UserDefault::open(path);
+            EXPECT_TRUE(store->isReadOnly());
+            EXPECT_EQ(store->getIntegerForKey("finishGateId_game55", 0), 12);
+            EXPECT_EQ(store->getStringForKey("user_id", ""), "1766497200") << "no new id for the forms";
+            if (c.left == Left::LiveLog) {
+                EXPECT_EQ(store->getIntegerForKey("point_game55", 100), 170);
+            }
+            store->setValuesForKeys({{"finishGateId_game55", 13}, {"point_game55", 180}});
+            store->setStringForKey("user_comment", "留言");
+            EXPECT_EQ(store->getIntegerForKey("finishGateId_game55", 0), 13) << "kept for the session";
+            EXPECT_EQ(store->getStringForKey("user_comment", ""), "留言");
+            EXPECT_EQ(log.count(LogLevel::Warn, "UserDefault") + log.count(LogLevel::Error, "UserDefault"), 1)
+                << "said once";
+        }
+        LogCapture log;
+        auto store = UserDefault::open(path);
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_EQ(log.count(LogLevel::Warn, "UserDefault"), 0);
+        EXPECT_EQ(store->getIntegerForKey("finishGateId_game55", 0), 12) << "nothing stored was lost";
+        EXPECT_EQ(store->getIntegerForKey("point_game55", 100), c.left == Left::LiveLog ? 170 : 100);
+        EXPECT_EQ(store->getStringForKey("user_comment", "none"), "none");
+        EXPECT_TRUE(corruptCopiesIn(folder.path()).empty());
+    }
 }
 
 TEST(UserDefaultTest, StoreThatCannotBeOpenedIsKeptInMemory) {

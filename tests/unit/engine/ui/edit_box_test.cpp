@@ -102,16 +102,33 @@ TEST_F(EditBoxTest, BackspaceDeletesOneWholeCharacter) {
     EXPECT_EQ(rec.log, (std::vector<std::string>{"changed:a成", "changed:a", "changed:"}));
 }
 
-TEST_F(EditBoxTest, TextFromCodeIsSilentAndKeptWhole) {
+// Text from code (a stored word may be anything) meets the rules typing meets, silently.
+TEST_F(EditBoxTest, TextFromCodeFollowsTheRulesOfTypingAndRaisesNoEvent) {
+    const struct {
+        int max;
+        std::string set;
+        std::string expected;
+    } cases[] = {
+        {3, "一二三四五", "一二三"},
+        {10, std::string(350000, 'x'), std::string(10, 'x')},
+        {10, "a\xff\xfe", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {10, "守\r\n株\x01", "守株"},
+        {0, "一二三四五", "一二三四五"},
+    };
+    for (const auto& c : cases) {
+        EditBox& box = addBox(c.max, EditBox::InputMode::SingleLine);
+        rec.log.clear();
+        box.setText(c.set);
+        EXPECT_EQ(box.getText(), c.expected) << "max " << c.max;
+        EXPECT_TRUE(rec.log.empty());
+        box.removeFromParent();
+    }
     EditBox& box = addBox(3, EditBox::InputMode::SingleLine);
     box.setText("一二三四五");
-    EXPECT_EQ(box.getText(), "一二三四五");
-    EXPECT_TRUE(rec.log.empty());
     ui.tap(EngineFixture::centreOf(box));
-    type("六");
-    EXPECT_EQ(box.getText(), "一二三四五") << "over the limit already: input refused";
     backspace();
-    EXPECT_EQ(box.getText(), "一二三四");
+    type("六");
+    EXPECT_EQ(box.getText(), "一二六") << "a box set full takes the next character after one is deleted";
 }
 
 TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndReturnEndsEditing) {

@@ -230,6 +230,33 @@ TEST_F(ListViewTest, ThirtyThousandItemsCreateOnlyThoseInView) {
     EXPECT_EQ(l.getItemCount(), 2u);
 }
 
+// Moving by one item towards the top drops the item that left the range at the bottom: the live
+// items are those a jump straight there makes.
+TEST_F(ListViewTest, AStepTowardsTheTopKeepsExactlyTheItemsOfAFreshJump) {
+    auto liveAround = [](ListView& l, size_t at) {
+        std::vector<size_t> live;
+        for (size_t i = at - 20; i <= at + 20; ++i)
+            if (l.getItem(i))
+                live.push_back(i);
+        return live;
+    };
+    auto factoryList = [&] {
+        ListView& l = addList(0);
+        l.setItemFactory([&](size_t) { return makeItem(); });
+        l.setItemCount(30000);
+        l.refreshView();
+        return &l;
+    };
+    ListView& stepped = *factoryList();
+    stepped.jumpToItem(15000, {0.5f, 0.5f}, {0.5f, 0.5f});
+    stepped.jumpToItem(14999, {0.5f, 0.5f}, {0.5f, 0.5f});
+    ListView& fresh = *factoryList();
+    fresh.jumpToItem(14999, {0.5f, 0.5f}, {0.5f, 0.5f});
+    EXPECT_FALSE(liveAround(fresh, 14999).empty());
+    EXPECT_EQ(liveAround(stepped, 14999), liveAround(fresh, 14999));
+    EXPECT_EQ(stepped.getLiveItemCount(), fresh.getLiveItemCount());
+}
+
 // A screen may rebuild the list from its selection handler while the touch is still being
 // delivered to the tapped item's button.
 TEST_F(ListViewTest, SelectionHandlerMayRebuildTheList) {
