@@ -283,3 +283,32 @@ test("a reload keeps the consent, the search word and the puzzle progress", asyn
   assert.ok(d);
   await context.close();
 });
+
+test("text entry in the browser: an IME's composition shows as it is composed, pastes arrive as text", async () => {
+  const {page, context} = await openApp(env);
+  await agreeAndOpenHub(page);
+  await tapAt(page, 50, 34); // the dictionary
+  await waitForScene(page, "Game100SearchSence");
+  await tapAt(page, 40, 69); // the search box
+  for (let i = 0; i < 10; ++i)
+    await page.keyboard.press("Backspace");
+  const field = async () => nodes(await dump(page)).find((n) => n.kind === "EditBox").text;
+  // Composition as an IME gives it: the reading first, then the chosen characters.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Input.imeSetComposition", {text: "yi", selectionStart: 2, selectionEnd: 2});
+  await pause(page, 0.2);
+  const composing = await dump(page);
+  assert.ok(nodes(composing).some((n) => n.kind === "Label" && /yi/.test(n.text || "")), "the reading shows while composing");
+  await cdp.send("Input.insertText", {text: "一"});
+  await pause(page, 0.2);
+  assert.equal(await field(), "一");
+  // A paste (Ctrl+V, or the context menu) hands the clipboard's text to the field.
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData("text/plain", "丝不苟");
+    document.getElementById("wick-text").dispatchEvent(new ClipboardEvent("paste", {clipboardData: data, bubbles: true}));
+  });
+  await pause(page, 0.2);
+  assert.equal(await field(), "一丝不苟");
+  await context.close();
+});
