@@ -56,7 +56,7 @@ PACKAGER=(python3 "$(dirname "$(readlink -f "$(command -v emcc)")")/tools/file_p
 [[ -f ${PACKAGER[1]} ]] || PACKAGER=(python3 /usr/share/emscripten/tools/file_packager.py)
 for pkg in menu features; do
   (cd "$STAGE" && "${PACKAGER[@]}" "fablewick-$pkg.data" --preload "$pkg@/assets" \
-    --js-output="fablewick-$pkg.js" --no-node >/dev/null)
+    --js-output="fablewick-$pkg.js" --no-node 2>&1 | grep -v "^Remember to build the main file" || true)
   mv "$STAGE/fablewick-$pkg.data" "$STAGE/fablewick-$pkg.js" "$SITE/"
 done
 cp -r "$ASSETS/chengyu/." "$SITE/assets/chengyu/"

@@ -36,7 +36,19 @@ async function reload(page) {
 }
 
 test("consent, menu, hub, a dictionary search for 一, its count and first idiom, the detail and back", async () => {
-  const {page, context} = await openApp(env);
+  // The policy pages come from the page's own server here (the packaged address is not reachable).
+  const policyBase = env.url.replace(/\/$/, "");
+  const {page, context} = await openApp(env, {settings: {policyBase}});
+  await waitForScene(page, "MenuSence");
+  await pause(page, 0.3);
+  // The privacy policy opens in a new tab of the browser.
+  const opened = context.waitForEvent("page");
+  await tapNode(page, byText(await dump(page), "隐私政策"));
+  const tab = await opened;
+  await tab.waitForLoadState();
+  assert.equal(tab.url(), policyBase + "/html/yszc/yszc_tallowmere_v10.html");
+  assert.deepEqual((await dump(page)).urls, [tab.url()]);
+  await tab.close();
   await agreeAndOpenHub(page);
   await tapAt(page, 50, 34); // the dictionary entry
   let d = await waitForScene(page, "Game100SearchSence");
