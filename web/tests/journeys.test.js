@@ -5,7 +5,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const http = require("http");
 const path = require("path");
-const {ROOT, start, openApp, dump, waitForScene, nodes, byImage, byText, tapAt, tapNode} = require("./support.js");
+const {ROOT, start, openApp, dump, waitForScene, nodes, byImage, byText, tapAt, tapNode, tapField} = require("./support.js");
 
 const Database = require(path.join(ROOT, "tools", "content", "node_modules", "better-sqlite3"));
 
@@ -53,9 +53,7 @@ test("consent, menu, hub, a dictionary search for 一, its count and first idiom
   await tapAt(page, 50, 34); // the dictionary entry
   let d = await waitForScene(page, "Game100SearchSence");
 
-  await tapAt(page, 40, 69); // the search box
-  await pause(page, 0.1);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "wick-text", "the text element has focus");
+  await tapField(page, 40, 69); // the search box
   for (let i = 0; i < 10; ++i)
     await page.keyboard.press("Backspace");
   await page.keyboard.insertText("一");
@@ -232,8 +230,7 @@ test("the feedback form posts to a local server, which gets the text intact", as
   await pause(page, 0.5);
   await tapAt(page, 91, 52); // feedback
   await waitForScene(page, "CommentSence");
-  await tapAt(page, 50, 55); // the text field
-  await pause(page, 0.1);
+  await tapField(page, 50, 55); // the text field
   await page.keyboard.insertText("成语 a&b=c+d%20 100%");
   await page.keyboard.press("Enter");
   await page.keyboard.insertText("第二行：画蛇添足");
@@ -260,7 +257,7 @@ test("a reload keeps the consent, the search word and the puzzle progress", asyn
   await agreeAndOpenHub(page);
   await tapAt(page, 50, 34); // the dictionary
   await waitForScene(page, "Game100SearchSence");
-  await tapAt(page, 40, 69);
+  await tapField(page, 40, 69);
   for (let i = 0; i < 10; ++i)
     await page.keyboard.press("Backspace");
   await page.keyboard.insertText("一");
@@ -301,7 +298,7 @@ test("text entry in the browser: an IME's composition shows as it is composed, p
   await agreeAndOpenHub(page);
   await tapAt(page, 50, 34); // the dictionary
   await waitForScene(page, "Game100SearchSence");
-  await tapAt(page, 40, 69); // the search box
+  await tapField(page, 40, 69); // the search box
   for (let i = 0; i < 10; ++i)
     await page.keyboard.press("Backspace");
   const field = async () => nodes(await dump(page)).find((n) => n.kind === "EditBox").text;

@@ -43,6 +43,10 @@ function commands() {
     });
 }
 
+// Typing waits, as a person does, until the tapped field has the keyboard.
+const hasField = (page) => page.waitForFunction(() => document.activeElement && document.activeElement.id === "wick-text",
+  null, {timeout: 3000, polling: 20});
+
 // The script in the browser, as a person would do it.
 async function runInBrowser(page, out) {
   const shots = [];
@@ -52,8 +56,12 @@ async function runInBrowser(page, out) {
     case "wait": await page.waitForTimeout(n[0] * 1000); break;
     case "tap": await tapAt(page, n[0], n[1]); break;
     case "back": await page.keyboard.press("Escape"); break;
-    case "type": await page.keyboard.insertText(c.text); break;
-    case "erase": for (let i = 0; i < n[0]; ++i) await page.keyboard.press("Backspace"); break;
+    case "type": await hasField(page); await page.keyboard.insertText(c.text); break;
+    case "erase":
+      await hasField(page);
+      for (let i = 0; i < n[0]; ++i)
+        await page.keyboard.press("Backspace");
+      break;
     case "drag": {
       const a = await pagePoint(page, n[0], n[1]), b = await pagePoint(page, n[2], n[3]);
       const steps = 10;

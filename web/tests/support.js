@@ -100,8 +100,16 @@ async function tapNode(page, node, options) {
   await tapAt(page, x, y, options);
 }
 
+// Taps a text field and waits until the page's text element has the keyboard (the app takes the
+// tap at its next frame; keys sent before that would go to the canvas, where Backspace is back).
+async function tapField(page, xPercent, yPercent, options) {
+  await tapAt(page, xPercent, yPercent, options);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "wick-text", null,
+    {timeout: 3000, polling: 20});
+}
+
 // The canvas as the page shows it, as PNG bytes.
 const canvasShot = (page) => page.locator("#canvas").screenshot({animations: "allow"});
 
 module.exports = {ROOT, SITE, SHOTS, start, openApp, dump, waitForScene, nodes, find, byImage, byText, tapAt, tapNode,
-  pagePoint, canvasShot};
+  tapField, pagePoint, canvasShot};
