@@ -88,14 +88,18 @@ function databaseInputs(stories) {
 
 // Writes <outDir>/fablewick.db3. Throws when a story does not fit the idioms.
 function buildDatabase(outDir, stories, log = () => {}) {
-  const { loadIdioms } = require('./lib/idioms');
+  const { loadIdiomsAndSlice } = require('./lib/idioms');
   const { writeDatabase, attachStories, attachExamples } = require('./lib/db');
+  const { attachSlice } = require('./lib/xinhua');
   const { loadAuthored } = require('./lib/authored');
   log('reading idioms, meanings and readings');
-  const idioms = loadIdioms((n, total) => log(`cleaned ${n}/${total}`));
+  const { rows: idioms, slice } = loadIdiomsAndSlice((n, total) => log(`cleaned ${n}/${total}`));
   const { examples } = loadAuthored();
   const errors = [...attachExamples(idioms, examples), ...attachStories(idioms, stories)];
   if (errors.length) throw new Error(errors.join('\n'));
+  const added = attachSlice(idioms, slice.byName);
+  const st = slice.stats;
+  log(`data slice: ${st.matched} of ${st.records} records matched; ${added.derivations} origins and ${added.examples} literary examples added, ${st.meanings} meanings replaced; refused ${st.refused_derivations} origins and ${st.refused_examples} examples that could not be restored`);
   log(`writing ${idioms.length} idioms and ${stories.length} stories`);
   writeDatabase(path.join(outDir, 'fablewick.db3'), idioms, stories);
   return idioms.length;

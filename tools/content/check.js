@@ -16,7 +16,7 @@ const { readManifest, run, TOOL_DIR } = require('./lib/util');
 const { probePng, probeMp3, probeTtc } = require('./lib/media');
 const { readPlist } = require('./lib/plist');
 const { UI_KEYS, fitProblems } = require('./lib/texts');
-const { IDIOM_COUNT, NOT_PUZZLE, difficultyByBlock } = require('./lib/puzzle');
+const { IDIOM_COUNT, NOT_PUZZLE, WEAK, difficultyByBlock, difficultyScoreByBlock, levels, doubled } = require('./lib/puzzle');
 
 // The content's measures: what the fault detectors still find, how the
 // stories' meanings fit the player, how many of the idioms learners meet
@@ -243,7 +243,7 @@ async function checkFolder(dir, results) {
 function contentMeasures(db, dict) {
   const { countFaults } = require('./lib/faults');
   const { linesIn } = require('./lib/texts');
-  const { learnerIdioms, commonChars } = require('./lib/learners');
+  const { learnerIdioms, commonChars, wordFrequency, charRanks } = require('./lib/learners');
   const { variantReadingPairs } = require('./lib/faults');
   const rows = db.prepare('select name, spell, content, derivation, samples from cy order by ID').all();
   const m = { ...countFaults(rows).counts };
@@ -265,9 +265,24 @@ function contentMeasures(db, dict) {
   m.learner_examples = share(learners, 'samples');
   m.learner_sources = share(learners, 'derivation');
   m.puzzle_examples = share(puzzle, 'samples');
+  m.table_sources = rows.filter((r) => r.derivation).length / Math.max(1, rows.length);
+  m.table_examples = rows.filter((r) => r.samples).length / Math.max(1, rows.length);
   m.puzzle_non_idioms = puzzle.filter((n) => NOT_PUZZLE.has(n)).length;
+  m.puzzle_weak_items = puzzle.filter((n) => WEAK.has(n)).length;
+  const scoring = { freq: wordFrequency(), charRank: charRanks(), stories: new Set(titles) };
+  m.puzzle_difficulty_by_block = difficultyScoreByBlock(puzzle, scoring).map((v) => Number(v.toFixed(1)));
+  m.puzzle_most_doubled_in_a_level = Math.max(...levels(puzzle).map((l) => l.filter(doubled).length));
   m.puzzle_run_in_example = countFaults(puzzle.map((n) => byName.get(n)).filter(Boolean)).counts.run_in_example;
   m.puzzle_rare_by_block = difficultyByBlock(puzzle, commonChars()).map((b) => Number((100 * b.share).toFixed(1)));
+  // the public data slice: its records with each fault of the text, the
+  // names still a character apart from the usual one, and what was refused
+  const { loadSlice } = require('./lib/xinhua');
+  const { loadAuthored } = require('./lib/authored');
+  const slice = loadSlice(rows, new Set(rows.map((r) => r.name)), loadAuthored().fixes).stats;
+  for (const [k, v] of Object.entries(slice.faults)) m[`slice_${k}`] = v;
+  m.slice_name_candidates = slice.name_candidates;
+  m.slice_origins_refused = slice.refused_derivations;
+  m.slice_examples_refused = slice.refused_examples;
   m.recording_syllables_by_word = readingCorrections(rows);
   return m;
 }
@@ -299,7 +314,7 @@ async function checkMeasures(db, dict, results) {
   const m = contentMeasures(db, dict);
   const before = MEASURES.before || {};
   const share = (key) => /_(?:examples|sources)$/.test(key);
-  const show = (v, key) => (Array.isArray(v) ? `${v.join(' / ')} %` : share(key) ? `${(100 * v).toFixed(1)} %` : String(v));
+  const show = (v, key) => (Array.isArray(v) ? `${v.join(' / ')}${key.endsWith('rare_by_block') ? ' %' : ''}` : share(key) ? `${(100 * v).toFixed(1)} %` : String(v));
   for (const [key, value] of Object.entries(m)) {
     console.log(`measure ${key}: ${key in before ? `${show(before[key], key)} → ` : ''}${show(value, key)}`);
   }
@@ -312,6 +327,11 @@ async function checkMeasures(db, dict, results) {
   for (const [key, limit] of Object.entries(limits ? MEASURES.floor || {} : {})) {
     await results.check(`measure ${key} at least ${show(limit, key)}`, () => (m[key] < limit ? show(m[key], key) : null));
   }
+  await results.check('puzzle difficulty score rises by block of ten levels', () => {
+    const s = m.puzzle_difficulty_by_block;
+    const drop = s.findIndex((v, i) => i > 0 && v < s[i - 1]);
+    return drop > 0 ? `levels ${drop * 10 + 1}-${drop * 10 + 10} are easier than the block before (${s.join(' / ')})` : null;
+  });
   await results.check('puzzle difficulty rises by block of ten levels', () => {
     const s = m.puzzle_rare_by_block;
     const drop = s.findIndex((v, i) => i > 0 && v < s[i - 1]);

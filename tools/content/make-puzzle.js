@@ -20,7 +20,7 @@ const fs = require('fs');
 const path = require('path');
 const { loadIdioms } = require('./lib/idioms');
 const { loadStories } = require('./lib/stories');
-const { wordFrequency, commonChars } = require('./lib/learners');
+const { wordFrequency, commonChars, charRanks } = require('./lib/learners');
 const { PUZZLE_FILE, PUBLISHED_FILE, IDIOM_COUNT, readPublished, publishedText, validatePuzzleList, pickPuzzle, orderPuzzle, difficultyByBlock } = require('./lib/puzzle');
 const { STORIES_DIR } = require('./build');
 
@@ -59,7 +59,7 @@ function main() {
   const common = commonChars();
   const ordered = orderPuzzle(
     chosen.map((c) => c.name),
-    { freq: score, common, stories: new Set(titles) },
+    { freq: score, charRank: charRanks(), stories: new Set(titles) },
   );
   const errors = validatePuzzleList(ordered, (n) => byName.has(n), publish ? new Map() : readPublished());
   if (errors.length) throw new Error(errors.join('\n'));

@@ -9,6 +9,9 @@
 //                           the source drops an origin of another entry);
 // - meanings/sample-starts.tsv  idiom → the words a sample sentence that runs
 //                           into the meaning starts with ("|" between senses);
+// - meanings/gloss-heads.tsv  idiom → the glossed words at the start of its
+//                           meaning that lost their colon ("|" between them),
+//                           where the rule cannot tell them from a paraphrase;
 // - examples/batch-NN.tsv   idiom → example sentence [→ source], one file per
 //                           reviewed batch.
 // A source is given only where the origin is known; an empty one leaves the
@@ -82,17 +85,27 @@ function exampleFiles(dir = contentDir()) {
 }
 
 function authoredFiles(dir = contentDir()) {
-  return [path.join(dir, 'meanings', 'fixes.tsv'), path.join(dir, 'meanings', 'meanings.tsv'), path.join(dir, 'meanings', 'sample-starts.tsv'), ...exampleFiles(dir)].filter((f) => fs.existsSync(f));
+  return [path.join(dir, 'meanings', 'fixes.tsv'), path.join(dir, 'meanings', 'meanings.tsv'), path.join(dir, 'meanings', 'sample-starts.tsv'), path.join(dir, 'meanings', 'gloss-heads.tsv'), ...exampleFiles(dir)].filter((f) => fs.existsSync(f));
 }
 
 // { fixes: [[wrong, right]], meanings: Map name → { meaning, source },
-//   sampleStarts: Map name → [start], examples: Map name → { example,
+//   sampleStarts: Map name → [start], glossHeads: Map name → [head], examples: Map name → { example,
 //   source, where } }. Throws on a malformed line or an idiom written twice.
 function loadAuthored(dir = contentDir()) {
   const fixesFile = path.join(dir, 'meanings', 'fixes.tsv');
   const meaningsFile = path.join(dir, 'meanings', 'meanings.tsv');
   const startsFile = path.join(dir, 'meanings', 'sample-starts.tsv');
   const fixes = fs.existsSync(fixesFile) ? readTsv(fixesFile, 2, 2).map((r) => r.fields) : [];
+  const glossHeads = new Map();
+  const headsFile = path.join(dir, 'meanings', 'gloss-heads.tsv');
+  if (fs.existsSync(headsFile)) {
+    for (const { fields, line, where } of readTsv(headsFile, 2, 2)) {
+      if (glossHeads.has(fields[0])) throw new Error(`${where}:${line}: ${fields[0]} is already given`);
+      const heads = fields[1].split('|').filter((t) => t);
+      if (heads.some((h) => !fields[0].includes(h))) throw new Error(`${where}:${line}: a head is not part of ${fields[0]}`);
+      glossHeads.set(fields[0], heads);
+    }
+  }
   const sampleStarts = new Map();
   if (fs.existsSync(startsFile)) {
     for (const { fields, line, where } of readTsv(startsFile, 2, 2)) {
@@ -117,7 +130,7 @@ function loadAuthored(dir = contentDir()) {
       examples.set(name, { example, source: source || null, where: `${where}:${line}` });
     }
   }
-  return { fixes, meanings, sampleStarts, examples };
+  return { fixes, meanings, sampleStarts, glossHeads, examples };
 }
 
 module.exports = { loadAuthored, authoredFiles, readTsv, contentDir, sourceFault, checkSource, NO_SOURCE };

@@ -166,12 +166,72 @@ function glossHead(content, name, names) {
     const doubled = f[len] === f[len - 1] && !name.includes(head + f[len]);
     if (pos < 0 || (pos === 0 && !doubled)) continue;
     if (f[len] === '“' || f[len] === '，' || f[len] === '、') continue;
+    // a sentence that opens on a word made with the head ("形容…" for 穷形尽相,
+    // "心志一致" for 同心共胆) is a paraphrase, unless the gloss is that word ("曝晒")
+    if (len === 1 && !doubled && f.length - len >= 3 && words().has(f[0] + f[1])) continue;
     const rest = f.slice(len).join('');
     const others = [...name].filter((c) => !head.includes(c));
-    if (others.some((c) => rest.includes(c))) continue;
+    // the gloss may be only the sentence's first clause ("反裘反穿皮衣，指皮毛
+    //朝里。" for 爱毛反裘): a two-character head, a short gloss of its own
+    const clause = rest.split('，')[0];
+    const clauseGloss = len === 2 && rest.includes('，') && [...clause].length >= 2 && [...clause].length <= 5;
+    if (others.some((c) => (clauseGloss ? clause : rest).includes(c))) continue;
     return head;
   }
   return null;
+}
+
+// The colon after each of `heads` where a sentence or clause of the meaning
+// starts with it and has none ("举全。" → "举：全。"), the heads a reviewer
+// marked (content/meanings/gloss-heads.tsv).
+function restoreMarkedGlosses(content, heads) {
+  let out = content;
+  for (const head of heads) {
+    const re = new RegExp(`(^|[①-⑩；。\n])${head}(?![：])`);
+    out = out.replace(re, `$1${head}：`);
+  }
+  return out;
+}
+
+// Glosses after the first that lost their colon: "珠：珍珠；翠翡翠。" for
+// 翠绕珠围. After a gloss with its colon, a short clause that starts with a
+// character of the name not yet glossed is one too. Returns the heads.
+function innerGlossHeads(content, name) {
+  const body = content.replace(/^[①-⑩]/, '');
+  const segs = body.split(/(?<=[；。])/);
+  const heads = [];
+  const glossed = new Set();
+  for (let i = 0; i < segs.length; i++) {
+    const seg = segs[i];
+    const m = seg.match(/^([\u3400-\u9fff]{1,2})：/);
+    if (m) {
+      for (const c of m[1]) glossed.add(c);
+      continue;
+    }
+    if (!glossed.size || !/；$/.test(segs[i - 1] || '')) break;
+    const f = [...seg.replace(/[；。]$/, '')];
+    let head = null;
+    for (const len of [2, 1]) {
+      const h = f.slice(0, len).join('');
+      // the gloss repeats the head's character ("翠翡翠", "珠珍珠"): a
+      // second sense of the last gloss does not ("漠：冷淡；不经意")
+      const gloss = f.slice(len).join('');
+      if (f.length > len + 1 && f.length <= len + 6 && name.includes(h) && ![...h].some((c) => glossed.has(c)) && [...h].some((c) => gloss.includes(c))) {
+        head = h;
+        break;
+      }
+    }
+    if (!head) break;
+    heads.push(head);
+    for (const c of head) glossed.add(c);
+  }
+  return heads;
+}
+
+function restoreInnerGlosses(content, name) {
+  let out = content;
+  for (const head of innerGlossHeads(content, name)) out = out.replace(new RegExp(`([；])${head}(?!：)`), `$1${head}：`);
+  return out;
 }
 
 // The same fault with a head the name starts with: "犹豫迟疑。拿不定主意。"
@@ -223,11 +283,81 @@ function runInExample(row) {
   return false;
 }
 
-// A meaning that only sends the reader elsewhere: "见“一目了然”。".
-const POINTER_ONLY = /^(?:见|同|即|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
+// A meaning that only sends the reader elsewhere: "见“一目了然”。",
+// "犹涕泪交零。" (another idiom named without quotes).
+const POINTER_ONLY = /^(?:见|同|即|犹言|犹|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
+const BARE_POINTER = /^(?:同|即|犹言|犹)([\u3400-\u9fff，]{4,12})。?$/;
 
-function pointerOnly(row) {
-  return POINTER_ONLY.test(row.content);
+function pointerOnly(row, names) {
+  const bare = row.content.match(BARE_POINTER);
+  return POINTER_ONLY.test(row.content) || !!(bare && names && names.has(bare[1]) && bare[1] !== row.name);
+}
+
+// "犹涕泪交零。" → "犹“涕泪交零”。", which the build follows as a pointer.
+function quoteBarePointer(content, name, names) {
+  const bare = content.match(BARE_POINTER);
+  if (!bare || !names.has(bare[1]) || bare[1] === name) return content;
+  return content.replace(bare[1], `“${bare[1]}”`).replace(/”$/, '”。');
+}
+
+// A numbered sense that is only a note on another spelling
+// ("①本作“消声灭迹”。\n②不公开讲话…").
+const VARIANT_NOTE = /^[①-⑩](?:本作|亦作|也作|又作|或作|一作|亦称|也称|又称)“[^“”]+”[。；]?$/;
+
+function variantAsSense(content) {
+  return content.split('\n').some((l) => VARIANT_NOTE.test(l));
+}
+
+// The note goes after the senses, unnumbered; the senses are numbered
+// again, and one left alone loses its number.
+function unnumberVariantNotes(content) {
+  const lines = content.split('\n');
+  if (!lines.some((l) => VARIANT_NOTE.test(l))) return content;
+  const notes = lines.filter((l) => VARIANT_NOTE.test(l)).map((l) => l.slice(1).replace(/；$/, '。'));
+  const lead = lines.filter((l) => !/^[①-⑩]/.test(l));
+  const senses = lines.filter((l) => /^[①-⑩]/.test(l) && !VARIANT_NOTE.test(l));
+  const body = senses.length === 1 ? [senses[0].slice(1)] : senses.map((l, i) => '①②③④⑤⑥⑦⑧⑨⑩'[i] + l.slice(1));
+  const fin = (t) => (/[。！？”）]$/.test(t) ? t : `${t}。`);
+  if (senses.length <= 1) return fin([...lead, ...body].join('')) + notes.join('');
+  return [...lead, ...body, notes.join('')].join('\n');
+}
+
+// What is left of a story once the story went to the source: "后以“不为已甚”
+// 谓不做过分的事". The meaning starts at the verb.
+const LATER_FRAME = /^([①-⑩]?)后(?:来|人|世)?(?:因|遂)?(?:多|常)?(?:以|用)“([^“”]+)”(?=谓|指|泛指|借指|比喻|喻指|形容|表示)/;
+
+function laterUseFrame(row) {
+  const m = row.content.match(LATER_FRAME);
+  return !!m && m[2] === row.name;
+}
+
+function dropLaterFrame(content, name) {
+  const m = content.match(LATER_FRAME);
+  return m && m[2] === name ? m[1] + content.slice(m[0].length) : content;
+}
+
+// Characters the sources have wrong in a word, each checked by hand:
+// wrong word → right word.
+const WRONG_WORDS = new Map([
+  ['战粟', '战栗'],
+  ['凶马', '骏马'],
+]);
+
+function wrongWords(text) {
+  return [...WRONG_WORDS.keys()].filter((w) => (text || '').includes(w));
+}
+
+function mendWrongWords(text) {
+  let s = text;
+  for (const w of wrongWords(text)) s = s.split(w).join(WRONG_WORDS.get(w));
+  return s;
+}
+
+// A gloss of a character the name does not have ("闻见闻。" for 多文强记):
+// the text is that of another spelling, and reads as garbled here.
+function foreignGloss(row) {
+  const f = [...row.content.replace(/^[①-⑩]/, '').split(/[。；]/)[0]];
+  return f.length === 3 && !row.name.includes(f[0]) && f[1] !== f[0] && f[2] === f[0] && /[\u3400-\u9fff]/.test(f[0]);
 }
 
 const DETECTORS = [
@@ -235,9 +365,19 @@ const DETECTORS = [
   { key: 'gloss_colon_at_start', label: 'word gloss without its colon, head at the name\'s start (candidates)', test: (r, names) => startGlossHead(r.content, r.name, names) !== null },
   { key: 'old_like_form', label: '象 written for 像', test: (r) => oldLikeForm(r.content) },
   { key: 'run_in_example', label: 'sample sentence run into the meaning', test: (r) => runInExample(r) },
-  { key: 'pointer_only', label: 'meaning only a pointer', test: (r) => pointerOnly(r) },
-  { key: 'garbled', label: 'garbled characters', test: (r) => garbled(r) },
+  { key: 'pointer_only', label: 'meaning only a pointer', test: (r, names) => pointerOnly(r, names) },
+  { key: 'garbled', label: 'garbled characters', test: (r) => garbled(r) || foreignGloss(r) },
+  { key: 'inner_gloss_colon', label: 'a later word gloss without its colon', test: (r) => innerGlossHeads(r.content, r.name).length > 0 },
+  { key: 'variant_as_sense', label: 'a note on another spelling numbered as a sense', test: (r) => variantAsSense(r.content) },
+  { key: 'later_use_frame', label: 'a leftover "后以“…”谓" frame', test: (r) => laterUseFrame(r) },
+  { key: 'wrong_word', label: 'a wrong character in a word (listed)', test: (r) => wrongWords(r.content).length > 0 },
+  { key: 'origin_in_meaning', label: 'the origin\'s quotation in the meaning', test: (r) => /^(?:[^《》。]{0,8}·[^《》。]{0,6})?《[^《》]+》[^。]{0,12}[：“‘]/.test(r.content) },
 ];
+
+// The keys of the detectors that find a fault in one row.
+function faultsOf(row, names) {
+  return DETECTORS.filter((d) => d.test(row, names)).map((d) => d.key);
+}
 
 // { key: count } over rows ({ name, content, derivation }); with `examples`
 // it also collects up to that many names per detector.
@@ -381,6 +521,18 @@ module.exports = {
   cutSamples,
   DETECTORS,
   countFaults,
+  faultsOf,
+  innerGlossHeads,
+  restoreInnerGlosses,
+  restoreMarkedGlosses,
+  quoteBarePointer,
+  variantAsSense,
+  unnumberVariantNotes,
+  laterUseFrame,
+  dropLaterFrame,
+  wrongWords,
+  mendWrongWords,
+  foreignGloss,
   glossHead,
   startGlossHead,
   restoreGlossColon,

@@ -5,7 +5,8 @@
 const fs = require('fs');
 const path = require('path');
 const { clean } = require('./clean');
-const { restoreGlossColon, runInExample, splitSample, cutSamples, mendTitleStops, modernLikeForm } = require('./faults');
+const { restoreGlossColon, restoreInnerGlosses, restoreMarkedGlosses, quoteBarePointer, unnumberVariantNotes, dropLaterFrame, mendWrongWords, runInExample, splitSample, cutSamples, mendTitleStops, modernLikeForm, faultsOf } = require('./faults');
+const { loadSlice, sliceFingerprint } = require('./xinhua');
 const { loadAuthored, authoredFiles, NO_SOURCE } = require('./authored');
 
 const HERE = path.join(__dirname, '..');
@@ -177,6 +178,14 @@ function makeReader() {
 // Every idiom with a meaning: [{ name, spell, content, derivation }] sorted
 // by name (code point order, which is what the ids follow).
 function loadIdioms(onProgress) {
+  return loadIdiomsAndSlice(onProgress).rows;
+}
+
+// The same, with what the public data slice gives (lib/xinhua.js): its
+// meaning replaces ours where ours shows a fault the detectors know and its
+// own is clean; `slice.byName` keeps its origins and examples for the rows'
+// last step (lib/xinhua.js attachSlice), once our own texts are in place.
+function loadIdiomsAndSlice(onProgress) {
   const names = idiomNames();
   const nameSet = new Set(names);
   const raw = rawMeanings(names);
@@ -192,20 +201,32 @@ function loadIdioms(onProgress) {
     rows.push(row);
     if (onProgress && (i % 5000 === 0 || i === sorted.length - 1)) onProgress(i + 1, sorted.length);
   }
+  const slice = loadSlice(rows, nameSet, authored.fixes);
+  slice.stats.meanings = 0;
+  for (const r of rows) {
+    const theirs = slice.byName.get(r.name);
+    if (!theirs || !theirs.explanation || theirs.explanation === r.content || !faultsOf(r, nameSet).length) continue;
+    if (faultsOf({ ...r, content: theirs.explanation }, nameSet).length) continue;
+    r.content = theirs.explanation;
+    slice.stats.meanings++;
+  }
   // Hand-written meanings first, so that a pointer to an idiom whose own
   // text was beyond repair finds the meaning written for it.
   // A note naming the idiom itself goes both before the pointers are
   // followed ("亦作“烟消雾散”。同“烟消云散”。" is a pointer) and after (the
   // meaning taken over may name it).
-  const own = (list) => list.map((r) => ({ ...r, content: dropOwnVariant(r.content, r.name) }));
-  return own(followPointers(own(applyMeanings(rows, authored.meanings)), simplifier()));
+  const own = (list) => list.map((r) => ({ ...r, content: unnumberVariantNotes(dropOwnVariant(r.content, r.name)) }));
+  return { rows: own(followPointers(own(applyMeanings(rows, authored.meanings)), simplifier())), slice };
 }
 
 // The repairs the sources' structure allows (lib/faults.js), with the
 // sample starts and fragment fixes checked by hand (content/meanings/).
-function repairRow(row, names, { fixes, sampleStarts }) {
+function repairRow(row, names, { fixes, sampleStarts, glossHeads = new Map() }) {
   const r = { ...row };
-  r.content = restoreGlossColon(r.content, r.name, names);
+  if (glossHeads.has(r.name)) r.content = restoreMarkedGlosses(r.content, glossHeads.get(r.name));
+  r.content = restoreInnerGlosses(restoreGlossColon(r.content, r.name, names), r.name);
+  r.content = dropLaterFrame(unnumberVariantNotes(quoteBarePointer(r.content, r.name, names)), r.name);
+  r.content = mendWrongWords(r.content);
   if (sampleStarts.has(r.name) || runInExample(r)) {
     const split = sampleStarts.has(r.name) ? cutSamples(r.content, sampleStarts.get(r.name)) : splitSample(r.content, r.name);
     if (split) {
@@ -252,7 +273,7 @@ function simplifier() {
 // meaning of a spelling of the same idiom: same length and reading, at
 // most two characters apart (坚如盘石 → 坚如磐石). Otherwise it stays.
 // The dictionary's own cross-references in 〖〗 are pointers too.
-const POINTER = /^(?:见|同|即|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
+const POINTER = /^(?:见|同|即|犹言|犹|亦作|也作)[“〖]([^“”〖〗]+)[”〗]。?$/;
 
 function followPointers(rows, simplify = (t) => t) {
   const byName = new Map(rows.map((r) => [r.name, r]));
@@ -298,7 +319,7 @@ function followPointers(rows, simplify = (t) => t) {
 const NUMBERS = '①②③④⑤⑥⑦⑧⑨⑩';
 
 function dropOwnVariant(content, name) {
-  const own = new RegExp(`(?:亦|也)作“${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}”[。，；]?`, 'g');
+  const own = new RegExp(`(?:亦|也|本|又|一)作“${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}”[。，；]?`, 'g');
   if (!own.test(content)) return content;
   const lines = content.split('\n');
   const isSense = (l) => NUMBERS.includes([...l][0]);
@@ -337,6 +358,7 @@ function sourcesFingerprint() {
   );
   for (const f of ['lib/clean.js', 'lib/idioms.js', 'lib/faults.js', 'lib/authored.js', 'readings.json']) parts.push(fs.readFileSync(path.join(HERE, f), 'utf8'));
   for (const f of authoredFiles()) parts.push(f, fs.readFileSync(f, 'utf8'));
+  parts.push(...sliceFingerprint());
   return parts;
 }
 
@@ -347,4 +369,4 @@ function readerFingerprint() {
   return parts;
 }
 
-module.exports = { readerFingerprint, loadIdioms, followPointers, dropOwnVariant, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };
+module.exports = { readerFingerprint, loadIdioms, loadIdiomsAndSlice, followPointers, dropOwnVariant, idiomNames, makeReader, numberedToMarked, byCodePoint, sourcesFingerprint, pkgDir };

@@ -38,6 +38,17 @@ function commonChars(count = 2500) {
   return new Set(ranked.slice(0, count).map((e) => e[0]));
 }
 
+// A character's rank in the book corpus, 0 the most common; a character
+// the corpus lacks ranks after all of them.
+function charRanks() {
+  const { bookCharFrequencies } = statistics();
+  const ranked = Object.entries(bookCharFrequencies)
+    .map(([ch, e]) => [ch, Number(e.count) || 0])
+    .sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
+  const rank = new Map(ranked.map((e, i) => [e[0], i]));
+  return (ch) => (rank.has(ch) ? rank.get(ch) : ranked.length);
+}
+
 // The idioms learners meet most: the puzzle's, the stories', then the most
 // frequent of the dictionary until there are `total`. `names` are the
 // dictionary's names; the result keeps that order: puzzle, stories, others.
@@ -67,4 +78,4 @@ function learnerIdioms(names, puzzle, storyTitles, total = LEARNER_TOTAL) {
   return out;
 }
 
-module.exports = { wordFrequency, commonChars, learnerIdioms, LEARNER_TOTAL };
+module.exports = { charRanks, wordFrequency, commonChars, learnerIdioms, LEARNER_TOTAL };

@@ -103,7 +103,14 @@ const NOT_PUZZLE = new Set([
   '随时随地', '说来话长', '以防万一', '泪流满面', '一路顺风', '艰苦奋斗', '感激不尽', '平安无事',
   '不得而知', '合情合理', '例行公事', '真相大白', '破口大骂', '活蹦乱跳', '一生一世', '大街小巷',
   '在所难免', '身无分文', '土生土长', '自相残杀', '千家万户', '丰富多彩',
+  // everyday phrases, a term of biology and a greeting, found by a review of the published list
+  '难以置信', '不顾一切', '新陈代谢', '总而言之', '大吉大利', '遥遥领先', '价廉物美', '卓有成效',
+  '打成一片', '翩翩起舞',
 ]);
+
+// Colloquial words that are idioms in name only and teach little in a
+// puzzle of classical four-character forms.
+const WEAK = new Set(['物美价廉', '和睦相处', '谢天谢地', '一模一样', '乱七八糟', '胡说八道', '一塌糊涂', '一清二楚', '偷偷摸摸']);
 
 // Words of crime and violence: not for the first levels.
 const NOT_EARLY = new Set([
@@ -116,42 +123,74 @@ const NOT_EARLY = new Set([
 // Idioms of each block of ten levels (levels 1-10 take 72, the others 90).
 const BLOCKS = [72, 90, 90, 90, 90, 90, 90];
 
-// The level order: familiar first, rare characters late. Familiarity is
-// the idiom's frequency rank within the list; an idiom a story tells
-// counts as far more familiar (learners hear it told), a word of crime as
-// less. Idioms with a character outside `common` are dealt out to the
-// blocks of ten levels in shares that grow with the block (1 : 2 : … : 7),
-// so every block is a little harder than the one before; within a block
-// the more familiar come first. `freq(name)` gives the frequency.
-function orderPuzzle(list, { freq, common, stories }) {
+// How hard an idiom is to rebuild, from 0 (easiest) to 1: how well known
+// it is (its frequency rank within the list; an idiom a story tells counts
+// as far better known, since learners hear it told; a word of crime as less
+// for the first levels) and how rare its characters are (the mean rank of
+// its two rarest in the book corpus, 5,000 and beyond counting as 1).
+// `freq(name)` gives the frequency, `charRank(ch)` the character's rank (0
+// the most common).
+const FAMILIAR_WEIGHT = 0.45;
+const RARE_RANK = 5000;
+const STORY_BONUS = 0.4;
+
+function difficulty(list, { freq, charRank, stories }) {
   const byFreq = [...list].sort((a, b) => freq(b) - freq(a) || (a < b ? -1 : 1));
   const rank = new Map(byFreq.map((n, i) => [n, i / list.length]));
-  const familiar = (n) => {
+  const out = new Map();
+  for (const n of list) {
     let f = rank.get(n);
-    // The idioms our stories tell come first: a learner can hear how they came to be.
-    if (stories.has(n)) f = f * 0.05 - 1;
     if (NOT_EARLY.has(n)) f = Math.max(f, 0.3) + 0.2;
-    return f;
-  };
-  const rare = (n) => [...n].filter((c) => !common.has(c)).length;
-  const byFamiliar = (a, b) => familiar(a) - familiar(b) || (a < b ? -1 : 1);
-  const hard = list.filter((n) => rare(n) > 0).sort((a, b) => rare(a) - rare(b) || byFamiliar(a, b));
-  const plain = list.filter((n) => rare(n) === 0).sort(byFamiliar);
-  const weights = BLOCKS.map((size, i) => size * (i + 1));
-  const total = weights.reduce((a, b) => a + b, 0);
-  const quota = weights.map((w) => Math.floor((hard.length * w) / total));
-  for (let i = BLOCKS.length - 1, left = hard.length - quota.reduce((a, b) => a + b, 0); left > 0; i--, left--) quota[i]++;
+    const ranks = [...n].map((c) => Math.min(charRank(c), RARE_RANK) / RARE_RANK).sort((a, b) => b - a);
+    const chars = (ranks[0] + ranks[1]) / 2;
+    // a story's idiom comes early, unless its characters are rare
+    const told = stories.has(n) ? STORY_BONUS : 0;
+    out.set(n, Math.max(0, FAMILIAR_WEIGHT * Math.min(f, 1) + (1 - FAMILIAR_WEIGHT) * chars - told));
+  }
+  return out;
+}
+
+// An idiom built on a doubled character (马马虎虎, 兢兢业业, 忧心忡忡): its
+// tiles give half the answer away, so a level takes few of them.
+function doubled(name) {
+  const c = [...name];
+  return c.some((ch, i) => i > 0 && ch === c[i - 1]);
+}
+
+// The level order: easiest first by difficulty(), level by level, with at
+// most a third of a level's idioms doubled, so no level is made of them: from
+// the last level down, a level's surplus moves one level earlier (its
+// easiest doubled ones), and the hardest others of that level take their place.
+function orderPuzzle(list, opts) {
+  const score = difficulty(list, opts);
+  const byScore = (a, b) => score.get(a) - score.get(b) || (a < b ? -1 : 1);
+  const lv = levels([...list].sort(byScore));
+  for (let i = lv.length - 1; i > 0; i--) {
+    const quota = Math.max(1, Math.floor(lv[i].length / 3));
+    const twins = lv[i].filter(doubled);
+    for (const twin of twins.slice(0, Math.max(0, twins.length - quota))) {
+      const swap = lv[i - 1].filter((n) => !doubled(n)).pop();
+      if (!swap) break;
+      lv[i - 1][lv[i - 1].indexOf(swap)] = twin;
+      lv[i][lv[i].indexOf(twin)] = swap;
+    }
+    lv[i].sort(byScore);
+    lv[i - 1].sort(byScore);
+  }
+  return lv.flat();
+}
+
+// Mean difficulty (0 to 100) per block of ten levels.
+function difficultyScoreByBlock(list, opts) {
+  const score = difficulty(list, opts);
   const out = [];
-  let h = 0;
-  let p = 0;
-  BLOCKS.forEach((size, b) => {
-    const block = [...hard.slice(h, h + quota[b]), ...plain.slice(p, p + size - quota[b])];
-    h += quota[b];
-    p += size - quota[b];
-    block.sort((x, y) => familiar(x) + 0.3 * rare(x) - familiar(y) - 0.3 * rare(y) || (x < y ? -1 : 1));
-    out.push(...block);
-  });
-  return out.concat(plain.slice(p), hard.slice(h));
+  let at = 0;
+  for (const size of BLOCKS) {
+    const block = list.slice(at, at + size);
+    at += size;
+    out.push(block.length ? (100 * block.reduce((s, n) => s + score.get(n), 0)) / block.length : 0);
+  }
+  return out;
 }
 
 // Share of idioms with a character outside `common`, per block of ten
@@ -189,7 +228,7 @@ function pickPuzzle(candidates, count = IDIOM_COUNT) {
   const out = [];
   for (const c of candidates) {
     if (out.length === count) break;
-    if (NOT_PUZZLE.has(c.name) || POINTER_ONLY.test(c.content)) continue;
+    if (NOT_PUZZLE.has(c.name) || WEAK.has(c.name) || POINTER_ONLY.test(c.content)) continue;
     if (group.has(c.name)) {
       if (usedGroups.has(group.get(c.name))) continue;
       usedGroups.add(group.get(c.name));
@@ -207,4 +246,4 @@ function puzzleStrings(list) {
   return out;
 }
 
-module.exports = { levels, levelSize, readPublished, publishedText, PUBLISHED_FILE, LEVEL_COUNT, pickPuzzle, orderPuzzle, difficultyByBlock, NOT_EARLY, BLOCKS, NOT_PUZZLE, SAME_IDIOM, readPuzzleList, validatePuzzleList, puzzleStrings, PUZZLE_FILE, IDIOM_COUNT };
+module.exports = { WEAK, difficulty, difficultyScoreByBlock, doubled, levels, levelSize, readPublished, publishedText, PUBLISHED_FILE, LEVEL_COUNT, pickPuzzle, orderPuzzle, difficultyByBlock, NOT_EARLY, BLOCKS, NOT_PUZZLE, SAME_IDIOM, readPuzzleList, validatePuzzleList, puzzleStrings, PUZZLE_FILE, IDIOM_COUNT };

@@ -109,7 +109,48 @@ test('faults are counted per detector', () => {
     { name: '犹豫不决', content: '犹豫迟疑。拿不定主意。', derivation: null },
   ];
   assert.deepStrictEqual(countFaults(rows, 1), {
-    counts: { gloss_colon: 1, gloss_colon_at_start: 1, old_like_form: 0, run_in_example: 1, pointer_only: 1, garbled: 0 },
-    found: { gloss_colon: ['一曝十寒'], gloss_colon_at_start: ['犹豫不决'], old_like_form: [], run_in_example: ['胸有成竹'], pointer_only: ['一目了然'], garbled: [] },
+    counts: { gloss_colon: 1, gloss_colon_at_start: 1, old_like_form: 0, run_in_example: 1, pointer_only: 1, garbled: 0, inner_gloss_colon: 0, variant_as_sense: 0, later_use_frame: 0, wrong_word: 0, origin_in_meaning: 0 },
+    found: { gloss_colon: ['一曝十寒'], gloss_colon_at_start: ['犹豫不决'], old_like_form: [], run_in_example: ['胸有成竹'], pointer_only: ['一目了然'], garbled: [], inner_gloss_colon: [], variant_as_sense: [], later_use_frame: [], wrong_word: [], origin_in_meaning: [] },
   });
+});
+
+// Rows of the whole table as the cleaner left them before these detectors.
+test('the wider meaning faults are found and mended by rule', () => {
+  const F = require('../lib/faults');
+  const names = new Set(['涕泪交零', '涕泪交集', '爱毛反裘', '同心共胆']);
+  const cases = [
+    // [detector, row, mended (null: found, left to a hand-written meaning; undefined: not a fault)]
+    ['gloss_colon', { name: '爱毛反裘', content: '反裘反穿皮衣，指皮毛朝里。古时穿皮毛衣服，毛的一面向外。比喻不重视根本，轻重倒置。' }, '反裘：反穿皮衣，指皮毛朝里。古时穿皮毛衣服，毛的一面向外。比喻不重视根本，轻重倒置。'],
+    ['gloss_colon', { name: '穷形尽相', content: '形容描摹极其生动逼真。亦作“穷形极相”。' }, undefined],
+    ['gloss_colon', { name: '同心共胆', content: '心志一致。亦作“同心合胆”。' }, undefined],
+    ['inner_gloss_colon', { name: '翠绕珠围', content: '珠：珍珠；翠翡翠。形容妇女妆饰华丽。' }, '珠：珍珠；翠：翡翠。形容妇女妆饰华丽。'],
+    ['inner_gloss_colon', { name: '漠不关心', content: '漠：冷淡；不经意。形容对人或事物冷淡，毫不关心。' }, undefined],
+    ['variant_as_sense', { name: '一哄而散', content: '①亦作“一閧而散”。\n②在一片吵闹声中散去。亦表示突然、混乱地散去。' }, '在一片吵闹声中散去。亦表示突然、混乱地散去。亦作“一閧而散”。'],
+    ['variant_as_sense', { name: '穷形尽相', content: '①形容描摹极其生动逼真。\n②形容人丑态毕露。\n③亦作“穷形极相”。' }, '①形容描摹极其生动逼真。\n②形容人丑态毕露。\n亦作“穷形极相”。'],
+    ['pointer_only', { name: '涕泪交集', content: '犹涕泪交零。' }, '犹“涕泪交零”。'],
+    ['pointer_only', { name: '好好先生', content: '犹言老好人。' }, undefined],
+    ['later_use_frame', { name: '不为已甚', content: '后以“不为已甚”谓不做过分的事，适可而止。' }, '谓不做过分的事，适可而止。'],
+    ['later_use_frame', { name: '守株待兔', content: '比喻死守狭隘经验。后用“守株待兔”比喻妄想不劳而获。' }, undefined],
+    ['wrong_word', { name: '寒心酸鼻', content: '寒心：心中战粟；酸鼻：鼻子辛酸。形容心里害怕而又悲痛。' }, '寒心：心中战栗；酸鼻：鼻子辛酸。形容心里害怕而又悲痛。'],
+    ['garbled', { name: '多文强记', content: '闻见闻。形容知识丰富，记忆力强。' }, null],
+    ['garbled', { name: '一心一德', content: '同心同德。' }, undefined],
+    ['origin_in_meaning', { name: '主敬存诚', content: '《礼记·少仪》：“宾客主敬，祭祀主敬。”谓恪守诚敬。' }, null],
+  ];
+  const mend = (r) => F.mendWrongWords(F.dropLaterFrame(F.unnumberVariantNotes(F.quoteBarePointer(F.restoreInnerGlosses(F.restoreGlossColon(r.content, r.name, names), r.name), r.name, names)), r.name));
+  for (const [key, row, mended] of cases) {
+    const d = F.DETECTORS.find((x) => x.key === key);
+    assert.strictEqual(d.test({ derivation: null, ...row }, names), mended !== undefined, `${key}: ${row.content}`);
+    if (mended) assert.strictEqual(mend(row), mended, row.name);
+    if (mended && key !== 'pointer_only') assert.deepStrictEqual(F.faultsOf({ ...row, content: mended }, names), [], `${row.name} mended`);
+  }
+  // glosses at the start that a reviewer marked (content/meanings/gloss-heads.tsv)
+  assert.strictEqual(F.restoreMarkedGlosses('促靠近；促膝膝碰膝，坐得很近。形容亲密地谈心里话。', ['促', '促膝']), '促：靠近；促膝：膝碰膝，坐得很近。形容亲密地谈心里话。');
+  assert.strictEqual(F.restoreMarkedGlosses('举：全。指全国上上下下的人。', ['举']), '举：全。指全国上上下下的人。');
+  // the pointer, quoted, is followed to the meaning it names
+  const { followPointers } = require('../lib/idioms');
+  const rows = followPointers([
+    { name: '涕泪交集', spell: 'tì lèi jiāo jí', content: '犹“涕泪交零”。' },
+    { name: '涕泪交零', spell: 'tì lèi jiāo líng', content: '鼻涕眼泪同时流下，形容极度哀痛。' },
+  ]);
+  assert.strictEqual(rows[0].content, '同“涕泪交零”。鼻涕眼泪同时流下，形容极度哀痛。');
 });

@@ -70,35 +70,41 @@ test('the puzzle skips non-idioms, pointer-only meanings and second spellings', 
     c('精疲力竭'),
     c('画蛇添足'),
   ];
-  assert.deepStrictEqual(pickPuzzle(candidates, 5).map((x) => x.name), ['筋疲力尽', '守株待兔', '鹬蚌相持', '价廉物美', '画蛇添足']);
-  assert.strictEqual(pickPuzzle(candidates, 20).length, 5);
+  // 价廉物美 is a shop's phrase, not an idiom; its other order is a weak item
+  assert.deepStrictEqual(pickPuzzle(candidates, 4).map((x) => x.name), ['筋疲力尽', '守株待兔', '鹬蚌相持', '画蛇添足']);
+  assert.strictEqual(pickPuzzle(candidates, 20).length, 4);
   // a pointer followed by the meaning it points to is a real meaning
   assert.strictEqual(pickPuzzle([c('鹬蚌相争', '同“鹬蚌相持”。比喻双方争执不下。')], 1).length, 1);
 });
 
-test('the level order puts familiar idioms first and deals rare characters out rising', () => {
-  const { orderPuzzle, difficultyByBlock, BLOCKS } = require('../lib/puzzle');
-  // 612 made-up idioms: every seventh has a rare character, the frequency falls with the index
-  const common = new Set(Array.from({ length: 2500 }, (_, i) => String.fromCodePoint(0x4e00 + i)));
+test('the level order rises in difficulty, keeps stories early and spreads doubled characters', () => {
+  const { orderPuzzle, difficulty, levels, doubled, BLOCKS } = require('../lib/puzzle');
+  // 612 made-up idioms: the frequency falls with the index, every seventh has a rare character,
+  // every eleventh doubles one (as 兢兢业业), and the doubled ones are the rarest of all
   const list = Array.from({ length: IDIOM_COUNT }, (_, i) => {
     const c = (k) => String.fromCodePoint(0x4e00 + ((i * 4 + k) % 2500));
+    if (i % 11 === 5) return `${c(0)}${c(0)}\u9fa1${c(3)}`;
     return i % 7 === 3 ? `${c(0)}${c(1)}${c(2)}\u9fa0` : `${c(0)}${c(1)}${c(2)}${c(3)}`;
   });
   const freq = (n) => IDIOM_COUNT - list.indexOf(n);
-  const told = list[600];
-  const ordered = orderPuzzle(list, { freq, common, stories: new Set([told]) });
+  const charRank = (ch) => (ch === '\u9fa0' ? 4000 : ch === '\u9fa1' ? 9000 : ch.codePointAt(0) - 0x4e00);
+  const told = list[300];
+  const opts = { freq, charRank, stories: new Set([told]) };
+  const ordered = orderPuzzle(list, opts);
   assert.strictEqual(new Set(ordered).size, IDIOM_COUNT);
   assert.ok(ordered.indexOf(told) < BLOCKS[0], 'an idiom a story tells comes early');
-  const shares = difficultyByBlock(ordered, common).map((b) => b.share);
-  for (let i = 1; i < shares.length; i++) assert.ok(shares[i] >= shares[i - 1], shares.join(' '));
-  assert.ok(shares[0] < shares[6] / 3, shares.join(' '));
+  const score = difficulty(list, opts);
+  const mean = (l) => l.reduce((s, n) => s + score.get(n), 0) / l.length;
+  const lv = levels(ordered);
+  assert.ok(mean(lv[0]) < mean(lv[35]) && mean(lv[35]) < mean(lv[69]), 'harder from level to level');
+  for (const l of lv) assert.ok(l.filter(doubled).length <= Math.max(1, Math.floor(l.length / 3)), l.join(' '));
 });
 
 test('the committed list holds no everyday phrases and rises in difficulty', () => {
-  const { NOT_PUZZLE, NOT_EARLY, difficultyByBlock, BLOCKS } = require('../lib/puzzle');
+  const { NOT_PUZZLE, WEAK, NOT_EARLY, difficultyByBlock, BLOCKS } = require('../lib/puzzle');
   const { commonChars } = require('../lib/learners');
   const list = readPuzzleList();
-  assert.deepStrictEqual(list.filter((n) => NOT_PUZZLE.has(n)), []);
+  assert.deepStrictEqual(list.filter((n) => NOT_PUZZLE.has(n) || WEAK.has(n)), []);
   assert.deepStrictEqual(list.slice(0, BLOCKS[0]).filter((n) => NOT_EARLY.has(n)), []);
   const shares = difficultyByBlock(list, commonChars()).map((b) => b.share);
   for (let i = 1; i < shares.length; i++) assert.ok(shares[i] >= shares[i - 1], shares.join(' '));
