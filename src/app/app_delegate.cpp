@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/screens.h"
 #include "common/ui_text_keys.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -32,6 +33,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.setOpenGLView(std::make_unique<wick::View>(kViewName, director.getWinSize()));
     director.setDisplayStats(false);
     director.setAnimationInterval(kFrameInterval);
+    registerScreens();
     director.runWithScene(LoadingSence::createScene());
     return true;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/services/user_default.h"
+
 // Every key the app keeps in the persistent key-value store, with the default each read passes.
 // All reads and writes happen on the main thread; each write is handed to the store at once and
 // there is no flush. Scenes name keys only through these constants so that a key is spelt once.
+// A new key is added here twice over: its constants, and its line in kStoredKeys at the end, which
+// the checks of what the app stores (the monkey test) read.
 namespace keys {
 
 // string: anonymous id of this installation (decimal Unix seconds of the first menu build).
@@ -53,5 +57,25 @@ inline constexpr int kDictSelectItemIndexDefault = 1;
 // string: last text sent by a form, preset in the account-update form.
 inline constexpr const char* kUserComment = "user_comment";
 inline constexpr const char* kUserCommentDefault = "";
+
+// Every key above with the type the app stores it as.
+struct StoredKey {
+    const char* name;
+    wick::UserDefault::ValueType type;
+};
+inline constexpr StoredKey kStoredKeys[] = {
+    {kUserId, wick::UserDefault::ValueType::String},
+    {kAppUseTime, wick::UserDefault::ValueType::Integer},
+    {kSavedItemNo, wick::UserDefault::ValueType::Integer},
+    {kFinishGateId, wick::UserDefault::ValueType::Integer},
+    {kPointGame55, wick::UserDefault::ValueType::Integer},
+    {kPlayType, wick::UserDefault::ValueType::Integer},
+    {kStoryInputWord, wick::UserDefault::ValueType::String},
+    {kStorySelectItemIndex, wick::UserDefault::ValueType::Integer},
+    {kDictSelectedNo, wick::UserDefault::ValueType::Integer},
+    {kDictInputWord, wick::UserDefault::ValueType::String},
+    {kDictSelectItemIndex, wick::UserDefault::ValueType::Integer},
+    {kUserComment, wick::UserDefault::ValueType::String},
+};
 
 } // namespace keys

@@ -1,8 +1,10 @@
 #include "dictionary/game100_detail_sence.h"
 
-#include "common/game_util.h"
+#include "common/numbers.h"
+#include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
-#include "dictionary/game100_search_sence.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
@@ -28,34 +30,24 @@ Game100DetailSence::Game100DetailSence() = default;
 Game100DetailSence::~Game100DetailSence() = default;
 
 bool Game100DetailSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
-    GameUtil::stopSceneMusic();
-    const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
+    Sounds::stopSceneMusic();
 
     addGridSprite("game100_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
-    m_backImage = addGridSprite("btn_fallback4.png", 0.10f, 0.045f, 0.85f, 0.85f);
+    addBackImage({"btn_fallback4.png", 0.10f, 0.045f, 0.85f, screens::kDictionary});
 
     loadIdiom();
 
-    auto name = wick::Label::createWithSystemFont(m_name, static_cast<float>(GameUtil::titleFontSize(m_name)));
-    name->setTextColor(wick::Color4B(197, 127, 58, 255));
-    name->setPosition(0.5f * m_w, 0.80f * m_h);
-    name->setScale(0.5f * sx, 0.5f * sy);
-    m_nameLabel = name.get();
-    addChild(name, 0);
+    m_nameLabel = addGridLabel(m_name, static_cast<float>(Texts::titleFontSize(m_name)), 0.5f, 0.80f,
+                               {.color = wick::Color4B(197, 127, 58, 255)});
 
     const wick::Vec2 leftMiddle(0.f, 0.5f);
     auto heading = [&](const char* file, float y) { addGridSprite(file, 0.15f, y, 0.4f, 0.4f, 0, leftMiddle); };
     auto paneBackground = [&](float y) { addGridSprite("game100_detail_scrollviewbg.png", 0.505f, y, 0.75f, 0.35f); };
 
     heading("game100_detail_tip_py.png", 0.70f);
-    auto spell = wick::Label::createWithSystemFont(m_spell, 35);
-    spell->setTextColor(kBlack);
-    spell->setAnchorPoint(leftMiddle);
-    spell->setPosition(0.15f * m_w, 0.66f * m_h);
-    spell->setScale(0.5f * sx, 0.5f * sy);
-    addChild(spell, 0);
+    addGridLabel(m_spell, 35, 0.15f, 0.66f, {.anchor = leftMiddle, .color = kBlackText});
 
     heading("game100_detail_tip_jieshi.png", 0.60f);
     paneBackground(0.52f);
@@ -77,7 +69,7 @@ void Game100DetailSence::loadIdiom() {
     if (!m_db->openSqliteDatebase())
         return;
     // The id is an integer, so joining it to the statement cannot change what the statement does.
-    const DbRows rows = m_db->searchData("select * from cy where ID =" + GameUtil::changeIntToString(id));
+    const DbRows rows = m_db->searchData("select * from cy where ID =" + Numbers::changeIntToString(id));
     if (!rows.empty()) {
         const DbRow& row = rows.front();
         m_name = row.get("name");
@@ -112,15 +104,4 @@ wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float
     wick::ScrollView* raw = pane.get();
     addChild(pane, 0);
     return raw;
-}
-
-bool Game100DetailSence::onTouchBegan(wick::Touch* touch) {
-    if (hits(m_backImage, touch->getLocation(), false))
-        keyback();
-    return true;
-}
-
-void Game100DetailSence::keyback() {
-    GameUtil::playClick();
-    GameUtil::changeScene(Game100SearchSence::createScene());
 }

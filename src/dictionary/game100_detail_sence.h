@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 
 class ResourcesDbSqliteManager;
 
@@ -17,7 +17,7 @@ class Sprite;
 // for the meaning, the source and an example. Opened by the search screen for the idiom tapped;
 // back returns to the search, which scrolls back to this idiom. An unknown id shows empty
 // fields. Main thread only.
-class Game100DetailSence : public SenceLayer {
+class Game100DetailSence : public SceneLayer {
 public:
     // The idiom to show; set by createScene before the scene is built.
     static int id;
@@ -28,8 +28,6 @@ public:
     ~Game100DetailSence() override;
     bool init() override;
 
-    void keyback() override;
-
     const std::string& name() const { return m_name; }
     const std::string& spell() const { return m_spell; }
     const std::string& content() const { return m_content; }
@@ -39,14 +37,10 @@ public:
     // The three panes: 0 meaning, 1 source, 2 example.
     wick::ScrollView* pane(int i) const { return m_panes[i]; }
 
-protected:
-    bool onTouchBegan(wick::Touch* touch) override;
-
 private:
     void loadIdiom();
     wick::ScrollView* addTextPane(const std::string& text, float lowerLeftY);
 
-    wick::Sprite* m_backImage = nullptr;
     std::unique_ptr<ResourcesDbSqliteManager> m_db;
     std::string m_name, m_spell, m_content, m_derivation, m_samples;
     wick::Label* m_nameLabel = nullptr;

@@ -1,7 +1,7 @@
 #include "forms/account_update_sence.h"
 
-#include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/texts.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 
@@ -10,15 +10,15 @@ std::shared_ptr<wick::Scene> AccountUpdateSence::createScene() { return wrapInSc
 std::shared_ptr<AccountUpdateSence> AccountUpdateSence::create() { return wick::makeNode<AccountUpdateSence>(); }
 
 AccountUpdateSence::AccountUpdateSence()
-    : TextFormSence(
-          FormSetup{"/app/accountUpdate.php", "comment_update_dialog_bg.png", /*clickNeedsSoundSwitch=*/false}) {}
+    : TextFormSence(FormSetup{"/app/accountUpdate.php", "comment_update_dialog_bg.png", FormSetup::Click::Always}) {}
 
 bool AccountUpdateSence::init() {
     if (!initForm())
         return false;
     addGridSprite("comment_update_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("comment_update_title.png", 0.5f, 0.73f, 0.5f, 0.5f);
-    addFormLabel(GameUtil::text("update_acount_content"), 44, 0.5f, 0.505f, {0.5f, 0.5f}, wick::Size(760, 400));
+    addGridLabel(Texts::text("update_acount_content"), 44, 0.5f, 0.505f,
+                 {.color = kBlackText, .box = wick::Size(760, 400)});
     addTextBox(0.5f, 0.435f, 0.7f)
         ->setText(wick::Engine::current().userDefault().getStringForKey(keys::kUserComment, keys::kUserCommentDefault));
     addFormButton("comment_update_btn_ok.png", 0.30f, 0.10f, 0.75f, kSubmitTag)->setEnabled(false);

@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
+#include "common/sounds.h"
 #include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/layout.h"
 #include "forms/comment_sence.h"
 #include "forms/form_request.h"
-#include "shell/menu_sence.h"
 
 namespace {
 // The result dialog is laid out on the 480 x 800 grid in its own coordinates.
@@ -25,9 +25,9 @@ constexpr float kDialogHeight = wick::kDesignHeight;
 } // namespace
 
 bool FormSence::initForm() {
-    if (!initSence())
+    if (!initScene())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     m_userId = wick::Engine::current().userDefault().getStringForKey(keys::kUserId, keys::kUserIdDefault);
     return true;
 }
@@ -78,26 +78,13 @@ wick::Button* FormSence::addFormButton(const std::string& file, float x, float y
     return raw;
 }
 
-wick::Label* FormSence::addFormLabel(const std::string& text, float fontSize, float x, float y, wick::Vec2 anchor,
-                                     wick::Size box) {
-    auto label =
-        wick::Label::createWithSystemFont(text, fontSize, box, wick::TextHAlignment::Left, wick::TextVAlignment::Top);
-    label->setTextColor(wick::Color4B(0, 0, 0, 255));
-    label->setAnchorPoint(anchor);
-    label->setPosition(x * m_w, y * m_h);
-    label->setScale(m_w / wick::kDesignWidth * 0.5f, m_h / wick::kDesignHeight * 0.5f);
-    wick::Label* raw = label.get();
-    addChild(std::move(label));
-    return raw;
-}
-
 bool FormSence::isSent() const { return m_resultDialog && m_resultDialog->isVisible(); }
 
 void FormSence::playClick() const {
-    if (m_setup.clickNeedsSoundSwitch)
-        GameUtil::playClickIfSoundOpen();
+    if (m_setup.click == FormSetup::Click::WhenSoundOpen)
+        Sounds::playClickIfSoundOpen();
     else
-        GameUtil::playClick();
+        Sounds::playClick();
 }
 
 void FormSence::onButtonClicked(wick::Widget* sender, wick::Widget::TouchEventType type) {
@@ -157,4 +144,4 @@ void FormSence::keyback() {
     backToMenu();
 }
 
-void FormSence::backToMenu() { GameUtil::changeScene(MenuSence::createScene()); }
+void FormSence::backToMenu() { Router::go(screens::kMenu); }

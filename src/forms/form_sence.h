@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "engine/ui/widget.h"
 
 namespace wick {
@@ -26,7 +26,7 @@ struct HttpResponse;
 //
 // The elements are children of the layer and owned by it; the pointers below stay valid while the
 // form lives. Main thread only.
-class FormSence : public SenceLayer {
+class FormSence : public SceneLayer {
 public:
     static constexpr int kSubmitTag = 1;
     static constexpr int kLeaveTag = 2;
@@ -63,7 +63,7 @@ protected:
         const char* path;        // appended to the server base
         const char* dialogImage; // the result dialog's message
         // The deletion form clicks only while the sound switch is on, the others always.
-        bool clickNeedsSoundSwitch;
+        enum class Click { Always, WhenSoundOpen } click;
     };
     explicit FormSence(const FormSetup& setup) : m_setup(setup) {}
 
@@ -76,10 +76,6 @@ protected:
     // grid scale `scale`, reporting to onButtonClicked under `tag`; kept as the submit or leave
     // button by its tag.
     wick::Button* addFormButton(const std::string& file, float x, float y, float scale, int tag);
-    // Black text of `fontSize` at (x, y) fractions of the window, grid scale 0.5. With
-    // `box` set, the text wraps in that box, aligned left and top.
-    wick::Label* addFormLabel(const std::string& text, float fontSize, float x, float y, wick::Vec2 anchor,
-                              wick::Size box = wick::Size());
 
     wick::EditBox* m_textBox = nullptr;
     std::string m_userId;

@@ -1,6 +1,6 @@
 #include "forms/text_form_sence.h"
 
-#include "common/game_util.h"
+#include "common/texts.h"
 #include "engine/base/design_grid.h"
 #include "engine/ui/button.h"
 
@@ -22,7 +22,7 @@ wick::EditBox* TextFormSence::addTextBox(float x, float y, float scale) {
     box->setScale(m_w / wick::kDesignWidth * scale, m_h / wick::kDesignHeight * scale);
     box->setFontSize(kFontSize);
     box->setFontColor(wick::Color3B::black());
-    box->setPlaceHolder(GameUtil::text("please_input"));
+    box->setPlaceHolder(Texts::text("please_input"));
     box->setPlaceholderFontSize(kFontSize);
     box->setPlaceholderFontColor(wick::Color3B::gray());
     box->setMaxLength(kMaxChars);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "common/game_util.h"
+#include "common/numbers.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
+#include "common/sounds.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/input/touch.h"
@@ -15,7 +17,6 @@
 #include "puzzle/page.h"
 #include "puzzle/puzzle_levels.h"
 #include "puzzle/puzzle_media.h"
-#include "shell/gate_sence.h"
 
 int Game55GateSence::curentPageNo = 1;
 
@@ -32,17 +33,23 @@ std::shared_ptr<wick::Scene> Game55GateSence::createScene(int page) {
     return wrapInScene(create());
 }
 
+std::shared_ptr<wick::Scene> Game55GateSence::createSceneAtProgress() {
+    const int finished = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
+    return createScene(puzzle_levels::hubPage(finished));
+}
+
 std::shared_ptr<Game55GateSence> Game55GateSence::create() { return wick::makeNode<Game55GateSence>(); }
 
 bool Game55GateSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
     // Built again on every page change, so turning the page restarts the music.
-    GameUtil::startSceneMusic("bgmusic_game55_gate.mp3");
+    Sounds::startSceneMusic("bgmusic_game55_gate.mp3");
     m_finishGateId = puzzle_levels::loadProgress(wick::Engine::current().userDefault()).finished;
 
     addGridSprite("game55_gatebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
-    m_backButton = addGridSprite("btn_fallback.png", 0.10f, 0.08f, 1.f, 1.f);
+    addBackImage(
+        {"btn_fallback.png", 0.10f, 0.08f, 1.f, screens::kHub, wick::TransitionKind::FlipX, TouchRule::ByScene});
     initCurrentPageObj();
 
     registerInput();
@@ -84,7 +91,7 @@ void Game55GateSence::addSpriteIcon(const char* image, int k, int level, float s
     m_gateIconList.push_back(icon);
     if (!puzzle_levels::isOpen(level, m_finishGateId))
         return;
-    auto number = wick::Label::createWithSystemFont(GameUtil::changeIntToString(level), 54);
+    auto number = wick::Label::createWithSystemFont(Numbers::changeIntToString(level), 54);
     number->setTextColor(wick::Color4B(0, 0, 0, 255));
     number->setPosition(icon->getPosition());
     number->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);
@@ -128,7 +135,7 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
         return;
     case Swipe::None: break;
     }
-    if (hits(m_backButton, p, false)) {
+    if (isBackImageHit(p)) {
         keyback();
         return;
     }
@@ -148,21 +155,14 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
             playWrong();
             return;
         }
-        GameUtil::playClick();
-        GameUtil::changeScene(GameSence55::createScene(level), wick::TransitionKind::SplitCols);
+        Sounds::playClick();
+        Router::show(GameSence55::createScene(level), wick::TransitionKind::SplitCols);
         return;
     }
 }
 
 void Game55GateSence::changePage(int page, wick::TransitionKind transition) {
-    GameUtil::playClick();
+    Sounds::playClick();
     curentPageNo = page;
-    GameUtil::changeScene(Game55GateSence::createScene(curentPageNo), transition);
-}
-
-void Game55GateSence::keyback() {
-    GameUtil::playClick();
-    const int item =
-        wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-    GameUtil::changeScene(GateSence::createScene(item, true), wick::TransitionKind::FlipX);
+    Router::show(Game55GateSence::createScene(curentPageNo), transition);
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 
 namespace wick {
 class Sprite;
@@ -15,17 +15,18 @@ enum class TransitionKind;
 // locked ones without, page arrows and page balls. A tap on an open level starts it, a locked one is
 // refused; swipes and arrows turn the page (the scene is built again for the new page); back returns
 // to the hub. The page shown is curentPageNo. Main thread only.
-class Game55GateSence : public SenceLayer {
+class Game55GateSence : public SceneLayer {
 public:
     // The page of levels shown, counted from 1; set by createScene and the page navigation.
     static int curentPageNo;
 
     // A page before the first or after the last shows the nearest page.
     static std::shared_ptr<wick::Scene> createScene(int page);
+    // The level selection as the hub opens it: createScene with the page that lists the first
+    // level not yet won, or the last page when every level is won.
+    static std::shared_ptr<wick::Scene> createSceneAtProgress();
     static std::shared_ptr<Game55GateSence> create();
     bool init() override;
-
-    void keyback() override;
 
     // Builds the icons, arrows and page balls of curentPageNo.
     void initCurrentPageObj();
@@ -45,7 +46,7 @@ public:
     const std::vector<wick::Sprite*>& gateIconList() const { return m_gateIconList; }
     wick::Sprite* prevButton() const { return m_prevButton; }
     wick::Sprite* nextButton() const { return m_nextButton; }
-    wick::Sprite* backButton() const { return m_backButton; }
+    wick::Sprite* backButton() const { return backImage(); }
     int pageCount() const { return m_pageCount; }
     int finishGateId() const { return m_finishGateId; }
 
@@ -58,7 +59,6 @@ private:
 
     float m_touchBeganX = 0.f;
     float m_touchEndedX = 0.f;
-    wick::Sprite* m_backButton = nullptr;
     wick::Sprite* m_prevButton = nullptr;
     wick::Sprite* m_nextButton = nullptr;
     std::vector<wick::Sprite*> m_gateIconList;

@@ -3,7 +3,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "common/game_util.h"
+#include "common/animations.h"
+#include "common/layout_grid.h"
+#include "common/numbers.h"
+#include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -40,9 +45,9 @@ GameSence55::GameSence55() = default;
 GameSence55::~GameSence55() = default;
 
 bool GameSence55::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
-    GameUtil::startSceneMusic("bgmusic_game55.mp3");
+    Sounds::startSceneMusic("bgmusic_game55.mp3");
     m_dbManager = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
 
     const puzzle_levels::CharRange range = puzzle_levels::charRange(id);
@@ -58,27 +63,22 @@ bool GameSence55::init() {
 
     addGridSprite("game55_gamebg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
     addGridSprite("game55_kuang_top.png", 0.5f, 0.80f, 1.f, 1.f);
-    GameUtil::scaleBigToSmallRepeat(*addGridSprite("game55_clock.png", 0.5f, 0.95f, 1.f, 1.f), 1.1f);
+    Animations::scaleBigToSmallRepeat(*addGridSprite("game55_clock.png", 0.5f, 0.95f, 1.f, 1.f), 1.1f);
     m_progressBg = addGridSprite("game55_progessbg.png", 0.5f, 0.85f, 0.75f, 0.86f);
     puzzle_media::smooth(m_progressBg);
     m_progressSprite = addGridSprite("game55_progess.png", 0.5f, 0.85f, 0.75f, 0.86f);
     puzzle_media::smooth(m_progressSprite);
-    addLabel(GameUtil::changeIntToString(id), 50, 0.24f, 0.76f);
-    m_pointLabel = addLabel(GameUtil::changeIntToString(m_round->point()), 50, 0.62f, 0.76f);
+    addGridLabel(Numbers::changeIntToString(id), 50, 0.24f, 0.76f);
+    m_pointLabel = addGridLabel(Numbers::changeIntToString(m_round->point()), 50, 0.62f, 0.76f);
     m_helpButton = addGridSprite("game55_button_help.png", 0.87f, 0.76f, 0.4f, 0.4f);
     puzzle_media::smooth(m_helpButton);
 
     m_chengYuInfoBg = addGridSprite("game55_msg_cybg.png", 0.5f, 0.40f, 1.f, 0.9f, 1);
     m_chengYuInfoBg->setVisible(false);
-    m_chengYuNameLabel = addLabel("", 84, 0.5f, 0.51f, 1);
+    m_chengYuNameLabel = addGridLabel("", 84, 0.5f, 0.51f, {.z = 1});
     m_chengYuNameLabel->setVisible(false);
-    auto content = wick::Label::createWithSystemFont("", 46, wick::Size(730, 600), wick::TextHAlignment::Left,
-                                                     wick::TextVAlignment::Top);
-    content->setPosition(0.52f * m_w, 0.28f * m_h);
-    content->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
-    content->setVisible(false);
-    m_chengYuContentLabel = content.get();
-    addChild(content, 1);
+    m_chengYuContentLabel = addGridLabel("", 46, 0.52f, 0.28f, {.box = wick::Size(730, 600), .z = 1});
+    m_chengYuContentLabel->setVisible(false);
 
     runProgess();
     initData();
@@ -87,15 +87,6 @@ bool GameSence55::init() {
     registerInput();
     schedule([this](float dt) { update(dt); }, 1.0f, "clock");
     return true;
-}
-
-wick::Label* GameSence55::addLabel(const std::string& text, float size, float x, float y, int z) {
-    auto label = wick::Label::createWithSystemFont(text, size);
-    label->setPosition(x * m_w, y * m_h);
-    label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
-    wick::Label* raw = label.get();
-    addChild(label, z);
-    return raw;
 }
 
 void GameSence55::initData() {
@@ -186,7 +177,7 @@ void GameSence55::keyback() { m_round->keyback(); }
 
 void GameSence55::changeFontBgToSelectState(int position, int slot) {
     if (wick::Sprite* tile = tileBackground(position))
-        tile->setTexture(GameUtil::frameName(kSlotTilePrefix, slot));
+        tile->setTexture(Texts::frameName(kSlotTilePrefix, slot));
 }
 
 void GameSence55::changeFontBgToUnSelectState(int position) {
@@ -197,34 +188,34 @@ void GameSence55::changeFontBgToUnSelectState(int position) {
 void GameSence55::selectFontAnim() {
     for (int s = 1; s <= PuzzleRound::kSlots; ++s)
         if (wick::Label* label = tileLabel(m_round->slotPosition(s)))
-            GameUtil::scaleBigToSmallRepeat(*label, 1.2f);
+            Animations::scaleBigToSmallRepeat(*label, 1.2f);
 }
 
 void GameSence55::addRoundMsg(bool right) {
     wick::Sprite* message =
         addGridSprite(right ? "game55_msg_right_bg.png" : "game55_msg_wrong_bg.png", -0.10f, 0.40f, 0.5f, 0.5f);
     message->setTag(right ? 1 : 0);
-    message->runAction(
-        wick::Sequence::make(wick::MoveTo::create(0.75f, GameUtil::gridPosition(50, 40)), wick::Blink::create(1.0f, 2),
-                             wick::CallFuncN::create([this](wick::Node* node) { addRoundMsgCallBack(node); })));
+    message->runAction(wick::Sequence::make(
+        wick::MoveTo::create(0.75f, LayoutGrid::gridPosition(50, 40)), wick::Blink::create(1.0f, 2),
+        wick::CallFuncN::create([this](wick::Node* node) { addRoundMsgCallBack(node); })));
 }
 
 void GameSence55::addRoundMsgCallBack(wick::Node* message) {
-    const bool right = message->getTag() == 1;
+    const auto answer = message->getTag() == 1 ? Answer::Right : Answer::Wrong;
     m_roundMsgEnd = message->getPosition();
     removeChild(message, true);
-    m_round->finishRound(right);
+    m_round->finishRound(answer);
 }
 
 void GameSence55::runAnimOnce(const char* prefix, int frames, float x, float y, float scale, float delay) {
-    GameUtil::runAnimOnceAt(*this, prefix, frames, x, y, scale, delay);
+    Animations::runAnimOnceAt(*this, prefix, frames, x, y, scale, delay);
 }
 
 void GameSence55::playPointAnimam(float fromX, float fromY, float toX, float toY, bool add, int amount) {
-    auto image = wick::Sprite::create(GameUtil::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
+    auto image = wick::Sprite::create(Texts::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
     image->setPosition(fromX, fromY);
     image->setAnchorPoint(wick::Vec2(0.5f, 0.f));
-    GameUtil::applyGridScale(*image, 0.25f);
+    LayoutGrid::applyGridScale(*image, 0.25f);
     image->setTag(amount);
     puzzle_media::smooth(image.get());
     image->runAction(wick::Sequence::make(
@@ -257,11 +248,11 @@ void GameSence55::showResult(bool win) {
     image->runAction(wick::Sequence::make(wick::RotateBy::create(0.9f, 360.f), shrink, shrink->reverse()));
 }
 
-void GameSence55::showPoint() { m_pointLabel->setString(GameUtil::changeIntToString(m_round->point())); }
+void GameSence55::showPoint() { m_pointLabel->setString(Numbers::changeIntToString(m_round->point())); }
 
 // --- what the round reports
 
-void GameSence55::accepted() { GameUtil::playClick(); }
+void GameSence55::accepted() { Sounds::playClick(); }
 
 void GameSence55::refused() { puzzle_media::playEffect(puzzle_media::kWrongSound); }
 
@@ -269,7 +260,8 @@ void GameSence55::tileChosen(int position, int slot) { changeFontBgToSelectState
 
 void GameSence55::tileUnchosen(int position) { changeFontBgToUnSelectState(position); }
 
-void GameSence55::checkStarted(bool right) {
+void GameSence55::checkStarted(Answer answer) {
+    const bool right = answer == Answer::Right;
     selectFontAnim();
     puzzle_media::playEffect(right ? "game55_round_right.mp3" : "game55_round_wrong.mp3");
     addRoundMsg(right);
@@ -303,7 +295,7 @@ void GameSence55::pointsChanged(int delta) {
         playPointAnimam(m_roundMsgEnd.x, m_roundMsgEnd.y, to.x, to.y, true, delta);
         return;
     }
-    const wick::Vec2 from = m_helpBg ? m_helpBg->getPosition() : GameUtil::gridPosition(50, 40);
+    const wick::Vec2 from = m_helpBg ? m_helpBg->getPosition() : LayoutGrid::gridPosition(50, 40);
     playPointAnimam(from.x, from.y, to.x, to.y, false, -delta);
 }
 
@@ -325,7 +317,7 @@ void GameSence55::panelClosed() { closeChengYuInfo(); }
 // quick presses cannot leave it grown or shrunk.
 void GameSence55::hintPressed() {
     m_helpButton->stopActionByTag(kHintPressTag);
-    GameUtil::applyGridScale(*m_helpButton, 0.4f);
+    LayoutGrid::applyGridScale(*m_helpButton, 0.4f);
     auto grow = wick::ScaleBy::create(0.05f, 1.2f);
     m_helpButton->runAction(wick::Sequence::make(grow, grow->reverse()))->setTag(kHintPressTag);
 }
@@ -338,7 +330,7 @@ void GameSence55::hintRefused() {
 
 void GameSence55::hintShown(const std::array<std::string, PuzzleRound::kSlots>& texts) {
     m_helpBg = addGridSprite("game55_msg_tishi.png", 0.5f, 0.40f, 0.9f, 0.9f);
-    m_helpLabel = addLabel(texts[0] + " " + texts[1] + " " + texts[2] + " " + texts[3], 84, 0.5f, 0.37f);
+    m_helpLabel = addGridLabel(texts[0] + " " + texts[1] + " " + texts[2] + " " + texts[3], 84, 0.5f, 0.37f);
 }
 
 void GameSence55::hintClosed() {
@@ -350,9 +342,9 @@ void GameSence55::hintClosed() {
 
 void GameSence55::ticking() { puzzle_media::playEffect("game55_ticking_clock.mp3"); }
 
-void GameSence55::won(bool firstWin) {
+void GameSence55::won(Win win) {
     m_progressTimer->stopAllActions();
-    if (firstWin)
+    if (win == Win::First)
         puzzle_levels::saveProgress(wick::Engine::current().userDefault(), m_round->level(), m_round->point());
     puzzle_media::playEffect("game55_game_success.mp3");
     showResult(true);
@@ -363,6 +355,4 @@ void GameSence55::lost() {
     showResult(false);
 }
 
-void GameSence55::leave(int page) {
-    GameUtil::changeScene(Game55GateSence::createScene(page), wick::TransitionKind::FadeDown);
-}
+void GameSence55::leave(int page) { Router::show(Game55GateSence::createScene(page), wick::TransitionKind::FadeDown); }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "puzzle/puzzle_round.h"
 
 class ResourcesDbSqliteManager;
@@ -26,7 +26,7 @@ class Touch;
 // The rules live in PuzzleRound; this class builds the screen, turns touches into hits, and shows
 // what the round reports with sprites, labels, actions and sounds. The level is GameSence55::id.
 // Main thread only; everything it builds is owned by its node tree, the database access by itself.
-class GameSence55 : public SenceLayer, private PuzzleRound::Listener {
+class GameSence55 : public SceneLayer, private PuzzleRound::Listener {
 public:
     // Number of the level played; set by createScene.
     static int id;
@@ -68,7 +68,6 @@ private:
     void addSelectFonts();
     void runProgess();
     void runProgessCallback(wick::Node* bar);
-    wick::Label* addLabel(const std::string& text, float size, float x, float y, int z = 0);
 
     // --- presentation, by the given names
     void changeFontBgToSelectState(int position, int slot);
@@ -89,7 +88,7 @@ private:
     void refused() override;
     void tileChosen(int position, int slot) override;
     void tileUnchosen(int position) override;
-    void checkStarted(bool right) override;
+    void checkStarted(Answer answer) override;
     void tileHandedBack(int position) override;
     void tileFound(int position) override;
     void pointsChanged(int delta) override;
@@ -100,7 +99,7 @@ private:
     void hintShown(const std::array<std::string, PuzzleRound::kSlots>& texts) override;
     void hintClosed() override;
     void ticking() override;
-    void won(bool firstWin) override;
+    void won(Win win) override;
     void lost() override;
     void leave(int page) override;
 

@@ -143,7 +143,7 @@ void PuzzleRound::startValidate() {
         return;
     m_checking = true;
     putDataToCurrentSelectPositionIdMap();
-    m_listener.checkStarted(isRoundRight());
+    m_listener.checkStarted(isRoundRight() ? Listener::Answer::Right : Listener::Answer::Wrong);
 }
 
 // By text, not by tile: where two idioms share a character either tile serves, and an idiom already
@@ -176,8 +176,8 @@ void PuzzleRound::clearSlots() {
     m_slotPosition.fill(0);
 }
 
-void PuzzleRound::finishRound(bool right) {
-    if (right) {
+void PuzzleRound::finishRound(Listener::Answer answer) {
+    if (answer == Listener::Answer::Right) {
         m_chengYuName.clear();
         for (int s = 1; s <= kSlots; ++s) {
             const int p = slotPosition(s);
@@ -260,7 +260,7 @@ int PuzzleRound::freeTileShowing(const std::string& text, const std::vector<int>
 void PuzzleRound::runGameWin() {
     m_win = true;
     m_gameOver = true;
-    m_listener.won(m_level > m_finished);
+    m_listener.won(m_level > m_finished ? Listener::Win::First : Listener::Win::Again);
 }
 
 void PuzzleRound::timeUp() {

@@ -39,6 +39,11 @@ public:
     // What the screen shows or plays when the rules say so.
     class Listener {
     public:
+        // Whether the four characters in the slots spell one of the level's idioms.
+        enum class Answer { Right, Wrong };
+        // Whether a won level had been won before: only a first win stores the progress.
+        enum class Win { First, Again };
+
         virtual ~Listener() = default;
         // A tap was accepted (the click) or refused (the wrong-tap sound).
         virtual void accepted() = 0;
@@ -47,8 +52,8 @@ public:
         virtual void tileChosen(int position, int slot) = 0;
         virtual void tileUnchosen(int position) = 0;
         // All four slots are full (slotPosition() gives their tiles) and the check begins: the round
-        // message runs and must end with finishRound(right).
-        virtual void checkStarted(bool right) = 0;
+        // message runs and must end with finishRound(answer).
+        virtual void checkStarted(Answer answer) = 0;
         // A chosen tile goes back to plain (after a wrong answer or before a hint).
         virtual void tileHandedBack(int position) = 0;
         // A tile of the idiom just found: hidden for the rest of the level.
@@ -69,9 +74,9 @@ public:
         virtual void hintClosed() = 0;
         // A clock tick in the last ten seconds.
         virtual void ticking() = 0;
-        // The level ended. `firstWin`: the level had not been won before, so the progress is to be
-        // stored (level() and point()).
-        virtual void won(bool firstWin) = 0;
+        // The level ended. Win::First: the level had not been won before, so the progress is to
+        // be stored (level() and point()).
+        virtual void won(Win win) = 0;
         virtual void lost() = 0;
         // Leave for the level selection on `page`. Called at most once.
         virtual void leave(int page) = 0;
@@ -97,8 +102,8 @@ public:
     void touch(const Hits& hits);
     // The back button or key: allowed at any moment, stores nothing.
     void keyback();
-    // The round message ended; `right` is what checkStarted reported.
-    void finishRound(bool right);
+    // The round message ended; `answer` is what checkStarted reported.
+    void finishRound(Listener::Answer answer);
     // The clock bar reached its end.
     void timeUp();
     // The once-a-second clock tick.

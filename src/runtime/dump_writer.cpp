@@ -105,12 +105,8 @@ void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
     j.endObject();
 }
 
-} // namespace
-
-std::string writeDump(wick::Engine& e) {
-    JsonWriter j;
-    const wick::Size win = e.director().getWinSize();
-    j.beginObject();
+// The running scene class, the transition under way, the clock and the node tree.
+void writeScreen(JsonWriter& j, wick::Engine& e) {
     wick::Scene* screen = e.director().getCurrentScreen();
     j.key("scene");
     if (screen && !screen->getChildren().empty())
@@ -132,9 +128,13 @@ std::string writeDump(wick::Engine& e) {
     j.value(e.director().totalTime());
     j.key("nodes");
     if (screen)
-        writeNode(j, *screen, win);
+        writeNode(j, *screen, e.director().getWinSize());
     else
         j.null();
+}
+
+// Every persisted key, ints as numbers.
+void writeKeys(JsonWriter& j, wick::Engine& e) {
     j.key("keys");
     j.beginObject();
     for (const auto& entry : e.userDefault().allEntries()) {
@@ -145,6 +145,10 @@ std::string writeDump(wick::Engine& e) {
             j.value(entry.value);
     }
     j.endObject();
+}
+
+// The music, the effects played since the last dump and every recording.
+void writeAudio(JsonWriter& j, wick::Engine& e) {
     j.key("audio");
     j.beginObject();
     j.key("music");
@@ -176,6 +180,10 @@ std::string writeDump(wick::Engine& e) {
     }
     j.endArray();
     j.endObject();
+}
+
+// What went out of the app: the HTTP requests sent and the pages opened.
+void writeOutgoing(JsonWriter& j, wick::Engine& e) {
     j.key("http");
     j.beginArray();
     for (const auto& r : e.http().sentRequests()) {
@@ -194,6 +202,17 @@ std::string writeDump(wick::Engine& e) {
     for (const auto& u : e.urlOpener().openedUrls())
         j.value(u);
     j.endArray();
+}
+
+} // namespace
+
+std::string writeDump(wick::Engine& e) {
+    JsonWriter j;
+    j.beginObject();
+    writeScreen(j, e);
+    writeKeys(j, e);
+    writeAudio(j, e);
+    writeOutgoing(j, e);
     j.endObject();
     return j.str();
 }

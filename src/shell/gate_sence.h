@@ -2,19 +2,14 @@
 
 #include <memory>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "engine/ui/list_view.h"
-
-namespace wick {
-class Sprite;
-class Touch;
-} // namespace wick
 
 // The hub between the menu and the three features: a vertical list of three picture entries
 // (stories, dictionary, puzzle) opened centred on the entry the caller names, and a back image.
 // Choosing an entry remembers it under "savedItemNo" and opens the feature; back returns to the
 // menu. Main thread only.
-class GateSence : public SenceLayer {
+class GateSence : public SceneLayer {
 public:
     // 1-based entry to centre the list on when the hub is built.
     static int itemNo;
@@ -22,10 +17,11 @@ public:
     static bool changeBgMusic;
 
     static std::shared_ptr<wick::Scene> createScene(int item, bool music);
+    // The hub as every caller opens it: createScene with the entry stored under "savedItemNo"
+    // and the music flag set.
+    static std::shared_ptr<wick::Scene> createSceneAtSavedEntry();
     static std::shared_ptr<GateSence> create();
     bool init() override;
-
-    void keyback() override;
 
     // The list's selection handler: acts on selection-ended only, for the list's selected entry.
     void selectedItemEvent(wick::Widget* sender, wick::ListView::EventType type);
@@ -36,11 +32,6 @@ public:
 
     wick::ListView* listView() const { return m_listView; }
 
-protected:
-    bool onTouchBegan(wick::Touch* touch) override;
-    void onTouchEnded(wick::Touch* touch) override;
-
 private:
-    wick::Sprite* m_backImage = nullptr;
     wick::ListView* m_listView = nullptr;
 };

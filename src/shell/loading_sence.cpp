@@ -3,7 +3,10 @@
 #include <system_error>
 #include <thread>
 
-#include "common/game_util.h"
+#include "common/layout_grid.h"
+#include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/database_copy_gate.h"
 #include "engine/base/log.h"
 #include "engine/base/threads.h"
@@ -67,7 +70,7 @@ const std::vector<std::string>& LoadingSence::preloadImages() {
         } series[] = {{"bigboom_", 3}, {"fog_", 4}, {"firework", 6}, {"title_", 6}, {"gatebg_", 3}};
         for (const auto& s : series)
             for (int i = 1; i <= s.count; ++i)
-                v.push_back(GameUtil::frameName(s.prefix, i));
+                v.push_back(Texts::frameName(s.prefix, i));
         return v;
     }();
     return images;
@@ -80,27 +83,18 @@ int LoadingSence::percentFor(int loaded, int total) {
 }
 
 bool LoadingSence::init() {
-    if (!initSence(false))
+    if (!initScene(RandomSeed::Untouched))
         return false;
     auto& cache = wick::Engine::current().textureCache();
 
     // Synchronously through the cache, so the background is there in the first frame.
     auto background = wick::Sprite::create("menubg.png");
-    background->setPosition(GameUtil::gridPosition(50, 50));
-    GameUtil::applyGridScale(*background, 1.f);
+    background->setPosition(LayoutGrid::gridPosition(50, 50));
+    LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);
 
-    auto caption = wick::Label::createWithSystemFont(GameUtil::text("loading"), 30);
-    caption->setPosition(GameUtil::gridPosition(50, 55));
-    GameUtil::applyGridScale(*caption, 1.f);
-    m_captionLabel = caption.get();
-    addChild(caption);
-
-    auto percent = wick::Label::createWithSystemFont("0%", 30);
-    percent->setPosition(GameUtil::gridPosition(50, 48));
-    GameUtil::applyGridScale(*percent, 1.f);
-    m_percentLabel = percent.get();
-    addChild(percent);
+    m_captionLabel = addGridLabel(Texts::text("loading"), 30, 0.50f, 0.55f, {.scale = 1.f});
+    m_percentLabel = addGridLabel("0%", 30, 0.50f, 0.48f, {.scale = 1.f});
 
     m_total = kTotal;
     m_loaded = 0;
@@ -110,7 +104,7 @@ bool LoadingSence::init() {
         cache.addImageAsync(
             file, [this](std::shared_ptr<wick::Texture> t) { loadingCallBack(std::move(t)); }, guard);
 
-    GameUtil::preloadClick();
+    Sounds::preloadClick();
     return true;
 }
 
@@ -120,7 +114,7 @@ void LoadingSence::loadingCallBack(std::shared_ptr<wick::Texture>) {
     ++m_loaded;
     m_percentLabel->setString(std::to_string(percentFor(m_loaded, m_total)) + "%");
     if (m_loaded == m_total) {
-        wick::Engine::current().director().replaceScene(MenuSence::createScene());
+        Router::showAtOnce(MenuSence::createScene());
         startDatabaseCopy();
     }
 }

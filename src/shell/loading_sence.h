@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "data/resources_db_sqlite_manager.h"
 
 namespace wick {
@@ -18,7 +18,7 @@ class Texture;
 // (a failed one too) advances the percentage; after the last one the main menu replaces this scene
 // without a transition and a detached thread copies the resource database into the writable
 // folder when no copy of it is there (preDBThread). No touch or key listener.
-class LoadingSence : public SenceLayer {
+class LoadingSence : public SceneLayer {
 public:
     // Entries of the feature hub.
     static int objNum;

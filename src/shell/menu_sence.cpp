@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/animations.h"
 #include "common/date_utils.h"
-#include "common/game_util.h"
+#include "common/layout_grid.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "engine/base/design_grid.h"
 #include "engine/base/log.h"
 #include "engine/engine.h"
@@ -21,9 +25,6 @@
 #include "engine/services/configuration.h"
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
-#include "forms/account_update_sence.h"
-#include "forms/comment_sence.h"
-#include "forms/del_account_sence.h"
 #include "shell/gate_sence.h"
 
 namespace {
@@ -45,9 +46,9 @@ std::shared_ptr<wick::Scene> MenuSence::createScene() { return wrapInScene(creat
 std::shared_ptr<MenuSence> MenuSence::create() { return wick::makeNode<MenuSence>(); }
 
 bool MenuSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
-    GameUtil::startSceneMusic("bgmusic_menu.mp3");
+    Sounds::startSceneMusic("bgmusic_menu.mp3");
 
     // The id of a first start is stored together with the counter (accordAppUseTimeShowYszc), so
     // a start cut short between the two cannot keep one without the other.
@@ -73,8 +74,8 @@ wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, fl
 
 wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, float scaleX, float scaleY, int z) {
     auto sprite = wick::Sprite::create(file);
-    sprite->setPosition(GameUtil::gridPosition(x, y));
-    GameUtil::applyGridScale(*sprite, scaleX, scaleY);
+    sprite->setPosition(LayoutGrid::gridPosition(x, y));
+    LayoutGrid::applyGridScale(*sprite, scaleX, scaleY);
     wick::Sprite* raw = sprite.get();
     addChild(std::move(sprite), z);
     return raw;
@@ -86,23 +87,23 @@ void MenuSence::buildMainScreen() {
 
     m_startButton = addSprite("btn_start1.png", 50, 23, 1.f, 1);
     m_startButton->setScale(m_w / wick::kDesignWidth * 0.8f); // one factor from the width: the button keeps its shape
-    GameUtil::scaleBigToSmallRepeat(*m_startButton);
+    Animations::scaleBigToSmallRepeat(*m_startButton);
     addTitleSprite();
 
     m_feedbackButton = addSprite("comment_showbtn.png", 91, 52, 0.3f, 0);
     m_delAccountButton = addSprite("del_account.png", 91, 46, 0.3f, 0);
     m_updateAccountButton = addSprite("comment_update.png", 91, 40, 0.3f, 0);
-    GameUtil::scaleBigToSmallRepeat(*m_feedbackButton);
-    GameUtil::scaleBigToSmallRepeat(*m_delAccountButton);
-    GameUtil::scaleBigToSmallRepeat(*m_updateAccountButton);
+    Animations::scaleBigToSmallRepeat(*m_feedbackButton);
+    Animations::scaleBigToSmallRepeat(*m_delAccountButton);
+    Animations::scaleBigToSmallRepeat(*m_updateAccountButton);
 }
 
 void MenuSence::addTitleSprite() {
     wick::Sprite* sun = addSprite("sunshine.png", 50, 73, 0.6f, 0);
-    GameUtil::rotate(*sun, 2.0f);
+    Animations::rotate(*sun, 2.0f);
     for (int k = 1; k <= 6; ++k) {
         wick::Sprite* title =
-            addSprite(GameUtil::frameName("title_", k), kTitlePlaces[k - 1].x, kTitlePlaces[k - 1].y, 0.55f, 0);
+            addSprite(Texts::frameName("title_", k), kTitlePlaces[k - 1].x, kTitlePlaces[k - 1].y, 0.55f, 0);
         title->setTag(k);
         m_titleSprites[k] = title;
     }
@@ -127,29 +128,22 @@ void MenuSence::fireworkUpdate(float) {
     // Drawn in this order: x first, then y.
     const int x = 5 + std::rand() % 91;
     const int y = 40 + std::rand() % 51;
-    GameUtil::runAnimOnce(*this, "firework", 6, x, y, 0.8f, 0.2f);
+    Animations::runAnimOnce(*this, "firework", 6, x, y, 0.8f, 0.2f);
 }
 
-wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
-                                       float boxWidth, float boxHeight) {
-    auto label = boxWidth > 0.f
-                     ? wick::Label::createWithSystemFont(GameUtil::text(key), fontSize, wick::Size(boxWidth, boxHeight),
-                                                         wick::TextHAlignment::Left, wick::TextVAlignment::Top)
-                     : wick::Label::createWithSystemFont(GameUtil::text(key), fontSize);
-    label->setTextColor(link ? kBlue : kBlack);
-    label->setPosition(GameUtil::gridPosition(x, y));
-    GameUtil::applyGridScale(*label, 0.5f);
+wick::Label* MenuSence::addDialogLabel(const std::string& key, float x, float y, float fontSize, wick::Color4B color,
+                                       wick::Size box) {
+    wick::Label* label =
+        addGridLabel(Texts::text(key), fontSize, x / 100.f, y / 100.f, {.color = color, .box = box, .z = kDialogZ});
     label->setVisible(false);
-    wick::Label* raw = label.get();
-    addChild(std::move(label), kDialogZ);
-    return raw;
+    return label;
 }
 
 void MenuSence::buildConsentDialogs() {
     m_consentButton1 = addSprite("yszc_showbtn1.png", 9, 52, 0.3f, 0);
     m_consentButton2 = addSprite("yszc_showbtn2.png", 9, 46, 0.3f, 0);
-    GameUtil::scaleBigToSmallRepeat(*m_consentButton1);
-    GameUtil::scaleBigToSmallRepeat(*m_consentButton2);
+    Animations::scaleBigToSmallRepeat(*m_consentButton1);
+    Animations::scaleBigToSmallRepeat(*m_consentButton2);
 
     auto hidden = [](wick::Sprite* s) {
         s->setVisible(false);
@@ -158,14 +152,14 @@ void MenuSence::buildConsentDialogs() {
     m_firstDialog = {
         hidden(addSprite("yszc_blackbg.png", 50, 50, 1.f, kDialogZ)),
         hidden(addSprite("yszc_bg.png", 50, 40, 0.75f, 0.4f, kDialogZ)),
-        addDialogLabel("yszc_yyxy_title", 50, 55, 60, false),
-        addDialogLabel("yszc_yyxy_content", 51, 33, 38, false, 690, 500),
-        addDialogLabel("yszc_yyxy_dianjichakan", 25, 31, 38, false),
+        addDialogLabel("yszc_yyxy_title", 50, 55, 60, kBlack),
+        addDialogLabel("yszc_yyxy_content", 51, 33, 38, kBlack, wick::Size(690, 500)),
+        addDialogLabel("yszc_yyxy_dianjichakan", 25, 31, 38, kBlack),
     };
-    m_privacyLink = addDialogLabel("yszc_title", 44, 31, 38, true);
+    m_privacyLink = addDialogLabel("yszc_title", 44, 31, 38, kBlue);
     m_firstDialog.push_back(m_privacyLink);
-    m_firstDialog.push_back(addDialogLabel("yszc_yyxy_ji", 56, 31, 38, false));
-    m_agreementLink = addDialogLabel("yhxy_title", 68, 31, 38, true);
+    m_firstDialog.push_back(addDialogLabel("yszc_yyxy_ji", 56, 31, 38, kBlack));
+    m_agreementLink = addDialogLabel("yhxy_title", 68, 31, 38, kBlue);
     m_firstDialog.push_back(m_agreementLink);
     m_firstCancel = hidden(addSprite("yszc_btn_cancel.png", 32, 22, 0.5f, kDialogZ));
     m_firstOk = hidden(addSprite("yszc_btn_ok.png", 68, 22, 0.5f, kDialogZ));
@@ -175,8 +169,8 @@ void MenuSence::buildConsentDialogs() {
     m_secondDialog = {
         hidden(addSprite("yszc_blackbg.png", 50, 50, 1.f, kDialogZ)),
         hidden(addSprite("yszc_bg.png", 50, 40, 0.75f, 0.25f, kDialogZ)),
-        addDialogLabel("second_yszc_yhxy_title", 50, 48, 60, false),
-        addDialogLabel("second_yszc_yyxy_content", 51, 36, 38, false, 690, 200),
+        addDialogLabel("second_yszc_yhxy_title", 50, 48, 60, kBlack),
+        addDialogLabel("second_yszc_yyxy_content", 51, 36, 38, kBlack, wick::Size(690, 200)),
     };
     m_secondExit = hidden(addSprite("yszc_btn_second_exit.png", 32, 31, 0.5f, kDialogZ));
     m_secondOk = hidden(addSprite("yszc_btn_second_ok.png", 68, 31, 0.5f, kDialogZ));
@@ -257,29 +251,29 @@ bool MenuSence::onTouchBegan(wick::Touch* touch) {
 
 void MenuSence::touchFirstDialog(wick::Vec2 p) {
     if (hits(m_firstOk, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideFirstStartYszcAndYhxy();
         callAndroid(true);
     } else if (hits(m_firstCancel, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideFirstStartYszcAndYhxy();
         showSecondStartYszcAndYhxy();
     } else if (hits(m_privacyLink, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         openPolicyPage(kPrivacyPolicyPath);
     } else if (hits(m_agreementLink, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         openPolicyPage(kUserAgreementPath);
     }
 }
 
 void MenuSence::touchSecondDialog(wick::Vec2 p) {
     if (hits(m_secondOk, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(true);
     } else if (hits(m_secondExit, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(false);
         wick::Engine::current().userDefault().setIntegerForKey(keys::kAppUseTime, 0);
@@ -291,21 +285,19 @@ void MenuSence::touchMainScreen(wick::Vec2 p) {
     if (hits(m_exitButton, p, false)) {
         keyback();
     } else if (hits(m_consentButton1, p, true) || hits(m_consentButton2, p, true)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         showFirstStartYszcAndYhxy();
     } else if (hits(m_feedbackButton, p, true)) {
-        GameUtil::playClick();
-        GameUtil::changeScene(CommentSence::createScene());
+        Sounds::playClick();
+        Router::go(screens::kFeedbackForm);
     } else if (hits(m_delAccountButton, p, true)) {
-        GameUtil::playClickIfSoundOpen();
-        GameUtil::changeScene(DelAccountSence::createScene());
+        Sounds::playClickIfSoundOpen();
+        Router::go(screens::kAccountDeletionForm);
     } else if (hits(m_updateAccountButton, p, true)) {
-        GameUtil::playClickIfSoundOpen();
-        GameUtil::changeScene(AccountUpdateSence::createScene());
+        Sounds::playClickIfSoundOpen();
+        Router::go(screens::kAccountUpdateForm);
     } else if (hits(m_startButton, p, false)) {
-        GameUtil::playClick();
-        const int item =
-            wick::Engine::current().userDefault().getIntegerForKey(keys::kSavedItemNo, keys::kSavedItemNoDefault);
-        GameUtil::changeScene(GateSence::createScene(item, true));
+        Sounds::playClick();
+        Router::show(GateSence::createSceneAtSavedEntry());
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 
 namespace wick {
 class Label;
@@ -19,7 +19,7 @@ class Touch;
 // dialogs and the exit. It writes the anonymous user id on the first build and carries the two
 // privacy-consent dialogs with the menu-build counter that opens the first one by itself.
 // The back key ends the app at once in every state. Main thread only.
-class MenuSence : public SenceLayer {
+class MenuSence : public SceneLayer {
 public:
     static constexpr const char* kActivityClass = "org/brimvale/cpp/AppActivity";
     static constexpr const char* kPrivacyPolicyPath = "/html/yszc/yszc_tallowmere_v10.html";
@@ -62,8 +62,10 @@ private:
     void buildConsentDialogs();
     wick::Sprite* addSprite(const std::string& file, float x, float y, float scale, int z);
     wick::Sprite* addSprite(const std::string& file, float x, float y, float scaleX, float scaleY, int z);
-    wick::Label* addDialogLabel(const std::string& key, float x, float y, float fontSize, bool link,
-                                float boxWidth = 0.f, float boxHeight = 0.f);
+    // A hidden label of the text under `key` at (x %, y %) above the main screen, wrapping in
+    // `box` when it is not empty.
+    wick::Label* addDialogLabel(const std::string& key, float x, float y, float fontSize, wick::Color4B color,
+                                wick::Size box = wick::Size());
     void touchFirstDialog(wick::Vec2 p);
     void touchSecondDialog(wick::Vec2 p);
     void touchMainScreen(wick::Vec2 p);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "common/game_util.h"
+#include "common/numbers.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
@@ -22,12 +25,11 @@
 int Game629DetailSence::gushiId = 1;
 
 namespace {
-const wick::Color4B kBlack(0, 0, 0, 255);
 const wick::Vec2 kLeftMiddle(0.f, 0.5f);
 const wick::Vec2 kCentre(0.5f, 0.5f);
 constexpr float kUpdateInterval = 0.1f;
 
-void replaceWithFade(std::shared_ptr<wick::Scene> scene) { GameUtil::changeScene(std::move(scene)); }
+void replaceWithFade(std::shared_ptr<wick::Scene> scene) { Router::show(std::move(scene)); }
 } // namespace
 
 std::shared_ptr<wick::Scene> Game629DetailSence::createScene(int storyId) {
@@ -49,25 +51,27 @@ Game629DetailSence::~Game629DetailSence() {
 std::string Game629DetailSence::getVoiceFile(const std::string& name) { return "chengyu/" + name + ".mp3"; }
 
 bool Game629DetailSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     m_db = std::make_unique<ResourcesDbSqliteManager>(wick::Engine::current().files());
 
     addGridSprite("game629_detail_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
-    m_backImage = addGridSprite("btn_fallback4.png", 0.09f, 0.71f, 1.f, 1.f);
+    // Its back is its own: the recording stops, and only while no other step is under way.
+    addBackImage({"btn_fallback4.png", 0.09f, 0.71f, 1.f, {}, wick::TransitionKind::Fade, TouchRule::ByScene});
 
     loadStory();
 
-    const std::string none = GameUtil::text("game629_zanwu");
-    m_titleLabel = addText(m_title, static_cast<float>(GameUtil::titleFontSize(m_title)), 0.49f, 0.575f, kCentre);
-    addText(GameUtil::text("game629_pinyin"), 44, 0.14f, 0.49f, kLeftMiddle);
-    m_spellLabel = addText(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, kLeftMiddle);
-    addText(GameUtil::text("game629_jieshi"), 44, 0.14f, 0.39f, kLeftMiddle);
-    m_contentLabel = addText(m_content.empty() ? none : m_content, 40, 0.14f, 0.27f, kLeftMiddle);
+    const std::string none = Texts::text("game629_zanwu");
+    m_titleLabel = addGridLabel(m_title, static_cast<float>(Texts::titleFontSize(m_title)), 0.49f, 0.575f,
+                                {.anchor = kCentre, .color = kBlackText});
+    addGridLabel(Texts::text("game629_pinyin"), 44, 0.14f, 0.49f, {.anchor = kLeftMiddle, .color = kBlackText});
+    m_spellLabel =
+        addGridLabel(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, {.anchor = kLeftMiddle, .color = kBlackText});
+    addGridLabel(Texts::text("game629_jieshi"), 44, 0.14f, 0.39f, {.anchor = kLeftMiddle, .color = kBlackText});
     // A box of 700 x 300 label units: the meaning wraps inside it and is cut at its bottom edge.
-    m_contentLabel->setDimensions(700, 300);
-    m_contentLabel->setAlignment(wick::TextHAlignment::Left, wick::TextVAlignment::Top);
+    m_contentLabel = addGridLabel(m_content.empty() ? none : m_content, 40, 0.14f, 0.27f,
+                                  {.anchor = kLeftMiddle, .color = kBlackText, .box = wick::Size(700, 300)});
     addGridSprite("game629_detail_btn_bg.png", 0.5f, 0.10f, 0.88f, 0.45f);
 
     // Read once: a change in the settings comes back through a new player.
@@ -86,7 +90,7 @@ void Game629DetailSence::loadStory() {
         return;
     // The id is an integer, so joining it to the statement cannot change what the statement does.
     const DbRows stories =
-        m_db->searchData("select * from t_fablewick where id =" + GameUtil::changeIntToString(gushiId));
+        m_db->searchData("select * from t_fablewick where id =" + Numbers::changeIntToString(gushiId));
     if (!stories.empty()) {
         m_title = stories.front().get("d_title");
         m_recordingName = stories.front().get("d_file");
@@ -95,17 +99,6 @@ void Game629DetailSence::loadStory() {
     m_spell = idioms.empty() ? std::string() : idioms.front().get("spell");
     m_content = idioms.empty() ? std::string() : idioms.front().get("content");
     m_db->closeDataBase();
-}
-
-wick::Label* Game629DetailSence::addText(const std::string& text, float size, float x, float y, wick::Vec2 anchor) {
-    auto label = wick::Label::createWithSystemFont(text, size);
-    label->setTextColor(kBlack);
-    label->setAnchorPoint(anchor);
-    label->setPosition(x * m_w, y * m_h);
-    label->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);
-    wick::Label* raw = label.get();
-    addChild(std::move(label), 0);
-    return raw;
 }
 
 void Game629DetailSence::buildControls() {
@@ -117,7 +110,7 @@ void Game629DetailSence::buildControls() {
     m_slider = slider.get();
     addChild(slider, 0);
 
-    m_timeLabel = addText("", 30, 0.80f, 0.165f, kCentre);
+    m_timeLabel = addGridLabel("", 30, 0.80f, 0.165f, {.anchor = kCentre, .color = kBlackText});
 
     auto& cache = wick::Engine::current().textureCache();
     m_playTexture = cache.imageOrPlaceholder("game629_detail_btn_play.png");
@@ -230,24 +223,24 @@ void Game629DetailSence::onVoiceFinished(int id) {
 
 DbRows Game629DetailSence::searchFromDb(const std::string& word) { return story_query::search(*m_db, word); }
 
-void Game629DetailSence::changeToNextSence() { changeToNeighbour(true); }
+void Game629DetailSence::changeToNextSence() { changeToNeighbour(Step::Next); }
 
-void Game629DetailSence::changeToPrevSence() { changeToNeighbour(false); }
+void Game629DetailSence::changeToPrevSence() { changeToNeighbour(Step::Previous); }
 
-void Game629DetailSence::changeToNeighbour(bool forward) {
+void Game629DetailSence::changeToNeighbour(Step step) {
     auto& store = wick::Engine::current().userDefault();
     const std::string word = store.getStringForKey(keys::kStoryInputWord, keys::kStoryInputWordDefault);
     const int p = store.getIntegerForKey(keys::kStorySelectItemIndex, keys::kStorySelectItemIndexDefault);
     const DbRows rows = searchFromDb(word);
     const int n = static_cast<int>(rows.size());
-    const auto taken = forward ? story_query::nextPosition(p, n) : story_query::previousPosition(p, n);
+    const auto taken = step == Step::Next ? story_query::nextPosition(p, n) : story_query::previousPosition(p, n);
     if (!taken) {
         // No list to step through: stay here, and let the buttons try again.
         m_navigationOpen = true;
         return;
     }
     store.setIntegerForKey(keys::kStorySelectItemIndex, *taken);
-    gushiId = GameUtil::parseId(rows[static_cast<size_t>(*taken - 1)].get("id"));
+    gushiId = Numbers::parseId(rows[static_cast<size_t>(*taken - 1)].get("id"));
     openPlayer();
 }
 
@@ -255,13 +248,13 @@ void Game629DetailSence::openPlayer() { replaceWithFade(wrapInScene(create())); 
 
 bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
     const wick::Vec2 at = touch->getLocation();
-    if (hits(m_backImage, at, false)) {
+    if (isBackImageHit(at)) {
         if (m_navigationOpen) {
             m_navigationOpen = false;
             keyback();
         }
     } else if (hits(m_playPause, at, false)) {
-        GameUtil::playClick();
+        Sounds::playClick();
         if (m_stopped) {
             playVoice();
             m_playPause->setTexture(m_pauseTexture);
@@ -280,14 +273,14 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
         }
     } else if (hits(m_next, at, false) || hits(m_prev, at, false)) {
         if (m_navigationOpen) {
-            const bool forward = hits(m_next, at, false);
+            const Step step = hits(m_next, at, false) ? Step::Next : Step::Previous;
             m_navigationOpen = false;
-            GameUtil::playClick();
+            Sounds::playClick();
             stopVoice();
-            changeToNeighbour(forward);
+            changeToNeighbour(step);
         }
     } else if (hits(m_settings, at, false)) {
-        GameUtil::playClickIfSoundOpen();
+        Sounds::playClickIfSoundOpen();
         stopVoice();
         replaceWithFade(Game629PlaySetSence::createScene(gushiId));
     }
@@ -295,7 +288,7 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
 }
 
 void Game629DetailSence::keyback() {
-    GameUtil::playClick();
+    Sounds::playClick();
     stopVoice();
     replaceWithFade(Game629SearchSence::createScene());
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "data/db_row.h"
 #include "engine/render/texture.h"
 #include "engine/services/audio_engine.h"
@@ -34,7 +34,7 @@ class Sprite;
 //
 // Main thread only. The play's finish callback points at this screen; the screen stops its play
 // when it goes, so the callback never outlives it.
-class Game629DetailSence : public SenceLayer {
+class Game629DetailSence : public SceneLayer {
 public:
     // The story shown (column id of t_fablewick); read when a player is built.
     static int gushiId;
@@ -90,7 +90,6 @@ public:
     wick::Label* spellLabel() const { return m_spellLabel; }
     wick::Label* contentLabel() const { return m_contentLabel; }
     wick::Label* timeLabel() const { return m_timeLabel; }
-    wick::Sprite* backImage() const { return m_backImage; }
     wick::Sprite* playPauseImage() const { return m_playPause; }
     wick::Sprite* nextImage() const { return m_next; }
     wick::Sprite* prevImage() const { return m_prev; }
@@ -103,13 +102,12 @@ protected:
 private:
     void loadStory();
     void buildControls();
-    wick::Label* addText(const std::string& text, float size, float x, float y, wick::Vec2 anchor);
     void onSliderEvent(wick::Slider* sender, wick::Slider::EventType type);
     void onVoiceFinished(int id);
-    void changeToNeighbour(bool forward);
+    enum class Step { Previous, Next };
+    void changeToNeighbour(Step step);
     void openPlayer();
 
-    wick::Sprite* m_backImage = nullptr;
     std::unique_ptr<ResourcesDbSqliteManager> m_db;
     std::string m_title;
     std::string m_recordingName;

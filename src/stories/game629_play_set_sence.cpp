@@ -1,7 +1,9 @@
 #include "stories/game629_play_set_sence.h"
 
-#include "common/game_util.h"
 #include "common/persisted_keys.h"
+#include "common/router.h"
+#include "common/sounds.h"
+#include "common/texts.h"
 #include "engine/base/design_grid.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
@@ -36,9 +38,9 @@ Game629PlaySetSence::Game629PlaySetSence() = default;
 Game629PlaySetSence::~Game629PlaySetSence() = default;
 
 bool Game629PlaySetSence::init() {
-    if (!initSence())
+    if (!initScene())
         return false;
-    GameUtil::stopSceneMusic();
+    Sounds::stopSceneMusic();
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
 
     addGridSprite("game629_playset_bg.png", 0.5f, 0.5f, 1.f, 1.f, -1);
@@ -70,13 +72,8 @@ bool Game629PlaySetSence::init() {
         m_radios[mode] = radio.get();
         addChild(radio, 0);
 
-        auto label = wick::Label::createWithSystemFont(GameUtil::text(kModes[mode].textKey), 60);
-        label->setTextColor(wick::Color4B(0, 0, 0, 255));
-        label->setAnchorPoint({0.f, 0.5f});
-        label->setPosition(0.31f * m_w, kModes[mode].y * m_h);
-        label->setScale(0.5f * sx, 0.5f * sy);
-        m_labels[mode] = label.get();
-        addChild(label, 0);
+        m_labels[mode] = addGridLabel(Texts::text(kModes[mode].textKey), 60, 0.31f, kModes[mode].y,
+                                      {.anchor = {0.f, 0.5f}, .color = kBlackText});
     }
 
     m_playMode = wick::Engine::current().userDefault().getIntegerForKey(keys::kPlayType, keys::kPlayTypeDefault);
@@ -102,6 +99,6 @@ void Game629PlaySetSence::onButtonClicked(wick::Widget* sender, wick::Widget::To
 void Game629PlaySetSence::keyback() { returnToStory(); }
 
 void Game629PlaySetSence::returnToStory() {
-    GameUtil::playClick();
-    GameUtil::changeScene(Game629DetailSence::createScene(id));
+    Sounds::playClick();
+    Router::show(Game629DetailSence::createScene(id));
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "engine/ui/widget.h"
 
 namespace wick {
@@ -16,7 +16,7 @@ class RadioButtonGroup;
 // mode. Choosing a radio button makes no sound and stores nothing; OK stores the chosen mode,
 // cancel and the back key do not, and all three return to the story `id` in a new player, which
 // starts it from the beginning with the stored mode. Main thread only.
-class Game629PlaySetSence : public SenceLayer {
+class Game629PlaySetSence : public SceneLayer {
 public:
     // The story to return to; set by createScene.
     static int id;

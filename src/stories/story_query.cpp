@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/game_util.h"
+#include "common/numbers.h"
 #include "data/like_pattern.h"
 #include "data/resources_db_sqlite_manager.h"
 
@@ -44,7 +44,7 @@ int wholeSeconds(float seconds) {
     return static_cast<int>(std::fmin(seconds, 1e9f));
 }
 
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + GameUtil::int2str(value); }
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + Numbers::int2str(value); }
 
 std::string minutesAndSeconds(float seconds) {
     const int s = wholeSeconds(seconds);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/persisted_keys.h"
-#include "common/sence_layer.h"
+#include "common/scene_layer.h"
 #include "engine/nodes/sprite.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/user_default.h"
@@ -69,21 +69,12 @@ std::string className(const wick::Node& node) {
 
 // Every persisted key with the type the app writes it with.
 const std::map<std::string, wick::UserDefault::ValueType>& keyTypes() {
-    using T = wick::UserDefault::ValueType;
-    static const std::map<std::string, T> types = {
-        {keys::kUserId, T::String},
-        {keys::kAppUseTime, T::Integer},
-        {keys::kSavedItemNo, T::Integer},
-        {keys::kFinishGateId, T::Integer},
-        {keys::kPointGame55, T::Integer},
-        {keys::kPlayType, T::Integer},
-        {keys::kStoryInputWord, T::String},
-        {keys::kStorySelectItemIndex, T::Integer},
-        {keys::kDictSelectedNo, T::Integer},
-        {keys::kDictInputWord, T::String},
-        {keys::kDictSelectItemIndex, T::Integer},
-        {keys::kUserComment, T::String},
-    };
+    static const std::map<std::string, wick::UserDefault::ValueType> types = [] {
+        std::map<std::string, wick::UserDefault::ValueType> m;
+        for (const auto& key : keys::kStoredKeys)
+            m.emplace(key.name, key.type);
+        return m;
+    }();
     return types;
 }
 
@@ -96,7 +87,7 @@ std::string checkOneScreen(AppHarness& h, std::vector<std::weak_ptr<wick::Node>>
     if (!screen || screen->getChildren().size() != 1)
         return "the screen does not hold exactly one layer";
     const auto& layer = screen->getChildren().front();
-    if (!dynamic_cast<SenceLayer*>(layer.get()))
+    if (!dynamic_cast<SceneLayer*>(layer.get()))
         return "the screen's layer is not a scene of the app";
     bool known = false;
     for (const auto& seen : layersSeen)

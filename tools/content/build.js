@@ -18,7 +18,7 @@ const { run, pool, hash, hashFile, writeAtomic, copyAtomic, readManifest, TOOL_D
 const { loadStories } = require('./lib/stories');
 const { writePlist } = require('./lib/plist');
 const { readPuzzleList, readPublished, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
-const { UI_KEYS, fitProblems } = require('./lib/texts');
+const { UI_KEYS, readUiTexts, fitProblems } = require('./lib/texts');
 const { storyScript, idiomsIn } = require('./lib/speech');
 
 // FABLEWICK_CONTENT_DIR builds another content tree (the tests use a small one).
@@ -108,20 +108,20 @@ function buildDatabase(outDir, stories, log = () => {}) {
 // ---- strings ----------------------------------------------------------
 
 function uiTexts() {
-  const texts = JSON.parse(fileText(UI_TEXTS));
+  const { texts, boxes } = readUiTexts(UI_TEXTS);
   for (const [k, v] of Object.entries(texts)) {
-    if (typeof v !== 'string' || !v.trim()) throw new Error(`strings: ${path.relative(REPO, UI_TEXTS)}: "${k}" is empty`);
+    if (!v.trim()) throw new Error(`strings: ${path.relative(REPO, UI_TEXTS)}: "${k}" is empty`);
     if (k.startsWith('game55_')) throw new Error(`strings: "${k}" belongs to the puzzle list, not ${path.basename(UI_TEXTS)}`);
   }
   const absent = UI_KEYS.filter((k) => !(k in texts));
   if (absent.length) throw new Error(`strings: ${path.relative(REPO, UI_TEXTS)} lacks ${absent.join(', ')}`);
-  const tooLong = fitProblems(texts);
+  const tooLong = fitProblems(texts, boxes);
   if (tooLong.length) throw new Error(`strings: ${tooLong.join('; ')}`);
   return texts;
 }
 
 function stringsInputs() {
-  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), (fs.existsSync(require('./lib/puzzle').PUBLISHED_FILE) ? fileText(require('./lib/puzzle').PUBLISHED_FILE) : 'no published levels'), fileText(require('./lib/texts').UI_KEYS_HEADER), ...libFiles('lib/plist.js', 'lib/puzzle.js', 'lib/texts.js')]);
+  return hash(['strings-1', fileText(UI_TEXTS), fileText(require('./lib/puzzle').PUZZLE_FILE), (fs.existsSync(require('./lib/puzzle').PUBLISHED_FILE) ? fileText(require('./lib/puzzle').PUBLISHED_FILE) : 'no published levels'), fileText(require('./lib/texts').UI_TEXTS_FILE), ...libFiles('lib/plist.js', 'lib/puzzle.js', 'lib/texts.js')]);
 }
 
 // Writes <outDir>/strings.plist. The puzzle idioms are checked against the

@@ -19,15 +19,15 @@
 #include "forms/account_update_sence.h"
 #include "forms/comment_sence.h"
 #include "forms/del_account_sence.h"
-#include "scenes/app_shell/shell_fixtures.h"
 #include "support/app_harness.h"
 #include "support/local_http_server.h"
+#include "support/shell_fixtures.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using app_shell_test::layerAs;
 using testing_support::AppHarness;
+using testing_support::layerAs;
 using testing_support::LocalHttpServer;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -43,7 +43,7 @@ AppHarness::Config against(const std::string& serverBase) {
 void launch(AppHarness& h) {
     ASSERT_TRUE(h.launch());
     h.advance(3.0);
-    ASSERT_TRUE(app_shell_test::waitForDatabaseCopy(h));
+    ASSERT_TRUE(testing_support::waitForDatabaseCopy(h));
     h.engine().userDefault().setStringForKey("user_id", "u1");
 }
 

@@ -2,31 +2,25 @@
 
 #include <climits>
 #include <filesystem>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "data/resources_db_sqlite_manager.h"
 #include "dictionary/idiom_query.h"
-#include "support/temp_folder.h"
+#include "support/sqlite_fixture.h"
 
 namespace {
 
 // A small idiom table: 一心一意 starts and ends with 一; the rows are inserted out of order so the
 // test sees the query's own sort.
-class IdiomFixture : public ::testing::Test {
+class IdiomFixture : public testing_support::SqliteFixture {
 protected:
-    void SetUp() override {
-        m_path = m_folder.file("idioms.db3");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
-        const char* sql = "create table cy (ID integer primary key, name text, spell text, content text,"
-                          " derivation text, samples text);"
-                          "insert into cy (ID, name) values (5, '一心一意'), (2, '一鸣惊人'), (9, '说一不二'),"
-                          " (3, '百里挑一'), (4, '守株待兔'), (6, '百分之百'), (7, '100%真心'), (8, 'it''s');"
-                          "create index cy_name on cy(name);";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    IdiomFixture()
+        : SqliteFixture("idioms.db3",
+                        "create table cy (ID integer primary key, name text, spell text, content text,"
+                        " derivation text, samples text);"
+                        "insert into cy (ID, name) values (5, '一心一意'), (2, '一鸣惊人'), (9, '说一不二'),"
+                        " (3, '百里挑一'), (4, '守株待兔'), (6, '百分之百'), (7, '100%真心'), (8, 'it''s');"
+                        "create index cy_name on cy(name);") {}
 
     std::vector<std::string> names(int mode, const std::string& word) {
         ResourcesDbSqliteManager db(m_path);
@@ -36,9 +30,6 @@ protected:
         EXPECT_FALSE(db.isOpen()) << "the search closes what it opened";
         return out;
     }
-
-    wick::test::TempFolder m_folder{"idioms"};
-    std::string m_path;
 };
 
 } // namespace

@@ -25,7 +25,7 @@ public:
     void refused() override { add("wrong"); }
     void tileChosen(int position, int slot) override { add("chosen " + n(position) + ">" + n(slot)); }
     void tileUnchosen(int position) override { add("unchosen " + n(position)); }
-    void checkStarted(bool right) override { add(right ? "check right" : "check wrong"); }
+    void checkStarted(Answer answer) override { add(answer == Answer::Right ? "check right" : "check wrong"); }
     void tileHandedBack(int position) override { add("back " + n(position)); }
     void tileFound(int position) override { add("found " + n(position)); }
     void pointsChanged(int delta) override { add(std::string("points ") + (delta > 0 ? "+" : "") + n(delta)); }
@@ -41,7 +41,7 @@ public:
     }
     void hintClosed() override { add("hint-closed"); }
     void ticking() override { add("tick"); }
-    void won(bool firstWin) override { add(firstWin ? "won first" : "won again"); }
+    void won(Win win) override { add(win == Win::First ? "won first" : "won again"); }
     void lost() override { add("lost"); }
     void leave(int page) override { add("leave " + n(page)); }
 
@@ -91,7 +91,7 @@ struct Round {
     // Finds idiom k with its own tiles (in place: tiles 4k-3 to 4k) and ends its round message.
     void find(int k) {
         taps({4 * k - 3, 4 * k - 2, 4 * k - 1, 4 * k});
-        round->finishRound(true);
+        round->finishRound(PuzzleRound::Listener::Answer::Right);
     }
 };
 
@@ -125,7 +125,7 @@ TEST(PuzzleRound, SlotsFillLowestFirstAndTheGuessIsReadInSlotOrder) {
     EXPECT_EQ(r.trace.take(), "click chosen 1>1 click chosen 2>2 click chosen 3>3 click unchosen 2 click chosen 4>2 "
                               "click chosen 2>4 check wrong");
     EXPECT_TRUE(r->isChecking());
-    r->finishRound(false);
+    r->finishRound(PuzzleRound::Listener::Answer::Wrong);
     EXPECT_EQ(r.trace.take(), "back 1 back 4 back 3 back 2") << "handed back in slot order";
     EXPECT_FALSE(r->isChecking());
     for (int s = 1; s <= 4; ++s)
@@ -137,7 +137,7 @@ TEST(PuzzleRound, AnIdiomIsRightByItsTextsEvenFromTheTilesOfAnother) {
     Round r;
     r.taps({1, 6, 3, 8}); // 一 and 一 of the first idiom, 心 and 意 of the second
     EXPECT_EQ(r.trace.take(), "click chosen 1>1 click chosen 6>2 click chosen 3>3 click chosen 8>4 check right");
-    r->finishRound(true);
+    r->finishRound(PuzzleRound::Listener::Answer::Right);
     EXPECT_EQ(r.trace.take(), "found 1 found 6 found 3 found 8 points +10 explain 一心一意");
     EXPECT_EQ(r->chengYuName(), "一心一意");
     EXPECT_TRUE(r->isPanelShowing());
@@ -146,7 +146,7 @@ TEST(PuzzleRound, AnIdiomIsRightByItsTextsEvenFromTheTilesOfAnother) {
     // The second idiom takes the first idiom's 心 and 意, which are still on the board.
     r.taps({5, 2, 7, 4});
     EXPECT_EQ(r.trace.take(), "click chosen 5>1 click chosen 2>2 click chosen 7>3 click chosen 4>4 check right");
-    r->finishRound(true);
+    r->finishRound(PuzzleRound::Listener::Answer::Right);
     EXPECT_EQ(r->getFontPositionId("心"), 0) << "both 心 are gone";
     EXPECT_EQ(r->getFontPositionId("一"), 9);
 }
@@ -169,7 +169,7 @@ TEST(PuzzleRound, AFoundIdiomGainsTenOnlyOnALevelNotWonBeforeAndThePointsStopAtT
         Round r(1, c.finished, c.points);
         r.taps({1, 2, 3, 4});
         r.trace.take();
-        r->finishRound(true);
+        r->finishRound(PuzzleRound::Listener::Answer::Right);
         EXPECT_EQ(r.trace.take(), c.trace);
         EXPECT_EQ(r->point(), c.pointAfter);
     }
@@ -341,7 +341,7 @@ TEST(PuzzleRound, ARoundMessageEndingAfterTheLossStillCountsButNeverWins) {
     r.taps({9, 10, 11, 12});
     r->timeUp();
     r.trace.take();
-    r->finishRound(true);
+    r->finishRound(PuzzleRound::Listener::Answer::Right);
     EXPECT_EQ(r.trace.take(), "found 9 found 10 found 11 found 12 points +10 explain 一石二鸟");
     EXPECT_EQ(r->point(), 130);
     EXPECT_EQ(r->state(), PuzzleRound::State::Lost);

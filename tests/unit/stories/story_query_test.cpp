@@ -2,33 +2,27 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "data/resources_db_sqlite_manager.h"
 #include "stories/game629_slider_ex.h"
 #include "stories/story_query.h"
 #include "support/engine_fixture.h"
-#include "support/temp_folder.h"
+#include "support/sqlite_fixture.h"
 
 namespace {
 
 // A small story table, inserted out of title order so that the test sees the query's own sort.
-class StoryFixture : public ::testing::Test {
+class StoryFixture : public testing_support::SqliteFixture {
 protected:
-    void SetUp() override {
-        m_path = m_folder.file("stories.db3");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
-        const char* sql = "create table t_fablewick (id integer primary key, d_title text not null,"
-                          " d_file text not null, d_extra text);"
-                          "insert into t_fablewick (id, d_title, d_file) values (7, '守株待兔', 'shou_zhu_dai_tu'),"
-                          " (2, '一叶障目', 'yi_ye_zhang_mu'), (9, '亡羊补牢', 'wang_yang_bu_lao'),"
-                          " (3, '一字千金', 'yi_zi_qian_jin'), (5, '100%成功', 'bai'), (4, 'it''s', 'its');"
-                          "create index t_fablewick_title on t_fablewick(d_title);";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    StoryFixture()
+        : SqliteFixture("stories.db3",
+                        "create table t_fablewick (id integer primary key, d_title text not null,"
+                        " d_file text not null, d_extra text);"
+                        "insert into t_fablewick (id, d_title, d_file) values (7, '守株待兔', 'shou_zhu_dai_tu'),"
+                        " (2, '一叶障目', 'yi_ye_zhang_mu'), (9, '亡羊补牢', 'wang_yang_bu_lao'),"
+                        " (3, '一字千金', 'yi_zi_qian_jin'), (5, '100%成功', 'bai'), (4, 'it''s', 'its');"
+                        "create index t_fablewick_title on t_fablewick(d_title);") {}
 
     // "id:title" of each row, in result order.
     std::vector<std::string> stories(const std::string& word) {
@@ -41,9 +35,6 @@ protected:
         EXPECT_FALSE(db.isOpen()) << "the query closes what it opened";
         return out;
     }
-
-    wick::test::TempFolder m_folder{"stories"};
-    std::string m_path;
 };
 
 } // namespace

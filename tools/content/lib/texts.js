@@ -1,35 +1,43 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-// The UI text keys the screens look up, and the boxes the long texts must
-// fit in.
+// The UI texts: content/strings/ui.json is the one list of the text keys the
+// screens look up. The app's build reads the same keys (src/CMakeLists.txt)
+// for its launch check, so a new text is written once, in that file.
+//
+// An entry is "key": "text", or, for a text that must fit a label box,
+// "key": { "text": "...", "box": { width, height, size, usable } }: the box in
+// label units (the labels are drawn at half scale), the font size, and the
+// height the text may really use. Where something else of the layout sits
+// inside the box (the link row of the first consent dialog, the buttons of the
+// second, the text box of the update form, the buttons of the deletion form),
+// the usable height is less than the box.
+const UI_TEXTS_FILE = path.join(__dirname, '..', '..', '..', 'content', 'strings', 'ui.json');
 
-// The list lives with the app, which looks the keys up; read it from there so
-// the two cannot drift apart.
-const UI_KEYS_HEADER = path.join(__dirname, '..', '..', '..', 'src', 'common', 'ui_text_keys.h');
-
-function readUiKeys(file) {
-  const text = fs.readFileSync(file, 'utf8');
-  const m = /\/\/ ui-text-keys: begin\n([\s\S]*?)\/\/ ui-text-keys: end/.exec(text);
-  if (!m) throw new Error(`${file}: no ui-text-keys markers`);
-  const keys = [...m[1].matchAll(/"([^"]+)"/g)].map((x) => x[1]);
-  if (keys.length === 0) throw new Error(`${file}: no keys between the markers`);
-  return keys;
+// { texts: { key: text }, boxes: { key: box } } of a ui.json file, in file order.
+function readUiTexts(file) {
+  const entries = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const texts = {};
+  const boxes = {};
+  for (const [key, entry] of Object.entries(entries)) {
+    const plain = typeof entry === 'string';
+    if (!plain && (typeof entry !== 'object' || entry === null || typeof entry.text !== 'string')) {
+      throw new Error(`${file}: "${key}" is neither a text nor { "text", "box" }`);
+    }
+    texts[key] = plain ? entry : entry.text;
+    if (!plain && entry.box) {
+      for (const field of ['width', 'height', 'size', 'usable']) {
+        if (!(entry.box[field] > 0)) throw new Error(`${file}: the box of "${key}" has no ${field}`);
+      }
+      boxes[key] = entry.box;
+    }
+  }
+  if (Object.keys(texts).length === 0) throw new Error(`${file}: no texts`);
+  return { texts, boxes };
 }
 
-const UI_KEYS = readUiKeys(UI_KEYS_HEADER);
-
-// Label boxes (label units: the labels are drawn at half scale) and the
-// height the text may really use. Where something else of the layout sits
-// inside the box (the link row of the first consent dialog, the buttons of
-// the second, the text box of the update form, the buttons of the deletion
-// form), the usable height is less than the box.
-const BOXES = {
-  yszc_yyxy_content: { width: 690, height: 500, size: 38, usable: 254 },
-  second_yszc_yyxy_content: { width: 690, height: 200, size: 38, usable: 120 },
-  update_acount_content: { width: 760, height: 400, size: 44, usable: 152 },
-  del_acount_content: { width: 760, height: 800, size: 50, usable: 680 },
-};
+const { texts: UI_TEXTS, boxes: BOXES } = readUiTexts(UI_TEXTS_FILE);
+const UI_KEYS = Object.keys(UI_TEXTS);
 
 // The CJK face's line height is about 1.45 em; 1.5 leaves room for the
 // renderer's rounding.
@@ -50,10 +58,10 @@ function linesIn(text, width, size) {
   return lines;
 }
 
-// Problems with how the long texts fit, as texts.
-function fitProblems(dict) {
+// Problems with how the long texts of `dict` fit their `boxes`, as texts.
+function fitProblems(dict, boxes = BOXES) {
   const out = [];
-  for (const [key, box] of Object.entries(BOXES)) {
+  for (const [key, box] of Object.entries(boxes)) {
     const text = dict[key];
     if (!text) continue;
     const lines = linesIn(text, box.width, box.size);
@@ -65,4 +73,4 @@ function fitProblems(dict) {
   return out;
 }
 
-module.exports = { UI_KEYS, UI_KEYS_HEADER, readUiKeys, BOXES, linesIn, fitProblems };
+module.exports = { UI_KEYS, UI_TEXTS_FILE, readUiTexts, BOXES, linesIn, fitProblems };

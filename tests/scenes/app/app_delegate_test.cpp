@@ -11,13 +11,13 @@
 #include "engine/scene/transition.h"
 #include "shell/loading_sence.h"
 #include "shell/menu_sence.h"
-#include "shell_fixtures.h"
+#include "support/shell_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
-using app_shell_test::layerAs;
 using testing_support::AppHarness;
+using testing_support::layerAs;
 
 TEST(AppDelegateTest, LaunchRunsTheLoadingSceneAtFortyFramesWithANewViewOnlyWhenThereIsNone) {
     for (bool hostMadeView : {false, true}) {
@@ -39,7 +39,7 @@ TEST(AppDelegateTest, LaunchRunsTheLoadingSceneAtFortyFramesWithANewViewOnlyWhen
         EXPECT_FALSE(director.isInTransition());
         h.advance(0.025);
         EXPECT_EQ(h.sceneClass(), "MenuSence");
-        app_shell_test::waitForDatabaseCopy(h);
+        testing_support::waitForDatabaseCopy(h);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(AppDelegateTest, BackgroundStopsTheFrameLoopAndForegroundRestartsItWithNoth
     AppHarness h;
     ASSERT_TRUE(h.launch());
     h.advance(0.05);
-    app_shell_test::waitForDatabaseCopy(h);
+    testing_support::waitForDatabaseCopy(h);
     const std::string music = h.music();
     wick::Node* title = h.findByTag(1);
     ASSERT_NE(title, nullptr);
@@ -75,7 +75,7 @@ TEST(AppDelegateTest, LoadsFinishedInTheBackgroundWaitForTheForeground) {
     h.host().foreground();
     h.advance(0.05);
     EXPECT_EQ(h.sceneClass(), "MenuSence");
-    app_shell_test::waitForDatabaseCopy(h);
+    testing_support::waitForDatabaseCopy(h);
 }
 
 // Counts the launch's warnings about UI text keys the dictionary lacks.
@@ -107,7 +107,7 @@ TEST(AppDelegateTest, MissingStringsLeaveEveryTextEmptyAndTheAppStillStarts) {
     AppHarness h(c);
     ASSERT_TRUE(h.launch());
     h.advance(0.05);
-    app_shell_test::waitForDatabaseCopy(h);
+    testing_support::waitForDatabaseCopy(h);
     EXPECT_EQ(h.sceneClass(), "MenuSence");
     EXPECT_TRUE(h.findAll([](const wick::Node& n) { return !n.describeText().empty(); }).empty());
     EXPECT_EQ(warnings.count, static_cast<int>(kUiTextKeys.size())) << "one warning for each key the screens need";
@@ -124,7 +124,7 @@ TEST(AppDelegateTest, LayoutStretchesTheDesignGridToTheWindow) {
         AppHarness h(config);
         ASSERT_TRUE(h.launch());
         h.advance(0);
-        app_shell_test::waitForDatabaseCopy(h);
+        testing_support::waitForDatabaseCopy(h);
         ASSERT_EQ(h.sceneClass(), "MenuSence");
         wick::Node* background = h.findByImage("menubg.png");
         ASSERT_NE(background, nullptr);

@@ -9,14 +9,14 @@
 #include "engine/services/configuration.h"
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
-#include "shell_fixtures.h"
+#include "support/shell_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace {
-using app_shell_test::BridgeCall;
-using app_shell_test::configWith;
-using app_shell_test::layerAs;
 using testing_support::AppHarness;
+using testing_support::BridgeCall;
+using testing_support::configWith;
+using testing_support::layerAs;
 
 constexpr const char* kActivity = "org/brimvale/cpp/AppActivity";
 const BridgeCall kLookup{"rtnActivity", kActivity, "()Ljava/lang/Object;", false};
@@ -26,7 +26,7 @@ MenuSence* launchToMenu(AppHarness& h) {
     if (!h.launch())
         return nullptr;
     h.advance(0.05);
-    app_shell_test::waitForDatabaseCopy(h);
+    testing_support::waitForDatabaseCopy(h);
     return layerAs<MenuSence>(h);
 }
 
@@ -81,7 +81,7 @@ TEST(MenuSenceTest, ACounterOutOfRangeCountsFromZeroOrStaysAtTheGreatestInt) {
         ASSERT_TRUE(h.launch());
         h.engine().userDefault().setIntegerForKey("appUseTime_new", c.stored);
         h.advance(0.05);
-        app_shell_test::waitForDatabaseCopy(h);
+        testing_support::waitForDatabaseCopy(h);
         MenuSence* menu = layerAs<MenuSence>(h);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(h.intKey("appUseTime_new", -1), c.after);

@@ -15,14 +15,14 @@
 #include "engine/nodes/label.h"
 #include "engine/scene/transition.h"
 #include "engine/services/file_utils.h"
-#include "shell_fixtures.h"
 #include "support/linked_assets.h"
+#include "support/shell_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
-using app_shell_test::layerAs;
 using testing_support::AppHarness;
+using testing_support::layerAs;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +65,7 @@ TEST(LoadingSenceTest, EachImageRaisesThePercentageAndTheLastHandsOverToTheMenuD
     h.advance(0); // the real loads arrive too and change nothing; the menu takes over
     EXPECT_EQ(h.sceneClass(), "MenuSence");
     EXPECT_EQ(dynamic_cast<wick::TransitionScene*>(h.engine().director().getRunningScene()), nullptr);
-    app_shell_test::waitForDatabaseCopy(h);
+    testing_support::waitForDatabaseCopy(h);
 }
 
 TEST(LoadingSenceTest, MissingImagesStillCountSoTheMenuComes) {
@@ -76,12 +76,12 @@ TEST(LoadingSenceTest, MissingImagesStillCountSoTheMenuComes) {
     ASSERT_TRUE(h.launch());
     h.advance(0.025);
     EXPECT_EQ(h.sceneClass(), "MenuSence");
-    app_shell_test::waitForDatabaseCopy(h);
+    testing_support::waitForDatabaseCopy(h);
 }
 
 // One start of the app on `writable`, up to the menu and the end of the database copy.
 std::string startOnce(const std::string& writable) {
-    AppHarness h(app_shell_test::configWith(writable));
+    AppHarness h(testing_support::configWith(writable));
     if (!h.launch())
         return "launch failed";
     h.advance(0.05);

@@ -1,7 +1,6 @@
 #include "data/resources_db_sqlite_manager.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,32 +8,24 @@
 
 #include "data/database_copy_gate.h"
 #include "support/log_capture.h"
-#include "support/temp_folder.h"
+#include "support/sqlite_fixture.h"
 
 namespace {
 
 // A small idiom table with the awkward values the queries meet: an apostrophe, LIKE wildcard
 // characters in names, and NULL columns.
-class ResourcesDbTest : public ::testing::Test {
+class ResourcesDbTest : public testing_support::SqliteFixture {
 protected:
-    void SetUp() override {
-        path = folder.file("fixture.db3");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        const char* sql =
-            "create table cy (ID integer primary key, name text, spell text, content text, derivation text,"
-            " samples text);"
-            "insert into cy values (1, '画蛇添足', 'huà shé tiān zú', 'meaning one', 'source one', 'example one');"
-            "insert into cy values (2, 'King''s road', 'k', 'apostrophe', null, null);"
-            "insert into cy values (3, '100%纯', 'p', 'percent', 'd', 's');"
-            "insert into cy values (4, 'a_b', 'u', 'underscore', 'd', 's');"
-            "insert into cy values (5, 'axb', 'x', 'plain', 'd', 's');";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
-
-    wick::test::TempFolder folder;
-    std::string path;
+    ResourcesDbTest()
+        : SqliteFixture(
+              "fixture.db3",
+              "create table cy (ID integer primary key, name text, spell text, content text, derivation text,"
+              " samples text);"
+              "insert into cy values (1, '画蛇添足', 'huà shé tiān zú', 'meaning one', 'source one', 'example one');"
+              "insert into cy values (2, 'King''s road', 'k', 'apostrophe', null, null);"
+              "insert into cy values (3, '100%纯', 'p', 'percent', 'd', 's');"
+              "insert into cy values (4, 'a_b', 'u', 'underscore', 'd', 's');"
+              "insert into cy values (5, 'axb', 'x', 'plain', 'd', 's');") {}
 };
 
 std::vector<std::string> names(const DbRows& rows) {
@@ -45,7 +36,7 @@ std::vector<std::string> names(const DbRows& rows) {
 }
 
 TEST_F(ResourcesDbTest, BoundTextIsMatchedAsDataAndLikeWildcardsStayWildcards) {
-    ResourcesDbSqliteManager db(path);
+    ResourcesDbSqliteManager db(m_path);
     ASSERT_TRUE(db.openSqliteDatebase());
     const struct {
         const char* statement;
@@ -68,7 +59,7 @@ TEST_F(ResourcesDbTest, BoundTextIsMatchedAsDataAndLikeWildcardsStayWildcards) {
 }
 
 TEST_F(ResourcesDbTest, RowsReadNullAsEmptyKeepTheFirstOfTwoNamesAndOrderByColumnName) {
-    ResourcesDbSqliteManager db(path);
+    ResourcesDbSqliteManager db(m_path);
     ASSERT_TRUE(db.openSqliteDatebase());
     for (const DbRows& rows :
          {db.searchData("select * from cy where ID = 2"), db.searchData("select * from cy where ID = ?", {"2"})}) {
@@ -91,7 +82,7 @@ TEST_F(ResourcesDbTest, RowsReadNullAsEmptyKeepTheFirstOfTwoNamesAndOrderByColum
 }
 
 TEST_F(ResourcesDbTest, RecycledRowsTakeTheNewResultWholeAndNothingOfTheOld) {
-    ResourcesDbSqliteManager db(path);
+    ResourcesDbSqliteManager db(m_path);
     ASSERT_TRUE(db.openSqliteDatebase());
     // Five full rows of another shape, then a result of one row with NULLs and fewer columns.
     DbRows old = db.searchData("select * from cy order by ID", {});
@@ -109,7 +100,7 @@ TEST_F(ResourcesDbTest, RecycledRowsTakeTheNewResultWholeAndNothingOfTheOld) {
 }
 
 TEST_F(ResourcesDbTest, FailedQueriesGiveNoRows) {
-    ResourcesDbSqliteManager db(path);
+    ResourcesDbSqliteManager db(m_path);
     EXPECT_TRUE(db.searchData("select * from cy").empty()) << "closed";
     ASSERT_TRUE(db.openSqliteDatebase());
     EXPECT_TRUE(db.searchData("select * from cy where ID =999").empty());
@@ -132,7 +123,7 @@ TEST_F(ResourcesDbTest, FailedQueriesGiveNoRows) {
 }
 
 TEST_F(ResourcesDbTest, OpeningAMissingFileFailsAndCreatesNothing) {
-    const std::string missing = folder.file("fablewick.db3");
+    const std::string missing = m_folder.file("fablewick.db3");
     ResourcesDbSqliteManager db(missing);
     EXPECT_FALSE(db.openSqliteDatebase());
     EXPECT_FALSE(db.isOpen());
@@ -140,11 +131,11 @@ TEST_F(ResourcesDbTest, OpeningAMissingFileFailsAndCreatesNothing) {
 }
 
 TEST_F(ResourcesDbTest, OpenWaitsForACopyStillBeingWritten) {
-    const std::string working = folder.file("fablewick.db3");
+    const std::string working = m_folder.file("fablewick.db3");
     auto writing = std::make_unique<DatabaseCopyGate::Writing>(working);
     std::thread copier([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        std::filesystem::copy_file(path, working);
+        std::filesystem::copy_file(m_path, working);
         writing.reset();
     });
     ResourcesDbSqliteManager db(working);

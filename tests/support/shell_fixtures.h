@@ -11,9 +11,10 @@
 #include "engine/scene/scene.h"
 #include "engine/services/android_bridge.h"
 #include "engine/services/file_utils.h"
+#include "shell/gate_sence.h"
 #include "support/app_harness.h"
 
-namespace app_shell_test {
+namespace testing_support {
 
 // What the app asked of the Java side, in order.
 struct BridgeCall {
@@ -47,10 +48,10 @@ private:
     bool m_activityFound;
 };
 
-inline testing_support::AppHarness::Config configWith(std::string writableDir,
-                                                      std::shared_ptr<std::vector<BridgeCall>> bridgeLog = nullptr,
-                                                      bool activityFound = true) {
-    testing_support::AppHarness::Config c;
+inline AppHarness::Config configWith(std::string writableDir,
+                                     std::shared_ptr<std::vector<BridgeCall>> bridgeLog = nullptr,
+                                     bool activityFound = true) {
+    AppHarness::Config c;
     c.writableDir = std::move(writableDir);
     if (bridgeLog)
         c.customizePlatform = [bridgeLog, activityFound](wick::Engine::Platform& p) {
@@ -60,7 +61,7 @@ inline testing_support::AppHarness::Config configWith(std::string writableDir,
 }
 
 // The screen's layer as its scene class, or null when another scene runs.
-template <typename T> T* layerAs(testing_support::AppHarness& h) {
+template <typename T> T* layerAs(AppHarness& h) {
     wick::Scene* s = h.screen();
     if (!s || s->getChildren().empty())
         return nullptr;
@@ -69,9 +70,23 @@ template <typename T> T* layerAs(testing_support::AppHarness& h) {
 
 // Waits for the database copy that the loading scene started, so that no copy thread is still
 // writing into a writable folder a test is about to remove.
-inline bool waitForDatabaseCopy(testing_support::AppHarness& h) {
+inline bool waitForDatabaseCopy(AppHarness& h) {
     return DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3",
                                               std::chrono::seconds(20));
 }
 
-} // namespace app_shell_test
+// Launches, agrees to the consent dialog, and opens the hub centred on `item` the way the menu's
+// start button does (createScene with the item and the music flag, no transition here). Null
+// when the launch fails or another screen runs.
+inline GateSence* openHub(AppHarness& h, int item) {
+    if (!h.launch())
+        return nullptr;
+    h.advance(0.05);
+    waitForDatabaseCopy(h);
+    h.tapNode(h.findByImage("yszc_btn_ok.png"));
+    h.engine().director().replaceScene(GateSence::createScene(item, true));
+    h.advance(0);
+    return layerAs<GateSence>(h);
+}
+
+} // namespace testing_support

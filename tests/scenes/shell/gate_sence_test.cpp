@@ -7,24 +7,13 @@
 #include "engine/engine.h"
 #include "engine/scene/transition.h"
 #include "engine/services/user_default.h"
-#include "shell_fixtures.h"
+#include "support/shell_fixtures.h"
 
 namespace {
-using app_shell_test::layerAs;
 using testing_support::AppHarness;
+using testing_support::layerAs;
 
-// Launches, agrees to the consent dialog, and opens the hub with `item` straight from the menu's
-// start button path (createScene with the value and true, fade).
-GateSence* openHub(AppHarness& h, int item) {
-    if (!h.launch())
-        return nullptr;
-    h.advance(0.05);
-    app_shell_test::waitForDatabaseCopy(h);
-    h.tapNode(h.findByImage("yszc_btn_ok.png"));
-    h.engine().director().replaceScene(GateSence::createScene(item, true));
-    h.advance(0);
-    return layerAs<GateSence>(h);
-}
+using testing_support::openHub;
 
 TEST(GateSenceTest, OpensCentredOnTheNamedEntryOrAtTheFirstForOneThatDoesNotExist) {
     const struct {
@@ -121,7 +110,7 @@ TEST(GateSenceTest, MenuStartOpensTheSavedEntryAndMusicRestartsOnlyWhenAsked) {
     AppHarness h;
     ASSERT_TRUE(h.launch());
     h.advance(0.05);
-    app_shell_test::waitForDatabaseCopy(h);
+    testing_support::waitForDatabaseCopy(h);
     h.tapNode(h.findByImage("yszc_btn_ok.png"));
     h.engine().userDefault().setIntegerForKey("savedItemNo", 2);
     h.tapNode(h.findByImage("btn_start1.png"));
