@@ -321,3 +321,47 @@ test("text entry in the browser: an IME's composition shows as it is composed, p
   assert.equal(await field(), "一丝不苟");
   await context.close();
 });
+
+test("a feedback server that is not there and a recording that cannot be fetched leave the app running", async () => {
+  // A closed port on this machine: the browser's fetch fails at once.
+  const closed = await new Promise((resolve) => {
+    const s = http.createServer().listen(0, "127.0.0.1", () => {
+      const port = s.address().port;
+      s.close(() => resolve(`http://127.0.0.1:${port}`));
+    });
+  });
+  const {page, context} = await openApp(env, {settings: {serverBase: closed}});
+  await page.route("**/assets/chengyu/**", (route) => route.fulfill({status: 404, body: "not found"}));
+  await waitForScene(page, "MenuSence");
+  await pause(page, 0.3);
+  await tapAt(page, 68, 22); // agree
+  await pause(page, 0.5);
+  await tapAt(page, 91, 52); // feedback
+  await waitForScene(page, "CommentSence");
+  await tapField(page, 50, 55);
+  await page.keyboard.insertText("服务器不在");
+  await tapAt(page, 30, 37); // send
+  await pause(page, 1);
+  let d = await dump(page);
+  assert.equal(d.http.length, 1, "the request was sent");
+  assert.equal(d.http[0].url, closed + "/app/addComment.php");
+  await page.keyboard.press("Escape");
+  await waitForScene(page, "MenuSence");
+
+  await tapAt(page, 50, 23); // start
+  await waitForScene(page, "GateSence");
+  await tapAt(page, 50, 63); // the stories
+  await waitForScene(page, "Game629SearchSence");
+  await pause(page, 0.3);
+  await tapAt(page, 50, 36);
+  await waitForScene(page, "Game629DetailSence");
+  await pause(page, 2);
+  d = await dump(page);
+  assert.equal(d.scene, "Game629DetailSence", "the player stays");
+  assert.ok(!(d.audio.recordings || []).some((r) => r.state === "playing"), "nothing plays");
+  assert.ok(page.logs.some((l) => /cannot fetch the recording/.test(l)), "said once in the log");
+  await page.keyboard.press("Escape");
+  await waitForScene(page, "Game629SearchSence");
+  assert.deepEqual(page.logs.filter((l) => /pageerror|Aborted/.test(l)), []);
+  await context.close();
+});
