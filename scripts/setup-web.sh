@@ -14,7 +14,7 @@ DEPS=$ROOT/build-web/deps
 PREFIX=$DEPS/prefix
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Bumped whenever a recipe below changes, so that a cache built by the old recipe is rebuilt.
-RECIPE=4
+RECIPE=5
 
 step() { printf '\n== %s\n' "$*"; }
 
@@ -119,8 +119,10 @@ cmake_dep() { # NAME SOURCEDIR cmake-args...
 step "Libraries for WebAssembly (build-web/deps/prefix/)"
 mkdir -p "$PREFIX/lib" "$PREFIX/include"
 
+# Video, events, audio and timers are what the app uses; no threads (the page has one).
 cmake_dep sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+  -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_LOADSO=OFF
 
 cmake_dep freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
