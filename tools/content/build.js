@@ -4,12 +4,16 @@
 // assets folder.
 //
 //   node tools/content/build.js --out build/assets [--only STEP,STEP] [--force]
+//                               [--update-transcripts]
 //
 // Steps: database, strings, recordings, images (and image-sizes.txt), sounds, fonts, settings.
 // Each output is rebuilt only when its inputs changed: the hash of its
 // inputs is kept in <out>/.content-stamps.json. Missing art and sounds are
 // listed at the end without failing the build, so the build works while
-// they are being made; bad stories or texts fail it.
+// they are being made; bad stories or texts fail it, and so does a story
+// whose transcript (what the voice is given) is not the one committed in
+// content/transcripts/: --update-transcripts writes the new ones there, so
+// that a change of the reading rules shows up as a diff to review.
 
 const fs = require('fs');
 const os = require('os');
@@ -19,11 +23,12 @@ const { loadStories } = require('./lib/stories');
 const { writePlist } = require('./lib/plist');
 const { readPuzzleList, readPublished, validatePuzzleList, puzzleStrings } = require('./lib/puzzle');
 const { UI_KEYS, readUiTexts, fitProblems } = require('./lib/texts');
-const { storyScript, idiomsIn } = require('./lib/speech');
+const { transcript, transcriptScript, idiomsIn } = require('./lib/speech');
 
 // FABLEWICK_CONTENT_DIR builds another content tree (the tests use a small one).
 const CONTENT = process.env.FABLEWICK_CONTENT_DIR ? path.resolve(process.env.FABLEWICK_CONTENT_DIR) : path.join(REPO, 'content');
 const STORIES_DIR = path.join(CONTENT, 'stories');
+const TRANSCRIPTS_DIR = path.join(CONTENT, 'transcripts');
 const ART_DIR = path.join(CONTENT, 'art');
 const UI_TEXTS = path.join(CONTENT, 'strings', 'ui.json');
 const SETTINGS = path.join(CONTENT, 'settings.plist');
@@ -145,18 +150,28 @@ function buildStrings(outDir, dbFile) {
 
 // ---- recordings -------------------------------------------------------
 
-// Inputs of a recording: the story, the voice settings and the code and
-// data that turn it into speech.
-function recordingInputs(story) {
+// Inputs of a transcript: the story and the code and data that read it.
+function transcriptInputs(story) {
   const { readerFingerprint } = require('./lib/idioms');
-  return hash(['rec-3', VOICE, MP3, story.title, story.body, ...libFiles('lib/speech.js', 'words.json'), ...readerFingerprint()]);
+  return hash(['tr-1', story.title, story.body, ...libFiles('lib/speech.js', 'words.json'), ...readerFingerprint()]);
 }
 
-// names: the dictionary's idiom names, whose readings the story's text
-// takes where it names them.
-async function buildRecording(story, outFile, tmpDir, reading, names) {
+// Inputs of a recording: what the voice is given (the SSML of its
+// transcript) and the voice settings, so that a change of the reading rules
+// re-records only the stories whose transcript it changes.
+function recordingInputs(text) {
+  return hash(['rec-4', VOICE, MP3, transcriptScript(text)]);
+}
+
+// The transcript of a story. names: the dictionary's idiom names, whose
+// readings the story's text takes where it names them.
+function storyTranscript(story, reading, names) {
+  return transcript(story, reading(story.title), idiomsIn(story.body, names, reading));
+}
+
+async function buildRecording(story, text, outFile, tmpDir) {
   const base = path.join(tmpDir, story.file);
-  fs.writeFileSync(`${base}.ssml`, storyScript(story, reading(story.title), idiomsIn(story.body, names, reading)));
+  fs.writeFileSync(`${base}.ssml`, transcriptScript(text));
   await run('espeak-ng', [...VOICE, '-m', '-f', `${base}.ssml`, '-w', `${base}.wav`]);
   const tmpOut = `${outFile}.tmp-${process.pid}`;
   await run('lame', [...MP3, `${base}.wav`, tmpOut]);
@@ -176,16 +191,17 @@ async function buildImage(svg, outFile) {
 // ---- main -------------------------------------------------------------
 
 function parseArgs(argv) {
-  const opts = { out: null, only: null, force: false };
+  const opts = { out: null, only: null, force: false, updateTranscripts: false };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--out') opts.out = argv[++i];
     else if (a === '--only') opts.only = String(argv[++i] || '').split(',');
     else if (a === '--force') opts.force = true;
+    else if (a === '--update-transcripts') opts.updateTranscripts = true;
     else if (a === '-h' || a === '--help') opts.help = true;
-    else throw new Error(`unknown argument ${a} (usage: build.js --out DIR [--only ${STEPS.join(',')}] [--force])`);
+    else throw new Error(`unknown argument ${a} (usage: build.js --out DIR [--only ${STEPS.join(',')}] [--force] [--update-transcripts])`);
   }
-  if (!opts.help && !opts.out) throw new Error('usage: build.js --out DIR [--only STEP,…] [--force]');
+  if (!opts.help && !opts.out) throw new Error('usage: build.js --out DIR [--only STEP,…] [--force] [--update-transcripts]');
   for (const s of opts.only || []) if (!STEPS.includes(s)) throw new Error(`unknown step ${s}; steps: ${STEPS.join(', ')}`);
   return opts;
 }
@@ -207,12 +223,13 @@ async function main() {
   const opts = parseArgs(process.argv.slice(2));
   requirePackages();
   if (opts.help) {
-    console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(2, 13).join('\n'));
+    console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(2, 17).join('\n'));
     return 0;
   }
   const started = Date.now();
   const outDir = path.resolve(opts.out);
   fs.mkdirSync(path.join(outDir, 'chengyu'), { recursive: true });
+  fs.mkdirSync(path.join(outDir, 'transcripts'), { recursive: true });
   fs.mkdirSync(path.join(outDir, 'fonts'), { recursive: true });
   const stamps = new Stamps(outDir);
   if (opts.force) stamps.data = {};
@@ -253,34 +270,80 @@ async function main() {
       }
     } else stepNo++;
 
-    // 3. recordings
+    // 3. recordings, each from its transcript
     if (wanted('recordings')) {
-      const todo = [];
-      for (const s of stories) {
-        const rel = `chengyu/${s.file}.mp3`;
-        const h = recordingInputs(s);
-        if (!stamps.fresh(rel, h)) todo.push({ s, rel, h });
+      const stale = stories.filter((s) => !stamps.fresh(`transcripts/${s.file}.txt`, transcriptInputs(s)));
+      const unreadable = new Set();
+      if (stale.length) {
+        const { makeReader, idiomNames } = require('./lib/idioms');
+        const reading = makeReader();
+        const names = new Set(idiomNames());
+        for (const s of stale) {
+          const rel = `transcripts/${s.file}.txt`;
+          try {
+            writeAtomic(path.join(outDir, rel), storyTranscript(s, reading, names));
+            stamps.data[rel] = transcriptInputs(s);
+          } catch (err) {
+            // A character the readings do not know: that story is not recorded.
+            failures.push(`transcript of ${err.message}`);
+            unreadable.add(s.file);
+            fs.rmSync(path.join(outDir, rel), { force: true });
+            delete stamps.data[rel];
+          }
+        }
+        stamps.save();
       }
-      step('recordings', todo.length ? `${todo.length} of ${stories.length} to record` : `${stories.length} up to date`);
+      const todo = [];
+      const differ = [];
+      for (const s of stories) {
+        if (unreadable.has(s.file)) continue;
+        const text = fileText(path.join(outDir, 'transcripts', `${s.file}.txt`));
+        const committed = path.join(TRANSCRIPTS_DIR, `${s.file}.txt`);
+        if (!fs.existsSync(committed) || fileText(committed) !== text) {
+          if (!opts.updateTranscripts) {
+            differ.push(s.file);
+            continue;
+          }
+          fs.mkdirSync(TRANSCRIPTS_DIR, { recursive: true });
+          writeAtomic(committed, text);
+          console.log(`      wrote ${path.relative(process.cwd(), committed)}`);
+        }
+        const rel = `chengyu/${s.file}.mp3`;
+        const h = recordingInputs(text);
+        if (!stamps.fresh(rel, h)) todo.push({ s, text, rel, h });
+      }
+      if (differ.length) {
+        const where = path.relative(process.cwd(), TRANSCRIPTS_DIR);
+        failures.push(
+          `the transcripts of ${differ.length} stories are not the ones in ${where}/ (${differ.slice(0, 5).join(', ')}${differ.length > 5 ? ', …' : ''}): ` +
+            `compare them with ${path.relative(process.cwd(), path.join(outDir, 'transcripts'))}/ and run build.js with --update-transcripts when the change is right`,
+        );
+      }
+      step('recordings', `${todo.length} of ${stories.length} to record${stale.length ? ` (${stale.length} transcripts read again)` : ''}`);
       let done = 0;
-      const reading = todo.length ? require('./lib/idioms').makeReader() : null;
-      const names = todo.length ? new Set(require('./lib/idioms').idiomNames()) : null;
-      const failed = await pool(todo, LANES, async ({ s, rel, h }) => {
-        await buildRecording(s, path.join(outDir, rel), tmpDir, reading, names);
+      const failed = await pool(todo, LANES, async ({ s, text, rel, h }) => {
+        await buildRecording(s, text, path.join(outDir, rel), tmpDir);
         stamps.set(rel, h);
         built++;
         console.log(`      ${++done}/${todo.length} ${rel}`);
       });
       for (const f of failed) failures.push(`recording ${f.item.rel}: ${f.error.message}`);
-      // A story that was renamed or removed leaves no recording behind.
-      const current = new Set(stories.map((s) => `chengyu/${s.file}.mp3`));
+      // A story that was renamed or removed leaves no recording or transcript behind.
+      const current = new Set(stories.flatMap((s) => [`chengyu/${s.file}.mp3`, `transcripts/${s.file}.txt`]));
       for (const rel of Object.keys(stamps.data)) {
-        if (rel.startsWith('chengyu/') && !current.has(rel)) {
+        if (/^(?:chengyu|transcripts)\//.test(rel) && !current.has(rel)) {
           fs.rmSync(path.join(outDir, rel), { force: true });
           delete stamps.data[rel];
           stamps.save();
           console.log(`      removed ${rel} (no such story any more)`);
         }
+      }
+      const orphans = fs.existsSync(TRANSCRIPTS_DIR) ? fs.readdirSync(TRANSCRIPTS_DIR).filter((n) => n.endsWith('.txt') && !current.has(`transcripts/${n}`)) : [];
+      for (const n of orphans) {
+        if (opts.updateTranscripts) {
+          fs.rmSync(path.join(TRANSCRIPTS_DIR, n));
+          console.log(`      removed ${path.relative(process.cwd(), path.join(TRANSCRIPTS_DIR, n))} (no such story any more)`);
+        } else failures.push(`${path.relative(process.cwd(), path.join(TRANSCRIPTS_DIR, n))} belongs to no story (--update-transcripts removes it)`);
       }
     } else stepNo++;
 
@@ -414,4 +477,4 @@ if (require.main === module) {
   );
 }
 
-module.exports = { buildDatabase, buildStrings, uiTexts, STORIES_DIR };
+module.exports = { buildDatabase, buildStrings, uiTexts, storyTranscript, STORIES_DIR, TRANSCRIPTS_DIR };

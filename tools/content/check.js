@@ -6,8 +6,8 @@
 //
 // Prints one line per failed check and closes with
 // "content: N passed, M failed"; exits non-zero when anything failed.
-// --determinism also builds the database and the strings twice into
-// temporary folders and compares their bytes.
+// --determinism also builds the database, the strings and the story
+// transcripts twice into temporary folders and compares their bytes.
 
 const fs = require('fs');
 const os = require('os');
@@ -175,11 +175,17 @@ async function checkFolder(dir, results) {
     });
     const stories = db.prepare('select id, d_title, d_file from t_fablewick order by id').all();
     await results.check('t_fablewick has stories', () => (stories.length ? null : 'no rows'));
+    const { TRANSCRIPTS_DIR } = require('./build');
     for (const s of stories) {
       await results.check(`story ${s.id} ${s.d_title}`, () => {
         if (!meaningOf.get(s.d_title)) return 'title is not an idiom with a meaning';
         const rec = path.join(dir, 'chengyu', `${s.d_file}.mp3`);
         if (!fs.existsSync(rec)) return `recording chengyu/${s.d_file}.mp3 missing`;
+        // The recording was made from its transcript, which must be the reviewed one.
+        const said = path.join(dir, 'transcripts', `${s.d_file}.txt`);
+        const reviewed = path.join(TRANSCRIPTS_DIR, `${s.d_file}.txt`);
+        if (!fs.existsSync(said)) return `transcripts/${s.d_file}.txt missing`;
+        if (!fs.existsSync(reviewed) || !fs.readFileSync(said).equals(fs.readFileSync(reviewed))) return `transcripts/${s.d_file}.txt is not the one in ${path.relative(process.cwd(), reviewed)}`;
         const { seconds } = probeMp3(fs.readFileSync(rec));
         if (seconds < 3 || seconds > 900) return `recording lasts ${seconds.toFixed(1)} s`;
         return null;
@@ -225,7 +231,7 @@ async function checkFolder(dir, results) {
       }
     }
   }
-  if (db && dict) await checkMeasures(db, dict, results);
+  if (db && dict) await checkMeasures(db, dict, results, dir);
   if (db) db.close();
 
   // The font the app opens (face index 2 of the collection).
@@ -287,6 +293,32 @@ function contentMeasures(db, dict) {
   return m;
 }
 
+// Syllables of the recordings' transcripts in `dir` that the review list
+// (reading-review.json) says are read wrongly. Returns { misread, wrong,
+// problems }: wrong lists "story word: said → right", problems the items
+// that cannot be checked (no transcript, the word not in it).
+function reviewReadings(dir) {
+  const { readingsIn } = require('./lib/speech');
+  const { items } = JSON.parse(fs.readFileSync(path.join(__dirname, 'reading-review.json'), 'utf8'));
+  const out = { misread: 0, wrong: [], problems: [] };
+  for (const [story, word, right] of items) {
+    const file = path.join(dir, `${story}.txt`);
+    if (!fs.existsSync(file)) {
+      out.problems.push(`${story}: no transcript`);
+      continue;
+    }
+    const want = right.split(' ');
+    const found = readingsIn(fs.readFileSync(file, 'utf8'), word, story);
+    if (!found.length) out.problems.push(`${story}: "${word}" is not in the transcript`);
+    for (const said of found) {
+      const bad = said.filter((syl, i) => syl !== want[i]).length;
+      if (bad) out.wrong.push(`${story} ${word}: ${said.join(' ')} → ${right}`);
+      out.misread += bad;
+    }
+  }
+  return out;
+}
+
 // How many syllables of the story recordings take the reading of their
 // word or idiom instead of the character's plain one (曾参 zēng shēn, 朝三暮四
 // zhāo); the stories are read from the repository's content/.
@@ -310,8 +342,16 @@ function readingCorrections(rows) {
   return n;
 }
 
-async function checkMeasures(db, dict, results) {
+async function checkMeasures(db, dict, results, dir) {
   const m = contentMeasures(db, dict);
+  // The review list names our own stories; another content tree has other ones.
+  if (!process.env.FABLEWICK_CONTENT_DIR) {
+    const transcripts = path.join(dir, 'transcripts');
+    const review = fs.existsSync(transcripts) ? reviewReadings(transcripts) : { misread: NaN, wrong: [], problems: ['no transcripts/ folder'] };
+    m.recording_misread_syllables = review.misread;
+    for (const w of review.wrong) console.log(`misread ${w}`);
+    await results.check('every word of the reading review is in its transcript', () => review.problems.join('; ') || null);
+  }
   const before = MEASURES.before || {};
   const share = (key) => /_(?:examples|sources)$/.test(key);
   const show = (v, key) => (Array.isArray(v) ? `${v.join(' / ')}${key.endsWith('rare_by_block') ? ' %' : ''}` : share(key) ? `${(100 * v).toFixed(1)} %` : String(v));
@@ -341,17 +381,22 @@ async function checkMeasures(db, dict, results) {
 
 // Builds database and strings twice into fresh folders and compares bytes.
 async function checkDeterminism(results) {
-  const { buildDatabase, buildStrings, STORIES_DIR } = require('./build');
+  const { buildDatabase, buildStrings, storyTranscript, STORIES_DIR } = require('./build');
   const { loadStories } = require('./lib/stories');
   const dirs = [0, 1].map(() => fs.mkdtempSync(path.join(os.tmpdir(), 'fablewick-det-')));
   try {
     const stories = loadStories(STORIES_DIR);
+    const { makeReader, idiomNames } = require('./lib/idioms');
     for (const d of dirs) {
       console.log(`determinism: building into ${d}`);
       buildDatabase(d, stories);
       buildStrings(d, path.join(d, 'fablewick.db3'));
+      // The transcripts, all in one file: a fresh reader each time.
+      const reading = makeReader();
+      const names = new Set(idiomNames());
+      fs.writeFileSync(path.join(d, 'transcripts.txt'), stories.map((s) => storyTranscript(s, reading, names)).join('\n'));
     }
-    for (const f of ['fablewick.db3', 'strings.plist']) {
+    for (const f of ['fablewick.db3', 'strings.plist', 'transcripts.txt']) {
       await results.check(`${f} is reproducible`, () => {
         const [a, b] = dirs.map((d) => fs.readFileSync(path.join(d, f)));
         if (a.equals(b)) return null;

@@ -31,11 +31,19 @@ function fixture() {
 
 test('build, rebuild nothing, follow a removed story, refuse an unknown title', () => {
   const fx = fixture();
-  const build = () => spawnSync(process.execPath, [BUILD, '--out', fx.out], { env: fx.env, encoding: 'utf8' });
+  const build = (...args) => spawnSync(process.execPath, [BUILD, '--out', fx.out, ...args], { env: fx.env, encoding: 'utf8' });
 
-  const first = build();
+  // No transcripts committed yet: nothing is recorded until they are written.
+  const unreviewed = build();
+  assert.strictEqual(unreviewed.status, 1);
+  assert.match(unreviewed.stderr, /the transcripts of 2 stories are not the ones in .*transcripts\/ \(hua_she_tian_zu, shou_zhu_dai_tu\)/);
+  assert.ok(!fs.existsSync(path.join(fx.out, 'chengyu', 'shou_zhu_dai_tu.mp3')));
+  const first = build('--update-transcripts');
   assert.strictEqual(first.status, 0, first.stderr);
   assert.match(first.stdout, /\[3\/7\] recordings: 2 of 2 to record/);
+  const committed = fs.readFileSync(path.join(fx.content, 'transcripts', 'shou_zhu_dai_tu.txt'), 'utf8');
+  assert.strictEqual(committed, '守株待兔\nshou3 zhu1 dai4 tu4\n\n从前有个农夫。\ncong2 qian2 you3 ge4 nong2 fu1.\n');
+  assert.strictEqual(fs.readFileSync(path.join(fx.out, 'transcripts', 'shou_zhu_dai_tu.txt'), 'utf8'), committed);
   assert.match(first.stdout, /missing art \(1\):\n {2}content\/art\/missing_art\.svg/);
   for (const f of ['fablewick.db3', 'strings.plist', 'ball.png', 'chengyu/shou_zhu_dai_tu.mp3', 'chengyu/hua_she_tian_zu.mp3']) {
     assert.ok(fs.existsSync(path.join(fx.out, f)), f);
@@ -49,11 +57,32 @@ test('build, rebuild nothing, follow a removed story, refuse an unknown title', 
   const second = build();
   assert.match(second.stdout, /nothing to do/);
 
+  // A changed story reads differently: refused until its transcript is
+  // written, then only that story is recorded again.
+  fx.story('shou_zhu_dai_tu', '守株待兔', '从前宋国有个农夫。');
+  const changed = build();
+  assert.strictEqual(changed.status, 1);
+  assert.match(changed.stderr, /the transcripts of 1 stories .*\(shou_zhu_dai_tu\)/);
+  const rerecorded = build('--update-transcripts');
+  assert.strictEqual(rerecorded.status, 0, rerecorded.stderr);
+  assert.match(rerecorded.stdout, /recordings: 1 of 2 to record\n/);
+
   fs.rmSync(path.join(fx.content, 'stories', 'hua_she_tian_zu.txt'));
   const third = build();
   assert.match(third.stdout, /database: building/);
   assert.match(third.stdout, /removed chengyu\/hua_she_tian_zu\.mp3/);
+  assert.match(third.stderr, /content\/transcripts\/hua_she_tian_zu\.txt belongs to no story/);
+  assert.match(build('--update-transcripts').stdout, /removed .*transcripts\/hua_she_tian_zu\.txt/);
   assert.ok(!fs.existsSync(path.join(fx.out, 'chengyu', 'hua_she_tian_zu.mp3')));
+
+  // A character without a reading shifts every syllable after it: that story
+  // alone is refused.
+  fx.story('shou_zhu_dai_tu', '守株待兔', '从前有个农夫\u4dbf。');
+  const unreadable = build('--update-transcripts');
+  assert.strictEqual(unreadable.status, 1);
+  assert.match(unreadable.stderr, /transcript of shou_zhu_dai_tu: "从前有个农夫\u4dbf。…" has 7 characters but 6 syllables/);
+  assert.match(unreadable.stdout, /recordings: 0 of 1 to record/);
+  fx.story('shou_zhu_dai_tu', '守株待兔', '从前宋国有个农夫。');
 
   fx.story('no_such', '并无此语', '正文。');
   const bad = build();
