@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_text_engine.h"
 #include "engine/engine.h"
@@ -33,6 +34,7 @@ struct BusyScene {
         p.renderer = wick::SdlRenderer::createOffscreen(480, 800);
         if (auto face = wick::SdlTextEngine::findDefaultFace(FABLEWICK_BUILT_ASSETS))
             p.textEngine = std::make_unique<wick::SdlTextEngine>(*face);
+        wick::fillNullServices(p, wick::Size(480, 800));
         engine = std::make_unique<wick::Engine>(std::move(p), wick::Size(480, 800), wick::RunMode::Headless);
         auto scene = wick::Scene::create();
         // A 64 x 64 texture stands in for the art so the benchmark needs no asset files.
@@ -53,7 +55,7 @@ struct BusyScene {
                 s->runAction(wick::RepeatForever::create(wick::RotateBy::create(2.0f, 180.f)));
         }
         for (int i = 0; i < 20; ++i) {
-            auto l = wick::Label::createWithSystemFont("共 0 个", 30);
+            auto l = wick::Label::createWithSystemFont(engine->nodeContext(), "共 0 个", 30);
             l->setPosition(static_cast<float>(60 + (i % 4) * 110), static_cast<float>(80 + (i / 4) * 150));
             l->setScale(0.5f);
             labels.push_back(l.get());

@@ -82,7 +82,7 @@ struct LaunchResult {
 LaunchResult launchToMenu(wick::Engine& e, std::chrono::microseconds pause = {}) {
     LaunchResult r;
     AppDelegate app;
-    app.initGLContextAttrs();
+    app.initSurfaceAttrs();
     const auto t0 = Clock::now();
     const auto launch0 = Clock::now();
     app.applicationDidFinishLaunching();

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_text_engine.h"
 #include "engine/engine.h"
@@ -41,6 +42,7 @@ struct Screen {
             if (auto face = wick::SdlTextEngine::findDefaultFace(""))
                 p.textEngine = std::make_unique<wick::SdlTextEngine>(*face);
         }
+        wick::fillNullServices(p, wick::Size(480, 800));
         engine = std::make_unique<wick::Engine>(std::move(p), wick::Size(480, 800), wick::RunMode::Headless);
         auto scene = wick::Scene::create();
         layer = wick::Layer::create();
@@ -67,7 +69,7 @@ struct Screen {
         button->setScale9Enabled(true);
         auto item = wick::Layout::create(button->getContentSize());
         item->addChildAtCentre(button);
-        auto name = wick::Label::createWithSystemFont("一心一意 " + std::to_string(index), 40);
+        auto name = wick::Label::createWithSystemFont(engine->nodeContext(), "一心一意 " + std::to_string(index), 40);
         name->setAnchorPoint({0.f, 0.5f});
         name->setScale(0.5f);
         name->setPosition(item->getContentSize().width * 0.03f, item->getContentSize().height * 0.5f);

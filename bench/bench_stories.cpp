@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/posix/asset_paths.h"
 #include "engine/backends/sdl/mixer_device.h"
 #include "engine/backends/sdl/sdl_image_decoder.h"
@@ -129,6 +130,7 @@ struct StoriesEngine {
             mixer = audio.get();
             p.audio = std::move(audio);
         }
+        wick::fillNullServices(p, wick::Size(480, 800));
         engine = std::make_unique<wick::Engine>(std::move(p), wick::Size(480, 800), wick::RunMode::Headless);
         (void)engine->configuration().loadFromFile(engine->files(), "strings.plist");
         engine->director().runWithScene(wick::Scene::create());

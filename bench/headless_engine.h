@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backends/headless/headless_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/engine.h"
 
 inline std::unique_ptr<wick::Engine> makeHeadlessEngine(const std::string& assets, const std::string& writable,
@@ -14,5 +15,6 @@ inline std::unique_ptr<wick::Engine> makeHeadlessEngine(const std::string& asset
     auto files = std::make_unique<wick::FileUtils>(std::vector<std::string>{assets}, writable);
     wick::HeadlessPlatform hp = wick::createHeadlessPlatform(assets, *files, wick::Size(480, 800));
     hp.platform.files = std::move(files);
+    wick::fillNullServices(hp.platform, wick::Size(480, 800));
     return std::make_unique<wick::Engine>(std::move(hp.platform), wick::Size(480, 800), mode);
 }

@@ -9,8 +9,8 @@
 #include "engine/services/configuration.h"
 #include "shell/loading_sence.h"
 
-void AppDelegate::initGLContextAttrs() {
-    wick::GLContextAttrs attrs;
+void AppDelegate::initSurfaceAttrs() {
+    wick::SurfaceAttrs attrs;
     attrs.redBits = 8;
     attrs.greenBits = 8;
     attrs.blueBits = 8;
@@ -18,7 +18,7 @@ void AppDelegate::initGLContextAttrs() {
     attrs.depthBits = 24;
     attrs.stencilBits = 8;
     attrs.multisamplingCount = 0;
-    setGLContextAttrs(attrs);
+    setSurfaceAttrs(attrs);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -29,8 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         if (!engine.configuration().hasKey(key))
             wick::logWarn("Texts", "strings.plist has no \"" + std::string(key) + "\": its label stays empty");
     auto& director = engine.director();
-    if (!director.getOpenGLView())
-        director.setOpenGLView(std::make_unique<wick::View>(kViewName, director.getWinSize()));
+    if (!director.getView())
+        director.setView(std::make_unique<wick::View>(kViewName, director.getWinSize()));
     director.setDisplayStats(false);
     director.setAnimationInterval(kFrameInterval);
     registerScreens();

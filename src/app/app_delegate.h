@@ -11,7 +11,7 @@ public:
     static constexpr double kFrameInterval = 0.025;
     static constexpr const char* kViewName = "brimvale-pro";
 
-    void initGLContextAttrs() override;
+    void initSurfaceAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -22,7 +22,7 @@ std::shared_ptr<wick::Animation> frameAnimation(const char* prefix, int frames, 
     std::vector<std::string> files;
     for (int i = 1; i <= frames; ++i)
         files.push_back(Texts::frameName(prefix, i));
-    return wick::Animation::createWithFiles(files, delay);
+    return wick::Animation::createWithFiles(wick::Engine::current().textureCache(), files, delay);
 }
 
 // The one-shot family's end: frames 1..frames once, keeping the last, then the sprite goes.
@@ -39,7 +39,8 @@ wick::Sprite* placeFirstFrame(wick::Node& layer, const char* prefix, wick::Vec2 
     auto& cache = wick::Engine::current().textureCache();
     const std::string name = Texts::frameName(prefix, 1);
     auto texture = first == FirstFrame::LoadIfMissing ? cache.addImage(name) : cache.getTextureForKey(name);
-    auto sprite = texture ? wick::Sprite::createWithTexture(texture) : wick::Sprite::create(name);
+    auto sprite = texture ? wick::Sprite::createWithTexture(texture)
+                          : wick::Sprite::create(wick::Engine::current().nodeContext(), name);
     if (!sprite)
         return nullptr;
     sprite->setPosition(at);

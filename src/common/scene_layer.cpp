@@ -19,18 +19,19 @@ std::shared_ptr<wick::Scene> SceneLayer::wrapInScene(std::shared_ptr<wick::Node>
     return scene;
 }
 
-bool SceneLayer::hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly) {
-    if (!node || (visibleOnly && !node->isVisible()))
+bool SceneLayer::hits(const wick::Node* node, wick::Vec2 point, HitTest test) {
+    if (!node || (test == HitTest::VisibleOnly && !node->isVisible()))
         return false;
     return node->getBoundingBox().containsPoint(point);
 }
 
 bool SceneLayer::initScene(RandomSeed seed) {
+    auto& engine = wick::Engine::current();
+    bindContext(engine.nodeContext()); // before the layer takes the window's size from it
     if (!wick::Layer::init())
         return false;
     if (seed == RandomSeed::FromClock)
         std::srand(static_cast<unsigned>(std::time(nullptr)));
-    auto& engine = wick::Engine::current();
     const wick::Size size = engine.director().getWinSize();
     m_w = size.width;
     m_h = size.height;
@@ -39,7 +40,6 @@ bool SceneLayer::initScene(RandomSeed seed) {
 }
 
 void SceneLayer::registerInput() {
-    auto& dispatcher = wick::Engine::current().eventDispatcher();
     auto touch = wick::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(false);
     touch->onTouchBegan = [this](wick::Touch* t) {
@@ -53,11 +53,11 @@ void SceneLayer::registerInput() {
             onTouchEnded(t);
     };
     touch->onTouchCancelled = [this](wick::Touch* t) { onTouchCancelled(t); };
-    dispatcher.addListenerWithSceneGraphPriority(touch, this);
+    addInputListener(touch);
 
     auto keys = wick::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](wick::KeyCode code) { onKeyReleased(code); };
-    dispatcher.addListenerWithSceneGraphPriority(keys, this);
+    addInputListener(keys);
 }
 
 bool SceneLayer::onTouchBegan(wick::Touch*) { return true; }
@@ -84,7 +84,7 @@ void SceneLayer::addScreenKey(wick::Node* key, std::function<std::shared_ptr<wic
 
 bool SceneLayer::screenKeyTaken(TouchRule rule, wick::Vec2 point) {
     for (const ScreenKey& key : m_screenKeys) {
-        if (key.rule != rule || !hits(key.node, point, true))
+        if (key.rule != rule || !hits(key.node, point, HitTest::VisibleOnly))
             continue;
         Sounds::playClick();
         if (auto next = key.next ? key.next() : nullptr)
@@ -94,7 +94,7 @@ bool SceneLayer::screenKeyTaken(TouchRule rule, wick::Vec2 point) {
     return false;
 }
 
-bool SceneLayer::isBackImageHit(wick::Vec2 point) const { return hits(m_backImage, point, false); }
+bool SceneLayer::isBackImageHit(wick::Vec2 point) const { return hits(m_backImage, point, HitTest::EvenHidden); }
 
 bool SceneLayer::backTaken(TouchRule rule, wick::Vec2 point) {
     if (m_backTouch != rule || !isBackImageHit(point))
@@ -110,7 +110,7 @@ void SceneLayer::onKeyReleased(wick::KeyCode code) {
 
 wick::Sprite* SceneLayer::addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z,
                                         wick::Vec2 anchor) {
-    auto sprite = wick::Sprite::create(file);
+    auto sprite = wick::Sprite::create(nodeContext(), file);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(x * m_w, y * m_h);
     sprite->setScale(m_w / wick::kDesignWidth * sx, m_h / wick::kDesignHeight * sy);
@@ -121,7 +121,7 @@ wick::Sprite* SceneLayer::addGridSprite(const std::string& file, float x, float 
 
 wick::Label* SceneLayer::addGridLabel(const std::string& text, float fontSize, float x, float y,
                                       const LabelLook& look) {
-    auto label = wick::Label::createWithSystemFont(text, fontSize, look.box);
+    auto label = wick::Label::createWithSystemFont(nodeContext(), text, fontSize, look.box);
     label->setTextColor(look.color);
     label->setAnchorPoint(look.anchor);
     label->setPosition(x * m_w, y * m_h);

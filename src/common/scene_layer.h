@@ -14,6 +14,7 @@
 namespace wick {
 class Configuration;
 class Label;
+class NodeContext;
 class Sprite;
 class Touch;
 } // namespace wick
@@ -34,9 +35,12 @@ public:
     // empty scene.
     static std::shared_ptr<wick::Scene> wrapInScene(std::shared_ptr<wick::Node> layer);
 
-    // True when `node` exists, is visible (when `visibleOnly`) and its box in the layer contains
-    // `point` (framework coordinates); the scenes' elements are direct children of the layer.
-    static bool hits(const wick::Node* node, wick::Vec2 point, bool visibleOnly);
+    // Whether a hidden element can still be hit (the scenes' back images are hit while hidden).
+    enum class HitTest { EvenHidden, VisibleOnly };
+    // True when `node` exists, is visible (for HitTest::VisibleOnly) and its box in the layer
+    // contains `point` (framework coordinates); the scenes' elements are direct children of the
+    // layer.
+    static bool hits(const wick::Node* node, wick::Vec2 point, HitTest test);
 
     // When a touch takes the back image or a screen key.
     enum class TouchRule {
@@ -49,6 +53,9 @@ public:
     wick::Sprite* backImage() const { return m_backImage; }
 
 protected:
+    // The context the layer was given at set-up; nodes the screen makes take it.
+    [[nodiscard]] wick::NodeContext& nodeContext() const { return *getContext(); }
+
     // Whether set-up seeds the process-wide pseudo-random generator.
     enum class RandomSeed { FromClock, Untouched };
     // The framework layer's own set-up, then the pseudo-random generator seeded with the current

@@ -15,7 +15,7 @@ void SearchLayer::editBoxTextChanged(wick::EditBox*, const std::string&) {}
 void SearchLayer::editBoxReturn(wick::EditBox*) {}
 
 wick::EditBox* SearchLayer::addSearchBox(const SearchBox& spec) {
-    auto box = wick::EditBox::create(wick::Size(350, 60), spec.image);
+    auto box = wick::EditBox::create(nodeContext(), wick::Size(350, 60), spec.image);
     box->setPosition(spec.x * m_w, spec.y * m_h);
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     box->setScale(0.7f * sx, 0.7f * sy);
@@ -35,7 +35,7 @@ wick::EditBox* SearchLayer::addSearchBox(const SearchBox& spec) {
 wick::Button* SearchLayer::addSearchButton(const char* normal, const char* pressed, float x, float y,
                                            float widthFactorX, float widthFactorY) {
     const float sx = m_w / wick::kDesignWidth;
-    auto button = wick::Button::create(normal, pressed);
+    auto button = wick::Button::create(nodeContext(), normal, pressed);
     button->setPosition(x * m_w, y * m_h);
     button->setScale(sx * widthFactorX, sx * widthFactorY);
     button->addTouchEventListener([this](wick::Widget* w, wick::Widget::TouchEventType t) { onButtonClicked(w, t); });

@@ -87,8 +87,8 @@ wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float
     auto container = wick::Node::create();
     container->setAnchorPoint({0.f, 0.f});
     container->setContentSize(wick::Size(360 * sx, 1200 * sy));
-    auto label = wick::Label::createWithSystemFont(text, 37, wick::Size(720, 2400), wick::TextHAlignment::Left,
-                                                   wick::TextVAlignment::Top);
+    auto label = wick::Label::createWithSystemFont(nodeContext(), text, 37, wick::Size(720, 2400),
+                                                   wick::TextHAlignment::Left, wick::TextVAlignment::Top);
     label->setTextColor(kBlack);
     label->setScale(0.5f * sx, 0.5f * sy);
     label->setPosition(180 * sx, 600 * sy);

@@ -74,7 +74,8 @@ void Game100SearchSence::addModeButtons() {
     m_modeGroup = group.get();
     addChild(group, 0);
     for (const auto& mode : kModes) {
-        auto button = wick::RadioButton::create("game100_search_radion_off.png", "game100_search_radion_on.png");
+        auto button =
+            wick::RadioButton::create(nodeContext(), "game100_search_radion_off.png", "game100_search_radion_on.png");
         button->setAnchorPoint({1.f, 0.5f});
         button->setPosition(mode.buttonX * m_w, kRadioRowHeight / 100.f * m_h);
         button->setScale(sx * kRadioScale);
@@ -112,14 +113,14 @@ std::shared_ptr<wick::Widget> Game100SearchSence::makeItem(size_t index) {
     const IdiomRow* row = rowAt(static_cast<int>(index) + 1);
     auto item = wick::Layout::create();
     item->setContentSize(m_itemSize);
-    auto bg = wick::Button::create(kItemBg, kItemBgLight);
+    auto bg = wick::Button::create(nodeContext(), kItemBg, kItemBgLight);
     bg->setScale9Enabled(true);
     bg->setContentSize(m_itemSize);
     // The button only shows the press; the list's selection opens the idiom, and a drag takes the
     // press away.
     bg->setPosition(m_itemSize.width / 2.f, m_itemSize.height / 2.f);
     item->addChild(bg);
-    auto name = wick::Label::createWithSystemFont(row ? row->name : std::string(), 40);
+    auto name = wick::Label::createWithSystemFont(nodeContext(), row ? row->name : std::string(), 40);
     name->setTextColor(wick::Color4B(0, 0, 0, 255));
     name->setAnchorPoint({0.f, 0.5f});
     name->setPosition(0.03f * m_itemSize.width, 0.5f * m_itemSize.height);

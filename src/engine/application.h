@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/gl_context_attrs.h"
+#include "engine/surface_attrs.h"
 
 namespace wick {
 
@@ -8,19 +8,20 @@ namespace wick {
 class Application {
 public:
     virtual ~Application() = default;
-    virtual void initGLContextAttrs() {}
+    // Before the drawing surface exists: the app asks for its format with setSurfaceAttrs().
+    virtual void initSurfaceAttrs() {}
     // Returns false when the app cannot start.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    [[nodiscard]] const GLContextAttrs& glContextAttrs() const { return m_glContextAttrs; }
+    [[nodiscard]] const SurfaceAttrs& surfaceAttrs() const { return m_surfaceAttrs; }
 
 protected:
-    void setGLContextAttrs(const GLContextAttrs& a) { m_glContextAttrs = a; }
+    void setSurfaceAttrs(const SurfaceAttrs& a) { m_surfaceAttrs = a; }
 
 private:
-    GLContextAttrs m_glContextAttrs;
+    SurfaceAttrs m_surfaceAttrs;
 };
 
 } // namespace wick

@@ -3,15 +3,6 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "engine/backends/null/absent_android_bridge.h"
-#include "engine/backends/null/null_image_decoder.h"
-#include "engine/backends/null/null_renderer.h"
-#include "engine/backends/null/null_text_engine.h"
-#include "engine/backends/null/null_text_input.h"
-#include "engine/backends/null/offline_http_client.h"
-#include "engine/backends/null/recording_url_opener.h"
-#include "engine/backends/null/silent_audio_engine.h"
-#include "engine/backends/null/silent_simple_audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/input/text_input.h"
 #include "engine/render/image_decoder.h"
@@ -30,11 +21,36 @@ namespace wick {
 
 Engine* Engine::s_current = nullptr;
 
+namespace {
+// The first service `p` lacks, or null when it has them all.
+const char* missingService(const Engine::Platform& p) {
+    if (!p.files)
+        return "file utilities";
+    const std::pair<bool, const char*> services[] = {
+        {!p.renderer, "a renderer"},
+        {!p.textEngine, "a text engine"},
+        {!p.imageDecoder, "an image decoder"},
+        {!p.simpleAudio, "music and effects"},
+        {!p.audio, "an audio engine"},
+        {!p.http, "an HTTP client"},
+        {!p.urlOpener, "a URL opener"},
+        {!p.androidBridge, "an Android bridge"},
+        {!p.textInput, "a text input service"},
+    };
+    for (const auto& [missing, name] : services)
+        if (missing)
+            return name;
+    return nullptr;
+}
+} // namespace
+
 Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode), m_platform(std::move(platform)) {
     // Programming mistakes that would corrupt every scene: stop at once, in every build type.
-    if (s_current || !m_platform.files) {
-        logError("Engine",
-                 s_current ? "only one engine may exist at a time" : "the platform must provide file utilities");
+    const char* missing = missingService(m_platform);
+    if (s_current || missing) {
+        logError("Engine", s_current ? "only one engine may exist at a time"
+                                     : std::string("the platform must provide ") + missing +
+                                           " (fillNullServices gives the do-nothing ones)");
         std::abort();
     }
     s_current = this;
@@ -42,24 +58,6 @@ Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode),
     if (!p.mainQueue)
         p.mainQueue = std::make_shared<MainThreadQueue>();
     m_queue = p.mainQueue;
-    if (!p.renderer)
-        p.renderer = std::make_unique<NullRenderer>(windowSize);
-    if (!p.textEngine)
-        p.textEngine = std::make_unique<NullTextEngine>();
-    if (!p.imageDecoder)
-        p.imageDecoder = std::make_unique<NullImageDecoder>();
-    if (!p.simpleAudio)
-        p.simpleAudio = std::make_unique<SilentSimpleAudioEngine>();
-    if (!p.audio)
-        p.audio = std::make_unique<SilentAudioEngine>();
-    if (!p.http)
-        p.http = std::make_unique<OfflineHttpClient>(*m_queue);
-    if (!p.urlOpener)
-        p.urlOpener = std::make_unique<RecordingUrlOpener>();
-    if (!p.androidBridge)
-        p.androidBridge = std::make_unique<AbsentAndroidBridge>();
-    if (!p.textInput)
-        p.textInput = std::make_unique<NullTextInputService>();
     if (!p.userDefault)
         p.userDefault = UserDefault::open(p.files->writablePath() + "UserDefault.sqlite");
     m_configuration = std::make_unique<Configuration>();
@@ -67,6 +65,8 @@ Engine::Engine(Platform platform, Size windowSize, RunMode mode) : m_mode(mode),
     m_textures = std::make_unique<TextureCache>(*p.files, *p.imageDecoder, *p.renderer);
     m_textRasters = std::make_unique<TextRasterCache>();
     m_director = std::make_unique<Director>(windowSize, *p.textInput);
+    m_nodeContext = std::make_shared<NodeContext>(*m_director, *m_textures, *p.textEngine, *m_textRasters);
+    m_director->setNodeContext(m_nodeContext);
 }
 
 Engine::~Engine() {
@@ -75,6 +75,8 @@ Engine::~Engine() {
     m_director->purge();
     m_queue->drain();
     m_director->actionManager().removeAll();
+    // Nodes still held elsewhere keep the context, detached: they no longer reach the services.
+    m_nodeContext->detach();
     m_textRasters.reset();
     m_textures.reset();
     m_director.reset();
@@ -96,7 +98,8 @@ void Engine::frame(float dt) {
     // until it runs again, so no scene work happens behind the user's back.
     if (!m_director->isAnimating())
         return;
-    m_textures->deliverCompleted(m_mode == RunMode::Headless);
+    m_textures->deliverCompleted(m_mode == RunMode::Headless ? TextureCache::Delivery::AllQueued
+                                                             : TextureCache::Delivery::FinishedOnly);
     m_queue->drain();
     m_director->step(dt);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/action_manager.h"
 #include "engine/scene/director.h"
 #include "engine/scene/event_dispatcher.h"
+#include "engine/scene/node_context.h"
 #include "engine/scene/scheduler.h"
 // The service interfaces are complete here so that hosts can build and drop a Platform.
 #include "engine/input/text_input.h"
@@ -34,10 +35,15 @@ enum class RunMode {
 
 // The services of one running program, and the frame step. The host (the window loop, the
 // headless runner or a test) builds one Engine with the platform services chosen for its run
-// mode; scenes reach everything through Engine::current(). Exactly one Engine exists at a time.
-// Main thread only, except where a service says otherwise.
+// mode. The app's scenes reach the services through Engine::current(); the engine's own nodes and
+// widgets reach what they need through the NodeContext the engine hands to the director (and
+// the director to every scene it runs), never through current(). Exactly one Engine exists at a
+// time. Main thread only, except where a service says otherwise.
 class Engine {
 public:
+    // Every service must be set but the key-value store and the queue (the Engine aborts with a
+    // message otherwise); the defaults named below are what fillNullServices
+    // (backends/null/null_platform.h) gives, which the platform factories call last.
     struct Platform {
         std::unique_ptr<Renderer> renderer;             // default: draws nothing
         std::unique_ptr<TextEngine> textEngine;         // default: no text
@@ -71,6 +77,9 @@ public:
     MainThreadQueue& mainQueue() { return *m_queue; }
     TextureCache& textureCache() { return *m_textures; }
     TextRasterCache& textRasters() { return *m_textRasters; }
+    // What nodes reach: give it to the factories that need pixels before their node is in a tree
+    // (Sprite::create, Label::createWithSystemFont, ...). Valid while the engine lives.
+    NodeContext& nodeContext() { return *m_nodeContext; }
     // The text dictionary ("strings.plist").
     Configuration& configuration() { return *m_configuration; }
     // Program settings (server and policy-page bases): the settings file, then the environment,
@@ -106,6 +115,7 @@ private:
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<TextRasterCache> m_textRasters;
     std::unique_ptr<Director> m_director;
+    std::shared_ptr<NodeContext> m_nodeContext;
 };
 
 } // namespace wick

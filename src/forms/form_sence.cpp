@@ -44,14 +44,14 @@ void FormSence::initDialog() {
     dialog->setScale(m_w / wick::kDesignWidth, m_h / wick::kDesignHeight);
     dialog->setVisible(false);
 
-    auto shade = wick::Sprite::create("resultbg.png");
+    auto shade = wick::Sprite::create(nodeContext(), "resultbg.png");
     shade->setPosition(240.f, 400.f);
     dialog->addChild(std::move(shade));
-    auto message = wick::Sprite::create(m_setup.dialogImage);
+    auto message = wick::Sprite::create(nodeContext(), m_setup.dialogImage);
     message->setPosition(240.f, 400.f);
     message->setScale(0.9f);
     dialog->addChild(std::move(message));
-    auto back = wick::Button::create("comment_btn_back.png");
+    auto back = wick::Button::create(nodeContext(), "comment_btn_back.png");
     back->setTag(kDialogBackTag);
     back->setPosition(240.f, 320.f);
     back->setScale(0.9f);
@@ -64,7 +64,7 @@ void FormSence::initDialog() {
 }
 
 wick::Button* FormSence::addFormButton(const std::string& file, float x, float y, float scale, int tag) {
-    auto button = wick::Button::create(file);
+    auto button = wick::Button::create(nodeContext(), file);
     button->setTag(tag);
     button->setPosition(x * m_w, y * m_h);
     button->setScale(m_w / wick::kDesignWidth * scale, m_h / wick::kDesignHeight * scale);

@@ -17,7 +17,7 @@ void TextFormSence::editBoxTextChanged(wick::EditBox*, const std::string& text) 
 void TextFormSence::editBoxReturn(wick::EditBox*) {}
 
 wick::EditBox* TextFormSence::addTextBox(float x, float y, float scale) {
-    auto box = wick::EditBox::create(wick::Size(528.f, 228.f), "comment_editbox_bg.png");
+    auto box = wick::EditBox::create(nodeContext(), wick::Size(528.f, 228.f), "comment_editbox_bg.png");
     box->setPosition(x * m_w, y * m_h);
     box->setScale(m_w / wick::kDesignWidth * scale, m_h / wick::kDesignHeight * scale);
     box->setFontSize(kFontSize);

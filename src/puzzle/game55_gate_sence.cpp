@@ -91,7 +91,7 @@ void Game55GateSence::addSpriteIcon(const char* image, int k, int level, float s
     m_gateIconList.push_back(icon);
     if (!puzzle_levels::isOpen(level, m_finishGateId))
         return;
-    auto number = wick::Label::createWithSystemFont(Numbers::changeIntToString(level), 54);
+    auto number = wick::Label::createWithSystemFont(nodeContext(), Numbers::changeIntToString(level), 54);
     number->setTextColor(wick::Color4B(0, 0, 0, 255));
     number->setPosition(icon->getPosition());
     number->setScale(0.5f * m_w / wick::kDesignWidth, 0.5f * m_h / wick::kDesignHeight);
@@ -139,16 +139,16 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
         keyback();
         return;
     }
-    if (hits(m_prevButton, p, false)) {
+    if (hits(m_prevButton, p, HitTest::EvenHidden)) {
         changePage(m_prevButton->getTag(), wick::TransitionKind::SlideInL);
         return;
     }
-    if (hits(m_nextButton, p, false)) {
+    if (hits(m_nextButton, p, HitTest::EvenHidden)) {
         changePage(m_nextButton->getTag(), wick::TransitionKind::SlideInR);
         return;
     }
     for (wick::Sprite* icon : m_gateIconList) {
-        if (!hits(icon, p, false))
+        if (!hits(icon, p, HitTest::EvenHidden))
             continue;
         const int level = icon->getTag();
         if (!puzzle_levels::isOpen(level, m_finishGateId)) {

@@ -112,7 +112,7 @@ void GameSence55::addSelectFontBg(int count) {
 void GameSence55::addSelectFonts() {
     const wick::Vec2 shift(-m_w / wick::kDesignWidth, -m_h / wick::kDesignHeight);
     for (const auto& [p, tile] : m_selectFontBgMap) {
-        auto label = wick::Label::createWithSystemFont(m_round->answerText(p), 64);
+        auto label = wick::Label::createWithSystemFont(nodeContext(), m_round->answerText(p), 64);
         label->setTextColor(wick::Color4B(255, 255, 255, 255));
         label->setScale(kLabelScale * m_w / wick::kDesignWidth, kLabelScale * m_h / wick::kDesignHeight);
         label->setTag(p);
@@ -157,12 +157,12 @@ void GameSence55::update(float) { m_round->tick(); }
 bool GameSence55::onTouchBegan(wick::Touch* touch) {
     const wick::Vec2 p = touch->getLocation();
     PuzzleRound::Hits h;
-    h.back = hits(m_backButton, p, false);
-    h.help = hits(m_helpButton, p, false);
-    h.helpDialog = hits(m_helpBg, p, false);
-    h.panel = hits(m_chengYuInfoBg, p, true);
+    h.back = hits(m_backButton, p, HitTest::EvenHidden);
+    h.help = hits(m_helpButton, p, HitTest::EvenHidden);
+    h.helpDialog = hits(m_helpBg, p, HitTest::EvenHidden);
+    h.panel = hits(m_chengYuInfoBg, p, HitTest::VisibleOnly);
     for (const auto& [position, tile] : m_selectFontBgMap) {
-        if (hits(tile, p, true)) {
+        if (hits(tile, p, HitTest::VisibleOnly)) {
             h.tile = position;
             break;
         }
@@ -203,7 +203,7 @@ void GameSence55::addRoundMsg(bool right) {
 void GameSence55::addRoundMsgCallBack(wick::Node* message) {
     const auto answer = message->getTag() == 1 ? Answer::Right : Answer::Wrong;
     m_roundMsgEnd = message->getPosition();
-    removeChild(message, true);
+    removeChild(message);
     m_round->finishRound(answer);
 }
 
@@ -212,7 +212,8 @@ void GameSence55::runAnimOnce(const char* prefix, int frames, float x, float y, 
 }
 
 void GameSence55::playPointAnimam(float fromX, float fromY, float toX, float toY, bool add, int amount) {
-    auto image = wick::Sprite::create(Texts::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
+    auto image =
+        wick::Sprite::create(nodeContext(), Texts::frameName(add ? "game55_point_add" : "game55_point_rm", amount));
     image->setPosition(fromX, fromY);
     image->setAnchorPoint(wick::Vec2(0.5f, 0.f));
     LayoutGrid::applyGridScale(*image, 0.25f);
@@ -334,8 +335,8 @@ void GameSence55::hintShown(const std::array<std::string, PuzzleRound::kSlots>& 
 }
 
 void GameSence55::hintClosed() {
-    removeChild(m_helpLabel, true);
-    removeChild(m_helpBg, true);
+    removeChild(m_helpLabel);
+    removeChild(m_helpBg);
     m_helpLabel = nullptr;
     m_helpBg = nullptr;
 }

@@ -48,7 +48,7 @@ AppHost::~AppHost() {
     m_loop.reset();
     m_app.reset();
     m_engine.reset();
-    m_extras.reset();
+    m_hostServices.reset();
 }
 
 bool AppHost::start() {
@@ -73,12 +73,12 @@ bool AppHost::start() {
         m_options.mode == RunModeChoice::Headless || (m_options.mode == RunModeChoice::Auto && !displayAvailable());
     if (m_givenWindow) {
         m_headless = false;
-        m_extras = std::make_unique<BuiltPlatform>(
+        m_hostServices = std::make_unique<BuiltPlatform>(
             buildHeadlessPlatform(m_options.assetsDir, std::move(files), size, serverBase));
-        m_extras->window = std::move(m_givenWindow);
+        m_hostServices->window = std::move(m_givenWindow);
     } else if (!m_headless) {
-        m_extras = buildWindowPlatform(m_options.assetsDir, files, size, serverBase);
-        if (!m_extras) {
+        m_hostServices = buildWindowPlatform(m_options.assetsDir, files, size, serverBase);
+        if (!m_hostServices) {
             if (m_options.mode == RunModeChoice::Window) {
                 wick::logError("Host", "cannot open a window");
                 return false;
@@ -88,10 +88,10 @@ bool AppHost::start() {
         }
     }
     if (m_headless)
-        m_extras = std::make_unique<BuiltPlatform>(
+        m_hostServices = std::make_unique<BuiltPlatform>(
             buildHeadlessPlatform(m_options.assetsDir, std::move(files), size, serverBase));
 
-    auto& platform = m_extras->platform;
+    auto& platform = m_hostServices->platform;
     if (m_customize)
         m_customize(platform);
     m_engine = std::make_unique<wick::Engine>(std::move(platform), size,
@@ -101,11 +101,11 @@ bool AppHost::start() {
     m_app = m_factory();
     if (!m_app)
         return false;
-    m_app->initGLContextAttrs();
+    m_app->initSurfaceAttrs();
     if (!m_headless) {
         if (!m_clock)
             m_clock = std::make_shared<wick::SteadyClock>();
-        m_loop = std::make_unique<FrameLoop>(*m_extras->window, *m_clock, static_cast<FrameClient&>(*this));
+        m_loop = std::make_unique<FrameLoop>(*m_hostServices->window, *m_clock, static_cast<FrameClient&>(*this));
     }
     return m_app->applicationDidFinishLaunching();
 }
@@ -130,8 +130,8 @@ wick::Configuration AppHost::loadSettings(const wick::FileUtils& files) const {
 }
 
 void AppHost::stepFrame(double dt) {
-    if (m_extras && m_extras->advanceAudio && m_engine->director().isAnimating())
-        m_extras->advanceAudio(dt);
+    if (m_hostServices && m_hostServices->advanceAudio && m_engine->director().isAnimating())
+        m_hostServices->advanceAudio(dt);
     m_engine->frame(static_cast<float>(dt));
 }
 
@@ -148,25 +148,20 @@ double AppHost::frameInterval() const { return m_engine->director().getAnimation
 
 void AppHost::handleEvent(const wick::PlatformEvent& e) {
     auto& d = m_engine->director();
-    auto& dispatcher = m_engine->eventDispatcher();
     using K = wick::PlatformEvent::Kind;
     switch (e.kind) {
-    case K::Touch: d.handleTouch(e.touch); break;
-    case K::Wheel: d.handleWheel(e.touch.location, e.wheel); break;
-    case K::KeyPressed: d.handleKeyPressed(e.key); break;
-    case K::KeyReleased: d.handleKeyReleased(e.key); break;
-    case K::KeyRepeated: dispatcher.dispatchKeyRepeated(e.key); break;
-    case K::Text: dispatcher.dispatchText(e.text); break;
-    case K::Composition: dispatcher.dispatchComposition(e.text); break;
-    case K::Paste:
-        // Pasted text goes through the same path as typed text, so the field's limits apply.
-        if (m_engine->textInput().hasClipboardText())
-            dispatcher.dispatchText(m_engine->textInput().clipboardText());
-        break;
     case K::Background: background(); break;
     case K::Foreground: foreground(); break;
     case K::Exposed: d.requestRedraw(); break;
     case K::Quit: m_quitRequested = true; break;
+    case K::Touch:
+    case K::Wheel:
+    case K::KeyPressed:
+    case K::KeyReleased:
+    case K::KeyRepeated:
+    case K::Text:
+    case K::Composition:
+    case K::Paste: d.handleInput(e); break;
     }
 }
 
@@ -225,7 +220,7 @@ void AppHost::key(wick::KeyCode code) {
     m_engine->director().handleKeyReleased(code);
 }
 
-void AppHost::type(const std::string& text) { m_engine->eventDispatcher().dispatchText(text); }
+void AppHost::type(const std::string& text) { m_engine->director().handleText(text); }
 
 void AppHost::erase(int count) {
     // Characters of the focused field only: without one, Backspace would be the back key.
@@ -255,13 +250,13 @@ wick::Image AppHost::screenshot() {
 
 bool AppHost::saveScreenshot(const std::string& path) {
     const wick::Image img = screenshot();
-    if (!m_extras || !m_extras->savePng) {
+    if (!m_hostServices || !m_hostServices->savePng) {
         wick::logOnce(wick::LogLevel::Warn, "Host", "screenshots need a renderer that can read pixels");
         return false;
     }
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    return m_extras->savePng(img, path);
+    return m_hostServices->savePng(img, path);
 }
 
 bool AppHost::hasEnded() const { return m_engine && m_engine->director().isEndRequested(); }

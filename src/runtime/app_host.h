@@ -104,7 +104,9 @@ private:
     Options m_options;
     AppFactory m_factory;
     bool m_headless = true;
-    std::unique_ptr<BuiltPlatform> m_extras;
+    // What the platform factory built for the host alone once the Engine took the services: the
+    // window, the simulated-audio clock hook and the PNG writer.
+    std::unique_ptr<BuiltPlatform> m_hostServices;
     std::unique_ptr<wick::Engine> m_engine;
     std::unique_ptr<wick::Application> m_app;
     bool m_quitRequested = false;

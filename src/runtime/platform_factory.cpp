@@ -5,6 +5,7 @@
 #include "engine/backends/curl/curl_http_client.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/headless/simulated_audio_engine.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/posix/posix_url_opener.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -22,7 +23,8 @@ private:
     std::unique_ptr<wick::SdlWindow> m_window;
 };
 
-// libcurl when a feedback server is set; otherwise the engine's offline client, which records only.
+// libcurl when a feedback server is set; otherwise none, and fillNullServices gives the offline
+// client, which records only.
 std::unique_ptr<wick::HttpClient> httpClientFor(const std::string& serverBase, wick::Engine::Platform& platform) {
     if (serverBase.empty())
         return nullptr;
@@ -46,6 +48,7 @@ BuiltPlatform buildHeadlessPlatform(const std::string& assetsDir, std::unique_pt
     BuiltPlatform out;
     out.platform = std::move(hp.platform);
     out.platform.http = httpClientFor(serverBase, out.platform);
+    wick::fillNullServices(out.platform, size);
     if (wick::SimulatedAudioEngine* audio = hp.audio)
         out.advanceAudio = [audio](double dt) { audio->advance(dt); };
     out.savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
@@ -64,6 +67,7 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
     out->platform.http = httpClientFor(serverBase, out->platform);
     // In a window the policy pages open in the desktop's browser; headless runs only record them.
     out->platform.urlOpener = std::make_unique<wick::PosixUrlOpener>();
+    wick::fillNullServices(out->platform, size);
     out->window = std::make_unique<SdlHostWindow>(std::move(sp.window));
     out->savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;

@@ -39,7 +39,7 @@ bool GateSence::init() {
         Sounds::startSceneMusic("bgmusic_gate.mp3", 0.5f);
 
     // Through the cache: the loading scene put it there; a missing file gives an empty sprite.
-    auto background = wick::Sprite::create("gatebg.png");
+    auto background = wick::Sprite::create(nodeContext(), "gatebg.png");
     background->setPosition(LayoutGrid::gridPosition(50, 50));
     LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);
@@ -63,7 +63,7 @@ bool GateSence::init() {
     addChild(list, 0);
 
     for (int i = 1; i <= LoadingSence::objNum; ++i) {
-        auto entry = wick::Button::create(Texts::frameName("gatebg_", i));
+        auto entry = wick::Button::create(nodeContext(), Texts::frameName("gatebg_", i));
         entry->setScale9Enabled(true);
         // No window factor here: the list's own scale supplies it.
         entry->setScale(0.7f);

@@ -88,7 +88,7 @@ bool LoadingSence::init() {
     auto& cache = wick::Engine::current().textureCache();
 
     // Synchronously through the cache, so the background is there in the first frame.
-    auto background = wick::Sprite::create("menubg.png");
+    auto background = wick::Sprite::create(nodeContext(), "menubg.png");
     background->setPosition(LayoutGrid::gridPosition(50, 50));
     LayoutGrid::applyGridScale(*background, 1.f);
     addChild(background, -1);

@@ -73,7 +73,7 @@ wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, fl
 }
 
 wick::Sprite* MenuSence::addSprite(const std::string& file, float x, float y, float scaleX, float scaleY, int z) {
-    auto sprite = wick::Sprite::create(file);
+    auto sprite = wick::Sprite::create(nodeContext(), file);
     sprite->setPosition(LayoutGrid::gridPosition(x, y));
     LayoutGrid::applyGridScale(*sprite, scaleX, scaleY);
     wick::Sprite* raw = sprite.get();
@@ -250,29 +250,29 @@ bool MenuSence::onTouchBegan(wick::Touch* touch) {
 }
 
 void MenuSence::touchFirstDialog(wick::Vec2 p) {
-    if (hits(m_firstOk, p, true)) {
+    if (hits(m_firstOk, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         hideFirstStartYszcAndYhxy();
         callAndroid(true);
-    } else if (hits(m_firstCancel, p, true)) {
+    } else if (hits(m_firstCancel, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         hideFirstStartYszcAndYhxy();
         showSecondStartYszcAndYhxy();
-    } else if (hits(m_privacyLink, p, true)) {
+    } else if (hits(m_privacyLink, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         openPolicyPage(kPrivacyPolicyPath);
-    } else if (hits(m_agreementLink, p, true)) {
+    } else if (hits(m_agreementLink, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         openPolicyPage(kUserAgreementPath);
     }
 }
 
 void MenuSence::touchSecondDialog(wick::Vec2 p) {
-    if (hits(m_secondOk, p, true)) {
+    if (hits(m_secondOk, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(true);
-    } else if (hits(m_secondExit, p, true)) {
+    } else if (hits(m_secondExit, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         hideSecondStartYszcAndYhxy();
         callAndroid(false);
@@ -282,21 +282,21 @@ void MenuSence::touchSecondDialog(wick::Vec2 p) {
 }
 
 void MenuSence::touchMainScreen(wick::Vec2 p) {
-    if (hits(m_exitButton, p, false)) {
+    if (hits(m_exitButton, p, HitTest::EvenHidden)) {
         keyback();
-    } else if (hits(m_consentButton1, p, true) || hits(m_consentButton2, p, true)) {
+    } else if (hits(m_consentButton1, p, HitTest::VisibleOnly) || hits(m_consentButton2, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         showFirstStartYszcAndYhxy();
-    } else if (hits(m_feedbackButton, p, true)) {
+    } else if (hits(m_feedbackButton, p, HitTest::VisibleOnly)) {
         Sounds::playClick();
         Router::go(screens::kFeedbackForm);
-    } else if (hits(m_delAccountButton, p, true)) {
+    } else if (hits(m_delAccountButton, p, HitTest::VisibleOnly)) {
         Sounds::playClickIfSoundOpen();
         Router::go(screens::kAccountDeletionForm);
-    } else if (hits(m_updateAccountButton, p, true)) {
+    } else if (hits(m_updateAccountButton, p, HitTest::VisibleOnly)) {
         Sounds::playClickIfSoundOpen();
         Router::go(screens::kAccountUpdateForm);
-    } else if (hits(m_startButton, p, false)) {
+    } else if (hits(m_startButton, p, HitTest::EvenHidden)) {
         Sounds::playClick();
         Router::show(GateSence::createSceneAtSavedEntry());
     }

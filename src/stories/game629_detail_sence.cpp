@@ -253,7 +253,7 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
             m_navigationOpen = false;
             keyback();
         }
-    } else if (hits(m_playPause, at, false)) {
+    } else if (hits(m_playPause, at, HitTest::EvenHidden)) {
         Sounds::playClick();
         if (m_stopped) {
             playVoice();
@@ -271,15 +271,15 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
             default: break;
             }
         }
-    } else if (hits(m_next, at, false) || hits(m_prev, at, false)) {
+    } else if (hits(m_next, at, HitTest::EvenHidden) || hits(m_prev, at, HitTest::EvenHidden)) {
         if (m_navigationOpen) {
-            const Step step = hits(m_next, at, false) ? Step::Next : Step::Previous;
+            const Step step = hits(m_next, at, HitTest::EvenHidden) ? Step::Next : Step::Previous;
             m_navigationOpen = false;
             Sounds::playClick();
             stopVoice();
             changeToNeighbour(step);
         }
-    } else if (hits(m_settings, at, false)) {
+    } else if (hits(m_settings, at, HitTest::EvenHidden)) {
         Sounds::playClickIfSoundOpen();
         stopVoice();
         replaceWithFade(Game629PlaySetSence::createScene(gushiId));

@@ -47,7 +47,7 @@ bool Game629PlaySetSence::init() {
     addGridSprite("game629_playset_title.png", 0.5f, 0.70f, 0.5f, 0.5f);
 
     auto addButton = [&](const char* image, float x, int tag) {
-        auto button = wick::Button::create(image);
+        auto button = wick::Button::create(nodeContext(), image);
         button->setPosition(x * m_w, 0.10f * m_h);
         button->setScale(0.75f * sx, 0.75f * sy);
         button->setTag(tag);
@@ -64,7 +64,8 @@ bool Game629PlaySetSence::init() {
     m_group = group.get();
     addChild(group, 0);
     for (int mode = 0; mode < 3; ++mode) {
-        auto radio = wick::RadioButton::create("game629_playset_radio_off.png", "game629_playset_radio_on.png");
+        auto radio =
+            wick::RadioButton::create(nodeContext(), "game629_playset_radio_off.png", "game629_playset_radio_on.png");
         radio->setAnchorPoint({1.f, 0.5f});
         radio->setPosition(0.28f * m_w, kModes[mode].y * m_h);
         radio->setScale(sx * m_radioScale);

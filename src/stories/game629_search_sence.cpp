@@ -69,17 +69,17 @@ std::shared_ptr<wick::Widget> Game629SearchSence::makeItem(size_t index) {
     auto item = wick::Layout::create(m_itemSize);
     // The button only shows the press; the list's selection opens the story, and a drag takes
     // the press away.
-    auto bg = wick::Button::create(kItemBg, kItemBgLight);
+    auto bg = wick::Button::create(nodeContext(), kItemBg, kItemBgLight);
     bg->setScale9Enabled(true);
     bg->setScale(kItemScaleX, kItemScaleY);
     item->addChildAtCentre(bg);
 
-    auto icon = wick::Sprite::create(kItemIcon);
+    auto icon = wick::Sprite::create(nodeContext(), kItemIcon);
     icon->setPosition(0.08f * m_itemSize.width, 0.5f * m_itemSize.height);
     icon->setScale(0.45f);
     item->addChild(icon);
 
-    auto title = wick::Label::createWithSystemFont(row ? row->get("d_title") : std::string(), 50);
+    auto title = wick::Label::createWithSystemFont(nodeContext(), row ? row->get("d_title") : std::string(), 50);
     title->setTextColor(wick::Color4B(0, 0, 0, 255));
     title->setAnchorPoint({0.f, 0.5f});
     title->setPosition(0.18f * m_itemSize.width, 0.5f * m_itemSize.height);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
+
 std::shared_ptr<Game629SliderEx> Game629SliderEx::create() {
     auto slider = wick::makeNode<Game629SliderEx>();
     if (!slider)
         return nullptr;
+    slider->bindContext(wick::Engine::current().nodeContext()); // the images load through it
     slider->loadBarTexture("game629_sliderTrack.png");
     slider->loadSlidBallTextures("game629_sliderThumb.png", "game629_sliderThumb.png");
     slider->loadProgressBarTexture("game629_sliderProgress.png");

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/backends/null/null_platform.h"
 #include "engine/base/utf8.h"
 #include "engine/input/event_listener.h"
 #include "engine/render/renderer.h"
@@ -41,6 +42,7 @@ EngineFixture::EngineFixture(wick::Size win, Services services) {
         p.textEngine = std::make_unique<MonospaceTextEngine>();
     if (services.customize)
         services.customize(p);
+    wick::fillNullServices(p, win);
     m_engine = std::make_unique<wick::Engine>(std::move(p), win, wick::RunMode::Headless);
     m_scene = wick::Scene::create();
     m_engine->director().runWithScene(m_scene);

@@ -7,9 +7,11 @@
 
 namespace wick {
 
-// One input or window event as plain data, in the framework's terms. The host hands these to the
-// dispatcher and the director in the order they arrived: a character typed just before Return must
-// reach the field before Return ends editing.
+// One input or window event as plain data, in the framework's terms. The backend makes them
+// (touch locations already in framework coordinates, y up); the host hands the input kinds to
+// Director::handleInput, all through that one door, in the order they arrived: a character typed
+// just before Return must reach the field before Return ends editing. The window kinds
+// (Background, Foreground, Exposed, Quit) the host handles itself.
 struct PlatformEvent {
     enum class Kind {
         Touch,       // `touch`

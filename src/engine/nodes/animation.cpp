@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 
 namespace wick {
 
-std::shared_ptr<Animation> Animation::createWithFiles(const std::vector<std::string>& files, float delay) {
+std::shared_ptr<Animation> Animation::createWithFiles(TextureCache& textures, const std::vector<std::string>& files,
+                                                      float delay) {
     auto a = std::make_shared<Animation>();
     a->m_files = files;
     a->m_delay = delay;
-    auto& cache = Engine::current().textureCache();
     for (const auto& f : files)
-        a->m_frames.push_back(cache.addImage(f));
+        a->m_frames.push_back(textures.addImage(f));
     return a;
 }
 

@@ -9,12 +9,15 @@
 
 namespace wick {
 
+class TextureCache;
+
 // Frames of a flip-book animation and the time each is shown.
 class Animation {
 public:
-    // Loads each file through the texture cache; a file that cannot be loaded stays in the list
-    // as an empty frame (the sprite shows nothing for that moment).
-    static std::shared_ptr<Animation> createWithFiles(const std::vector<std::string>& files, float delayPerFrame);
+    // Loads each file through `textures`; a file that cannot be loaded stays in the list as an
+    // empty frame (the sprite shows nothing for that moment).
+    static std::shared_ptr<Animation> createWithFiles(TextureCache& textures, const std::vector<std::string>& files,
+                                                      float delayPerFrame);
 
     [[nodiscard]] const std::vector<std::shared_ptr<Texture>>& frames() const { return m_frames; }
     [[nodiscard]] const std::vector<std::string>& files() const { return m_files; }

@@ -3,22 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_raster_cache.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
 Label::Label() { m_anchor = {0.5f, 0.5f}; }
 
-std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, float fontSize, Size dimensions,
-                                                   TextHAlignment hAlign, TextVAlignment vAlign) {
+std::shared_ptr<Label> Label::createWithSystemFont(NodeContext& context, const std::string& text, float fontSize,
+                                                   Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto l = makeNode<Label>();
     l->m_text = text;
     l->m_font = {{}, fontSize};
     l->m_dimensions = dimensions;
     l->m_hAlign = hAlign;
     l->m_vAlign = vAlign;
+    l->bindContext(context); // measures
     return l;
 }
 
@@ -58,38 +59,53 @@ void Label::setTextColor(const Color4B& color) {
     markLookChanged();
 }
 
-void Label::rasterize() const {
-    if (!m_dirty)
+void Label::measure() {
+    m_rasterDirty = true;
+    m_plan.reset();
+    NodeContext* c = getContext();
+    if (!c || !c->isAttached())
         return;
-    m_dirty = false;
-    Engine& e = Engine::current();
-    TextRasterCache& cache = e.textRasters();
-    const std::string key = rasterKey();
+    m_key = rasterKey();
     Size size;
-    if (const TextRasterCache::Entry* hit = cache.find(key)) {
-        m_texture = hit->texture;
+    if (const TextRasterCache::Entry* hit = c->textRasters().find(m_key)) {
         size = hit->imageSize;
-        m_rasterTop = hit->top;
     } else {
-        ++m_rasterCount;
-        TextLayout::Raster raster =
-            TextLayout::renderVisible(e.textEngine(), m_font, m_text, m_dimensions, m_hAlign, m_vAlign);
-        const Image& image = raster.image;
-        m_texture = image.empty() ? nullptr : e.renderer().createTexture(image);
-        m_rasterTop = raster.top;
-        size = Size(static_cast<float>(image.width), static_cast<float>(image.height));
-        // Large texts (a page) are one of a kind; keeping them would only hold memory.
-        if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
-            cache.put(key, {m_texture, size, raster.top});
+        m_plan = TextLayout::plan(c->textEngine(), m_font, m_text, m_dimensions, m_vAlign);
+        size = m_plan->imageSize();
     }
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
         if (m_dimensions.height > 0.f)
             size.height = m_dimensions.height;
     }
-    auto* self = const_cast<Label*>(this);
-    self->m_contentSize = size;
-    self->markTransformDirty();
+    m_contentSize = size;
+    markTransformDirty();
+}
+
+void Label::rasterize(Renderer& renderer) {
+    NodeContext* c = getContext();
+    if (!m_rasterDirty || !c || !c->isAttached())
+        return;
+    m_rasterDirty = false;
+    TextRasterCache& cache = c->textRasters();
+    if (const TextRasterCache::Entry* hit = cache.find(m_key)) {
+        m_texture = hit->texture;
+        m_rasterTop = hit->top;
+        m_plan.reset();
+        return;
+    }
+    ++m_rasterCount;
+    if (!m_plan)
+        m_plan = TextLayout::plan(c->textEngine(), m_font, m_text, m_dimensions, m_vAlign);
+    TextLayout::Raster raster = TextLayout::paint(c->textEngine(), m_font, *m_plan, m_hAlign);
+    m_plan.reset();
+    const Image& image = raster.image;
+    m_texture = image.empty() ? nullptr : renderer.createTexture(image);
+    m_rasterTop = raster.top;
+    // Large texts (a page) are one of a kind; keeping them would only hold memory.
+    if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
+        cache.put(m_key,
+                  {m_texture, Size(static_cast<float>(image.width), static_cast<float>(image.height)), raster.top});
 }
 
 std::string Label::rasterKey() const {
@@ -106,13 +122,8 @@ std::string Label::rasterKey() const {
     return key;
 }
 
-const Size& Label::getContentSize() const {
-    rasterize();
-    return m_contentSize;
-}
-
 void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) {
-    rasterize();
+    rasterize(renderer);
     if (!m_texture)
         return;
     const float a = std::clamp(opacity * (m_textColor.a / 255.f), 0.f, 1.f);

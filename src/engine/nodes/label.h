@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/color.h"
@@ -12,13 +13,20 @@
 
 namespace wick {
 
-// Text in the system font (the one face the text engine has). The text is rasterised once per change of text, size or
-// box, not per frame, and labels with the same text, size and box share one raster. With fixed dimensions the label's
-// box is that size: lines wrap inside it (Chinese between any two characters), are aligned in it, and are cut at its
-// bottom edge.
+// Text in the system font (the one face the text engine has). With fixed dimensions the label's
+// box is that size: lines wrap inside it (Chinese between any two characters), are aligned in it,
+// and are cut at its bottom edge.
+//
+// The label measures its text with its context's text engine whenever the text, size, box or
+// alignment changes, so its content size is right at once, before it is drawn or in a tree; a
+// label without a context yet has size 0 and measures when its context comes. It rasterises at
+// most once per such change, when it is next drawn, into a texture of the renderer it is drawn
+// with; labels with the same text, size and box share one raster through the context's text
+// raster cache.
 class Label : public Node {
 public:
-    static std::shared_ptr<Label> createWithSystemFont(const std::string& text, float fontSize,
+    // The label keeps `context` and measures `text` at once.
+    static std::shared_ptr<Label> createWithSystemFont(NodeContext& context, const std::string& text, float fontSize,
                                                        Size dimensions = Size(),
                                                        TextHAlignment hAlign = TextHAlignment::Left,
                                                        TextVAlignment vAlign = TextVAlignment::Top);
@@ -37,7 +45,6 @@ public:
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return m_textColor; }
 
-    const Size& getContentSize() const override;
     void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
     const char* kind() const override { return "Label"; }
     std::string describeText() const override { return m_text; }
@@ -46,15 +53,19 @@ public:
     // text raster cache does not count (benchmarks, tests).
     unsigned rasterCount() const { return m_rasterCount; }
 
+protected:
+    void onContextBound() override { measure(); }
+
 private:
     // The text's size decides the box, and the box (through the anchor) the placement: both are
-    // worked out again before the next frame is drawn.
+    // worked out again now, and the pixels before the next frame is drawn.
     void markDirty() {
-        m_dirty = true;
-        markTransformDirty();
+        measure();
         markLookChanged();
     }
-    void rasterize() const;
+    // Sets the content size from the raster cache or a fresh layout plan (kept for rasterize).
+    void measure();
+    void rasterize(Renderer& renderer);
     // What makes two labels' pixels the same: size, box, alignment and text.
     std::string rasterKey() const;
     static constexpr size_t kMostCachedPixels = 256 * 1024;
@@ -65,10 +76,12 @@ private:
     TextHAlignment m_hAlign = TextHAlignment::Left;
     TextVAlignment m_vAlign = TextVAlignment::Top;
     Color4B m_textColor{255, 255, 255, 255};
-    mutable bool m_dirty = true;
-    mutable std::shared_ptr<Texture> m_texture;
-    mutable int m_rasterTop = 0; // box rows above the texture: a box is rasterised only where text is
-    mutable unsigned m_rasterCount = 0;
+    bool m_rasterDirty = true;
+    std::string m_key;                      // rasterKey() at the last measure
+    std::optional<TextLayout::Plan> m_plan; // from the last measure that missed the cache
+    std::shared_ptr<Texture> m_texture;
+    int m_rasterTop = 0; // box rows above the texture: a box is rasterised only where text is
+    unsigned m_rasterCount = 0;
 };
 
 } // namespace wick

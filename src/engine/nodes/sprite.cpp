@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
@@ -15,8 +15,9 @@ bool Sprite::init() { return true; }
 
 std::shared_ptr<Sprite> Sprite::create() { return makeNode<Sprite>(); }
 
-std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
+std::shared_ptr<Sprite> Sprite::create(NodeContext& context, const std::string& file) {
     auto s = makeNode<Sprite>();
+    s->bindContext(context);
     s->setTexture(file);
     return s;
 }
@@ -28,6 +29,7 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
 }
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {
+    m_fileWaitsForContext = false;
     m_texture = std::move(texture);
     if (m_texture && !m_texture->sourceFile().empty())
         m_file = m_texture->sourceFile();
@@ -39,9 +41,18 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Sprite::setTexture(const std::string& file) {
+    NodeContext* c = getContext();
+    if (!c)
+        setTexture(std::shared_ptr<Texture>());
+    else if (c->isAttached())
+        setTexture(c->textureCache().imageOrPlaceholder(file));
     m_file = file;
-    setTexture(Engine::current().textureCache().imageOrPlaceholder(file));
-    m_file = file;
+    m_fileWaitsForContext = !c;
+}
+
+void Sprite::onContextBound() {
+    if (m_fileWaitsForContext)
+        setTexture(std::string(m_file));
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

@@ -16,8 +16,9 @@ namespace wick {
 class Sprite : public Node {
 public:
     static std::shared_ptr<Sprite> create();
-    // Loads `file` through the texture cache (synchronously when not cached yet).
-    static std::shared_ptr<Sprite> create(const std::string& file);
+    // Loads `file` through the context's texture cache (synchronously when not cached yet), so
+    // the sprite has its size at once; the sprite keeps `context`.
+    static std::shared_ptr<Sprite> create(NodeContext& context, const std::string& file);
     static std::shared_ptr<Sprite> createWithTexture(std::shared_ptr<Texture> texture);
 
     Sprite();
@@ -25,6 +26,8 @@ public:
 
     // Shows `texture` whole; the content size follows it (unless nine-slice is on).
     void setTexture(std::shared_ptr<Texture> texture);
+    // Loads `file` through the texture cache of the sprite's context. A sprite without a context
+    // yet remembers the file and loads it when its context comes (its size is 0 until then).
     void setTexture(const std::string& file);
     const std::shared_ptr<Texture>& getTexture() const { return m_texture; }
     // Shows part of the texture (pixels, origin top left).
@@ -47,6 +50,8 @@ public:
     std::string describeImage() const override { return m_file; }
 
 protected:
+    void onContextBound() override;
+
     std::shared_ptr<Texture> m_texture;
     std::string m_file;
     Rect m_rect;
@@ -54,6 +59,7 @@ protected:
     Rect m_capInsets;
     bool m_flipX = false;
     bool m_flipY = false;
+    bool m_fileWaitsForContext = false;
 };
 
 } // namespace wick

@@ -109,82 +109,99 @@ std::vector<std::string> TextLayout::wrap(TextEngine& engine, const FontStyle& f
     return lines;
 }
 
-TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
-                                             TextHAlignment hAlign, TextVAlignment vAlign) {
+TextLayout::Plan TextLayout::plan(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
+                                  TextVAlignment vAlign) {
     const bool boxed = box.width > 0.f;
     const bool fixedHeight = boxed && box.height > 0.f;
-    const int lineH = std::max(1, engine.lineHeight(font));
+    Plan p;
+    p.lineHeight = std::max(1, engine.lineHeight(font));
     // From the top, the lines below the box's bottom edge can never show: they are not laid out.
     size_t maxLines = std::numeric_limits<size_t>::max();
     if (fixedHeight && vAlign == TextVAlignment::Top)
-        maxLines = static_cast<size_t>(std::ceil(box.height / static_cast<float>(lineH)));
-    const auto lines = wrap(engine, font, text, boxed ? box.width : 0.f, maxLines);
-    const int textH = lineH * static_cast<int>(lines.size());
-    int outW = 0;
+        maxLines = static_cast<size_t>(std::ceil(box.height / static_cast<float>(p.lineHeight)));
+    p.lines = wrap(engine, font, text, boxed ? box.width : 0.f, maxLines);
+    const int textH = p.lineHeight * static_cast<int>(p.lines.size());
     if (boxed) {
-        outW = static_cast<int>(std::ceil(box.width));
+        p.width = static_cast<int>(std::ceil(box.width));
     } else {
-        for (const auto& l : lines)
-            outW = std::max(outW, l.empty() ? 0 : std::max(engine.measure(font, l), 1));
+        for (const auto& l : p.lines)
+            p.width = std::max(p.width, l.empty() ? 0 : std::max(engine.measure(font, l), 1));
     }
     const int outH = fixedHeight ? static_cast<int>(std::ceil(box.height)) : textH;
-    if (outW <= 0 || outH <= 0)
-        return {};
-    int y0 = 0;
+    if (p.width <= 0 || outH <= 0)
+        return Plan{};
     if (vAlign == TextVAlignment::Center)
-        y0 = (outH - textH) / 2;
+        p.firstY = (outH - textH) / 2;
     else if (vAlign == TextVAlignment::Bottom)
-        y0 = outH - textH;
+        p.firstY = outH - textH;
     // Only the lines that reach into the box are drawn, and only their rows are kept.
-    size_t first = lines.size(), last = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int ly = y0 + static_cast<int>(i) * lineH;
-        if (ly + lineH > 0 && ly < outH && !lines[i].empty()) {
-            first = std::min(first, i);
-            last = i;
+    p.first = p.lines.size();
+    for (size_t i = 0; i < p.lines.size(); ++i) {
+        const int ly = p.firstY + static_cast<int>(i) * p.lineHeight;
+        if (ly + p.lineHeight > 0 && ly < outH && !p.lines[i].empty()) {
+            p.first = std::min(p.first, i);
+            p.last = i;
         }
     }
     // A box that grows with the text is all text: only a fixed box is trimmed to its lines.
-    int top = 0, bottom = outH;
+    p.bottom = outH;
     if (fixedHeight) {
-        if (first > last)
-            return {};
-        top = std::max(0, y0 + static_cast<int>(first) * lineH);
-        bottom = std::min(outH, y0 + static_cast<int>(last + 1) * lineH);
+        if (p.first > p.last)
+            return Plan{};
+        p.top = std::max(0, p.firstY + static_cast<int>(p.first) * p.lineHeight);
+        p.bottom = std::min(outH, p.firstY + static_cast<int>(p.last + 1) * p.lineHeight);
     }
+    return p;
+}
+
+namespace {
+// Adds one line's coverage to `out` (box rows from `top`), cut at the kept rows and the width.
+void blendLine(const Image& line, int x0, int ly, int top, int bottom, Image& out) {
+    for (int y = 0; y < line.height; ++y) {
+        const int oy = ly + y;
+        if (oy < top || oy >= bottom)
+            continue; // cut at the box's edges
+        for (int x = 0; x < line.width; ++x) {
+            const int ox = x0 + x;
+            if (ox < 0 || ox >= out.width)
+                continue;
+            const uint8_t* s = line.pixel(x, y);
+            uint8_t* d = out.pixel(ox, oy - top);
+            d[0] = 255;
+            d[1] = 255;
+            d[2] = 255;
+            d[3] = std::max(d[3], s[3]);
+        }
+    }
+}
+} // namespace
+
+TextLayout::Raster TextLayout::paint(TextEngine& engine, const FontStyle& font, const Plan& plan,
+                                     TextHAlignment hAlign) {
+    if (plan.empty())
+        return {};
     Raster out;
-    out.top = top;
-    out.image = Image(outW, bottom - top);
-    for (size_t i = first; i <= last && i < lines.size(); ++i) {
-        if (lines[i].empty())
+    out.top = plan.top;
+    out.image = Image(plan.width, plan.bottom - plan.top);
+    for (size_t i = plan.first; i <= plan.last && i < plan.lines.size(); ++i) {
+        if (plan.lines[i].empty())
             continue;
-        const Image li = engine.renderLine(font, lines[i]);
+        const Image li = engine.renderLine(font, plan.lines[i]);
         if (li.empty())
             continue;
         int x0 = 0;
         if (hAlign == TextHAlignment::Center)
-            x0 = (outW - li.width) / 2;
+            x0 = (plan.width - li.width) / 2;
         else if (hAlign == TextHAlignment::Right)
-            x0 = outW - li.width;
-        const int ly = y0 + static_cast<int>(i) * lineH;
-        for (int y = 0; y < li.height; ++y) {
-            const int oy = ly + y;
-            if (oy < top || oy >= bottom)
-                continue; // cut at the box's edges
-            for (int x = 0; x < li.width; ++x) {
-                const int ox = x0 + x;
-                if (ox < 0 || ox >= outW)
-                    continue;
-                const uint8_t* s = li.pixel(x, y);
-                uint8_t* d = out.image.pixel(ox, oy - top);
-                d[0] = 255;
-                d[1] = 255;
-                d[2] = 255;
-                d[3] = std::max(d[3], s[3]);
-            }
-        }
+            x0 = plan.width - li.width;
+        blendLine(li, x0, plan.firstY + static_cast<int>(i) * plan.lineHeight, plan.top, plan.bottom, out.image);
     }
     return out;
+}
+
+TextLayout::Raster TextLayout::renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
+                                             TextHAlignment hAlign, TextVAlignment vAlign) {
+    return paint(engine, font, plan(engine, font, text, box, vAlign), hAlign);
 }
 
 Image TextLayout::render(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,

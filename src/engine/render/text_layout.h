@@ -35,6 +35,26 @@ public:
     static Raster renderVisible(TextEngine& engine, const FontStyle& font, std::string_view text, Size box,
                                 TextHAlignment hAlign, TextVAlignment vAlign);
 
+    // Where renderVisible puts a text's lines, worked out without drawing any: `imageSize` is the
+    // size renderVisible's image will have (0 x 0 when it draws nothing) and `top` its `top`.
+    struct Plan {
+        std::vector<std::string> lines;
+        int lineHeight = 1;
+        int width = 0;    // the image's width
+        int firstY = 0;   // box row of the first line's top
+        size_t first = 0; // lines first .. last are drawn
+        size_t last = 0;
+        int top = 0; // box rows top .. bottom - 1 are kept
+        int bottom = 0;
+        [[nodiscard]] bool empty() const { return width <= 0 || bottom <= top; }
+        [[nodiscard]] Size imageSize() const {
+            return empty() ? Size() : Size(static_cast<float>(width), static_cast<float>(bottom - top));
+        }
+    };
+    static Plan plan(TextEngine& engine, const FontStyle& font, std::string_view text, Size box, TextVAlignment vAlign);
+    // The pixels of a plan made with the same engine and font.
+    static Raster paint(TextEngine& engine, const FontStyle& font, const Plan& plan, TextHAlignment hAlign);
+
     // White text with alpha coverage. With a box (`box` width > 0) the lines wrap at its width, are
     // placed by the alignments, and whatever falls below the box's bottom edge is cut; a box
     // height of 0 grows with the text. Without a box the image is as large as the text.

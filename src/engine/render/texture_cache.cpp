@@ -183,13 +183,13 @@ void TextureCache::decodeHere(double seconds) {
     }
 }
 
-size_t TextureCache::deliverCompleted(bool waitForQueued) {
+size_t TextureCache::deliverCompleted(Delivery delivery) {
     if constexpr (!kThreadsAvailable)
-        decodeHere(waitForQueued ? std::numeric_limits<double>::infinity() : kMainThreadSlice);
+        decodeHere(delivery == Delivery::AllQueued ? std::numeric_limits<double>::infinity() : kMainThreadSlice);
     std::deque<std::shared_ptr<Request>> ready;
     {
         std::unique_lock lock(m_mutex);
-        if (waitForQueued && !m_requests.empty()) {
+        if (delivery == Delivery::AllQueued && !m_requests.empty()) {
             const unsigned long last = m_requests.back()->seq;
             m_finished.wait(lock, [&] {
                 for (const auto& r : m_requests) {

@@ -62,10 +62,12 @@ public:
     static constexpr const char* kImageSizesFile = "image-sizes.txt";
     static constexpr int kPlaceholderSide = 64;
 
-    // Delivers finished asynchronous loads in request order. With `waitForQueued`, first waits
-    // until every request queued before the call has been decoded (headless determinism).
-    // Returns the number of callbacks run. Main thread only.
-    size_t deliverCompleted(bool waitForQueued);
+    // Delivers finished asynchronous loads in request order. With Delivery::AllQueued it first
+    // waits until every request queued before the call has been decoded (headless determinism);
+    // with Delivery::FinishedOnly it takes only what is done. Returns the number of callbacks
+    // run. Main thread only.
+    enum class Delivery { FinishedOnly, AllQueued };
+    size_t deliverCompleted(Delivery delivery);
     size_t pendingRequests() const;
 
     void removeAll();

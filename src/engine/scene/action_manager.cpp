@@ -10,11 +10,18 @@ namespace wick {
 void ActionManager::addAction(std::shared_ptr<Action> action, Node* target) {
     if (!action || !target)
         return;
+    Action* raw = action.get();
+    addStartedAction(std::move(action), target);
+    raw->startWithTarget(target);
+}
+
+void ActionManager::addStartedAction(std::shared_ptr<Action> action, Node* target) {
+    if (!action || !target)
+        return;
     auto& list = m_actions[target];
     if (list.empty() && std::find(m_order.begin(), m_order.end(), target) == m_order.end())
         m_order.push_back(target);
-    list.push_back(action);
-    action->startWithTarget(target);
+    list.push_back(std::move(action));
 }
 
 void ActionManager::removeAction(Action* action) {

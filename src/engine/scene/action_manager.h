@@ -13,7 +13,10 @@ class Node;
 // Main thread only.
 class ActionManager {
 public:
+    // Adds `action` and starts it on `target`.
     void addAction(std::shared_ptr<Action> action, Node* target);
+    // Adds an action that was already started on `target` (by a node that had no context yet).
+    void addStartedAction(std::shared_ptr<Action> action, Node* target);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);

@@ -5,40 +5,25 @@
 
 #include "engine/base/log.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/node_context.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition.h"
 
 namespace wick {
 
-Director* Director::s_current = nullptr;
+Director::Director(Size winSize, TextInputService& textInput) : m_winSize(winSize), m_dispatcher(textInput) {}
 
-Director::Director(Size winSize, TextInputService& textInput) : m_winSize(winSize), m_dispatcher(textInput) {
-    // A second director would split the tree's timers and input between two owners.
-    if (s_current) {
-        logError("Director", "only one director may exist at a time");
-        std::abort();
-    }
-    s_current = this;
-}
+// Scenes still held go with the members; the Engine has detached the context by then, so their
+// nodes leave alone the services, which are going too.
+Director::~Director() = default;
 
-Director::~Director() {
-    // Scenes still held go with the members; their nodes then find no director and leave alone
-    // the services, which are going too.
-    s_current = nullptr;
-}
-
-Director& Director::current() {
-    assert(s_current && "Director: no director is running");
-    return *s_current;
-}
-
-bool Director::exists() { return s_current != nullptr; }
-
-void Director::setOpenGLView(std::unique_ptr<View> view) { m_view = std::move(view); }
+void Director::setView(std::unique_ptr<View> view) { m_view = std::move(view); }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene)
         return;
+    if (m_context)
+        scene->bindContext(*m_context);
     m_redrawRequested = true;
     m_running = std::move(scene);
     m_running->onEnter();
@@ -52,6 +37,8 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
         runWithScene(std::move(scene));
         return;
     }
+    if (m_context)
+        scene->bindContext(*m_context);
     m_next = std::move(scene);
 }
 
@@ -85,7 +72,7 @@ void Director::setNextScene() {
         running->finish();
     std::shared_ptr<Scene> old = std::move(m_running);
     m_redrawRequested = true;
-    m_dispatcher.cancelActiveTouch(m_winSize.height);
+    m_dispatcher.cancelActiveTouch();
     auto* incomingTransition = dynamic_cast<TransitionScene*>(next.get());
     if (old) {
         old->onExitTransitionDidStart();
@@ -140,10 +127,39 @@ void Director::handleTouch(const TouchInput& input) {
     if (!m_animating || !m_running)
         return;
     if (isInTransition()) {
-        m_dispatcher.cancelActiveTouch(m_winSize.height);
+        m_dispatcher.cancelActiveTouch();
         return;
     }
-    m_dispatcher.dispatchTouch(m_running.get(), input, m_winSize.height);
+    m_dispatcher.dispatchTouch(m_running.get(), input);
+}
+
+void Director::handleInput(const PlatformEvent& e) {
+    using K = PlatformEvent::Kind;
+    switch (e.kind) {
+    case K::Touch: handleTouch(e.touch); break;
+    case K::Wheel: handleWheel(e.touch.location, e.wheel); break;
+    case K::KeyPressed: handleKeyPressed(e.key); break;
+    case K::KeyReleased: handleKeyReleased(e.key); break;
+    case K::KeyRepeated: m_dispatcher.dispatchKeyRepeated(e.key); break;
+    case K::Text: m_dispatcher.dispatchText(e.text); break;
+    case K::Composition: m_dispatcher.dispatchComposition(e.text); break;
+    case K::Paste:
+        // Pasted text goes through the same path as typed text, so the field's limits apply.
+        if (m_dispatcher.textInputService().hasClipboardText())
+            m_dispatcher.dispatchText(m_dispatcher.textInputService().clipboardText());
+        break;
+    case K::Background:
+    case K::Foreground:
+    case K::Exposed:
+    case K::Quit: break; // the host's own
+    }
+}
+
+void Director::handleText(const std::string& text) {
+    PlatformEvent e;
+    e.kind = PlatformEvent::Kind::Text;
+    e.text = text;
+    handleInput(e);
 }
 
 void Director::handleWheel(Vec2 location, Vec2 notches) {

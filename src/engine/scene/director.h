@@ -5,6 +5,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/input/key_code.h"
+#include "engine/input/platform_event.h"
 #include "engine/input/touch.h"
 #include "engine/scene/action_manager.h"
 #include "engine/scene/event_dispatcher.h"
@@ -13,6 +14,7 @@
 
 namespace wick {
 
+class NodeContext;
 class Renderer;
 class Scene;
 class TextInputService;
@@ -22,9 +24,9 @@ class TransitionScene;
 // actions, scene changes), input routing and drawing. Scene changes asked for during a frame happen
 // at the end of that frame, so a handler never runs on a scene that was freed under it.
 //
-// The director owns the scene tree's own services (timers, actions, input routing), which nodes
-// reach through Director::current(): one director exists at a time, made by the Engine. Main
-// thread only.
+// The director owns the scene tree's own services (timers, actions, input routing). Nodes reach
+// them through the NodeContext the director gives each scene it is asked to run (node_context.h).
+// The Engine makes the director and its context. Main thread only.
 class Director {
 public:
     // `textInput` is the keyboard text service that focused text fields start and stop; it must
@@ -34,9 +36,9 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-    // The one director; exists() says whether there is one (nodes may outlive it at shutdown).
-    static Director& current();
-    static bool exists();
+    // The context handed to every scene given to runWithScene or replaceScene; set by the Engine
+    // before the first scene. Scenes given before it is set get theirs from their tree.
+    void setNodeContext(std::shared_ptr<NodeContext> context) { m_context = std::move(context); }
 
     Scheduler& scheduler() { return m_scheduler; }
     ActionManager& actionManager() { return m_actions; }
@@ -44,13 +46,15 @@ public:
 
     Size getWinSize() const { return m_winSize; }
     // The drawing surface, or null before the app (or the host) has made one.
-    View* getOpenGLView() const { return m_view.get(); }
-    void setOpenGLView(std::unique_ptr<View> view);
+    View* getView() const { return m_view.get(); }
+    void setView(std::unique_ptr<View> view);
     void setWinSize(Size s) { m_winSize = s; }
 
-    // The first scene, shown at once without a transition.
+    // The first scene, shown at once without a transition. It gets the director's context now.
     void runWithScene(std::shared_ptr<Scene> scene);
-    // Replaces the running scene at the end of this frame; `scene` may be a transition.
+    // Replaces the running scene at the end of this frame; `scene` may be a transition. The scene
+    // gets the director's context now, so what its set-up asked of nodes it has not added yet
+    // reaches the timers, actions and dispatcher in this frame.
     void replaceScene(std::shared_ptr<Scene> scene);
     Scene* getRunningScene() const { return m_running.get(); }
     // The screen being shown or, during a transition, the one coming in.
@@ -89,11 +93,19 @@ public:
     // The window's pixels were lost (uncovered, resized): the next frame is drawn whatever changed.
     void requestRedraw() { m_redrawRequested = true; }
 
-    // Input from the host; ignored while a transition runs or when animation is stopped.
+    // The one door for input: every touch, wheel, key, key repeat, text, composition and paste
+    // the host receives, in the order it arrived, as plain data. Touches, wheels and key presses
+    // and releases are ignored while a transition runs or when animation is stopped; text,
+    // compositions, pastes and key repeats go to the focused text field whatever the scene does
+    // (the field leaves the focus when its scene exits). Window events (background, foreground,
+    // exposed, quit) are the host's and are ignored here.
+    void handleInput(const PlatformEvent& event);
+    // The same, one kind at a time (scripts and tests).
     void handleTouch(const TouchInput& input);
     void handleWheel(Vec2 location, Vec2 notches);
     void handleKeyPressed(KeyCode code);
     void handleKeyReleased(KeyCode code);
+    void handleText(const std::string& text);
 
     // Releases the running scene (end of program or of a test).
     void purge();
@@ -107,8 +119,8 @@ private:
     void setNextScene();
     void finishTransition(std::shared_ptr<Scene> incoming);
 
-    static Director* s_current;
     Size m_winSize;
+    std::shared_ptr<NodeContext> m_context;
     Scheduler m_scheduler;
     ActionManager m_actions;
     EventDispatcher m_dispatcher;

@@ -86,17 +86,17 @@ void EventDispatcher::dispatchWheel(Node* root, Vec2 location, Vec2 notches) {
     }
 }
 
-void EventDispatcher::dispatchTouch(Node* root, const TouchInput& input, float windowHeight) {
+void EventDispatcher::dispatchTouch(Node* root, const TouchInput& input) {
     using Phase = TouchInput::Phase;
     if (input.phase == Phase::Began) {
         if (m_touchActive)
-            cancelActiveTouch(windowHeight);
+            cancelActiveTouch();
         m_touchActive = true;
         ++m_touchId;
         m_touchStart = input.location;
         m_touchPrevious = input.location;
         m_claimants.clear();
-        Touch touch(m_touchId, input.location, m_touchStart, m_touchPrevious, windowHeight);
+        Touch touch(m_touchId, input.location, m_touchStart, m_touchPrevious);
         for (auto& l : orderedListeners(root)) {
             auto touchListener = std::dynamic_pointer_cast<EventListenerTouchOneByOne>(l);
             if (!touchListener || !touchListener->isEnabled() || touchListener->m_removed ||
@@ -113,7 +113,7 @@ void EventDispatcher::dispatchTouch(Node* root, const TouchInput& input, float w
     }
     if (!m_touchActive)
         return;
-    Touch touch(m_touchId, input.location, m_touchStart, m_touchPrevious, windowHeight);
+    Touch touch(m_touchId, input.location, m_touchStart, m_touchPrevious);
     m_touchPrevious = input.location;
     const auto claimants = m_claimants;
     if (input.phase != Phase::Moved) {
@@ -142,10 +142,10 @@ void EventDispatcher::dispatchTouch(Node* root, const TouchInput& input, float w
     }
 }
 
-void EventDispatcher::cancelActiveTouch(float windowHeight) {
+void EventDispatcher::cancelActiveTouch() {
     if (!m_touchActive)
         return;
-    dispatchTouch(nullptr, {TouchInput::Phase::Cancelled, m_touchPrevious}, windowHeight);
+    dispatchTouch(nullptr, {TouchInput::Phase::Cancelled, m_touchPrevious});
 }
 
 void EventDispatcher::dispatchKeyPressed(Node* root, KeyCode code) {

@@ -12,8 +12,9 @@ namespace wick {
 class Node;
 
 // Routes input to the listeners of the running scene. Touch listeners hear a touch front to back
-// (the node drawn last first); keyboard listeners all hear every key, in the same order. Main
-// thread only.
+// (the node drawn last first); keyboard listeners all hear every key, in the same order. Hosts do
+// not call it: every input goes in through Director::handleInput, which calls it. Main thread
+// only.
 class EventDispatcher {
 public:
     explicit EventDispatcher(TextInputService& textInput) : m_textInput(textInput) {}
@@ -24,11 +25,11 @@ public:
     [[nodiscard]] size_t listenerCount() const;
 
     // Delivers one touch event to the scene rooted at `root`.
-    void dispatchTouch(Node* root, const TouchInput& input, float windowHeight);
+    void dispatchTouch(Node* root, const TouchInput& input);
     // Delivers a wheel scroll at `location` (window coordinates) to the scene rooted at `root`.
     void dispatchWheel(Node* root, Vec2 location, Vec2 notches);
     // Cancels the touch in progress (scene change, window lost focus).
-    void cancelActiveTouch(float windowHeight);
+    void cancelActiveTouch();
     // Key events. While a text field has focus, Backspace and Enter go to it and are not keys.
     void dispatchKeyPressed(Node* root, KeyCode code);
     void dispatchKeyReleased(Node* root, KeyCode code);

@@ -23,7 +23,7 @@ void CallFuncN::update(float) {
 std::shared_ptr<RemoveSelf> RemoveSelf::create() { return std::make_shared<RemoveSelf>(); }
 void RemoveSelf::update(float) {
     if (m_target)
-        m_target->removeFromParentAndCleanup(true);
+        m_target->removeFromParent();
 }
 
 std::shared_ptr<SetVisible> SetVisible::create(bool v) { return std::make_shared<SetVisible>(v); }

@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/input/event_listener.h"
 #include "engine/scene/action.h"
-#include "engine/scene/director.h"
+#include "engine/scene/action_manager.h"
+#include "engine/scene/event_dispatcher.h"
+#include "engine/scene/node_context.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scheduler.h"
 
 namespace wick {
+
+struct Node::PendingWork {
+    struct Timer {
+        std::function<void(float)> callback;
+        float interval = 0.f;
+        unsigned repeat = 0;
+        std::string key;
+    };
+    std::vector<std::shared_ptr<Action>> actions; // already started
+    std::vector<Timer> timers;
+    std::vector<std::shared_ptr<EventListener>> listeners;
+};
 
 unsigned Node::s_arrivalCounter = 0;
 
@@ -18,12 +34,44 @@ Node::~Node() {
     for (auto& c : m_children)
         c->m_parent = nullptr;
     m_children.clear();
-    if (Director::exists()) {
-        Director& e = Director::current();
-        e.actionManager().removeAllActionsFromTarget(this);
-        e.scheduler().unscheduleAll(this);
-        e.eventDispatcher().removeListenersForTarget(this);
+    if (NodeContext* c = liveContext()) {
+        c->actionManager().removeAllActionsFromTarget(this);
+        c->scheduler().unscheduleAll(this);
+        c->eventDispatcher().removeListenersForTarget(this);
     }
+}
+
+NodeContext* Node::liveContext() const { return m_context && m_context->isAttached() ? m_context.get() : nullptr; }
+
+Node::PendingWork& Node::pending() {
+    if (!m_pending)
+        m_pending = std::make_unique<PendingWork>();
+    return *m_pending;
+}
+
+void Node::bindContext(NodeContext& context) {
+    if (m_context.get() == &context)
+        return;
+    assert(!m_context && "Node: a node keeps the context it was given");
+    if (m_context)
+        return;
+    m_context = context.shared_from_this();
+    handOverPendingWork();
+    onContextBound();
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->bindContext(context);
+}
+
+void Node::handOverPendingWork() {
+    if (!m_pending)
+        return;
+    std::unique_ptr<PendingWork> work = std::move(m_pending);
+    for (auto& a : work->actions)
+        m_context->actionManager().addStartedAction(std::move(a), this);
+    for (auto& t : work->timers)
+        m_context->scheduler().schedule(this, std::move(t.callback), t.interval, t.repeat, 0.f, t.key);
+    for (auto& l : work->listeners)
+        m_context->eventDispatcher().addListenerWithSceneGraphPriority(std::move(l), this);
 }
 
 std::shared_ptr<Node> Node::create() { return makeNode<Node>(); }
@@ -120,6 +168,8 @@ void Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
     child->m_parent = this;
     m_children.push_back(child);
     m_childrenSorted = false;
+    if (m_context)
+        child->bindContext(*m_context);
     if (m_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -127,21 +177,21 @@ void Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
     markLookChanged();
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
+void Node::detachChild(size_t index, Cleanup cleanup) {
     std::shared_ptr<Node> child = m_children[index];
     markLookChanged();
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup)
+    if (cleanup == Cleanup::Stop)
         child->cleanup();
     child->m_parent = nullptr;
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
     // `child` is released here, after it has left the tree.
 }
 
-void Node::removeChild(Node* child, bool cleanup) {
+void Node::removeChild(Node* child, Cleanup cleanup) {
     for (size_t i = 0; i < m_children.size(); ++i) {
         if (m_children[i].get() == child) {
             detachChild(i, cleanup);
@@ -150,17 +200,17 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) {
+void Node::removeChildByTag(int tag, Cleanup cleanup) {
     if (Node* c = getChildByTag(tag))
         removeChild(c, cleanup);
 }
 
-void Node::removeAllChildren(bool cleanup) {
+void Node::removeAllChildren(Cleanup cleanup) {
     while (!m_children.empty())
         detachChild(m_children.size() - 1, cleanup);
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::removeFromParent(Cleanup cleanup) {
     if (m_parent) {
         // Keep this node alive until the call returns, even if the parent held the last reference.
         auto self = shared_from_this();
@@ -235,34 +285,103 @@ Rect Node::getWorldBoundingBox() const {
     return getNodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
 }
 
+// Each request below goes to the context's service when the node has one, is held in the
+// pending work until the context comes when it has none, and is dropped once the context is
+// detached (the engine is gone).
+
 Action* Node::runAction(std::shared_ptr<Action> action) {
     assert(action && "Node: runAction with a null action");
     Action* raw = action.get();
-    Director::current().actionManager().addAction(std::move(action), this);
+    if (NodeContext* c = liveContext()) {
+        c->actionManager().addAction(std::move(action), this);
+    } else if (!m_context && action) {
+        action->startWithTarget(this);
+        pending().actions.push_back(std::move(action));
+    }
     return raw;
 }
 
-void Node::stopAllActions() { Director::current().actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::current().actionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::current().actionManager().removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    if (NodeContext* c = liveContext())
+        c->actionManager().removeAllActionsFromTarget(this);
+    else if (m_pending)
+        m_pending->actions.clear();
+}
+
+void Node::stopAction(Action* action) {
+    if (NodeContext* c = liveContext())
+        c->actionManager().removeAction(action);
+    else if (m_pending)
+        std::erase_if(m_pending->actions, [action](const auto& a) { return a.get() == action; });
+}
+
+void Node::stopActionByTag(int tag) {
+    if (NodeContext* c = liveContext()) {
+        c->actionManager().removeActionByTag(tag, this);
+    } else if (m_pending) {
+        auto& list = m_pending->actions;
+        auto it = std::find_if(list.begin(), list.end(), [tag](const auto& a) { return a->getTag() == tag; });
+        if (it != list.end())
+            list.erase(it);
+    }
+}
+
 size_t Node::getNumberOfRunningActions() const {
-    return Director::current().actionManager().numberOfRunningActions(this);
+    if (NodeContext* c = liveContext())
+        return c->actionManager().numberOfRunningActions(this);
+    return m_pending ? m_pending->actions.size() : 0;
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Director::current().scheduler().schedule(this, std::move(callback), interval, Scheduler::kRepeatForever, 0.f, key);
+    if (NodeContext* c = liveContext()) {
+        c->scheduler().schedule(this, std::move(callback), interval, Scheduler::kRepeatForever, 0.f, key);
+    } else if (!m_context) {
+        unschedule(key); // a second schedule with the same key replaces the first
+        pending().timers.push_back({std::move(callback), interval, Scheduler::kRepeatForever, key});
+    }
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    Director::current().scheduler().schedule(this, std::move(callback), delay, 0, 0.f, key);
+    if (NodeContext* c = liveContext()) {
+        c->scheduler().schedule(this, std::move(callback), delay, 0, 0.f, key);
+    } else if (!m_context) {
+        unschedule(key);
+        pending().timers.push_back({std::move(callback), delay, 0, key});
+    }
 }
 
-void Node::unschedule(const std::string& key) { Director::current().scheduler().unschedule(this, key); }
-void Node::unscheduleAllCallbacks() { Director::current().scheduler().unscheduleAll(this); }
+void Node::unschedule(const std::string& key) {
+    if (NodeContext* c = liveContext())
+        c->scheduler().unschedule(this, key);
+    else if (m_pending)
+        std::erase_if(m_pending->timers, [&key](const auto& t) { return t.key == key; });
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (NodeContext* c = liveContext())
+        c->scheduler().unscheduleAll(this);
+    else if (m_pending)
+        m_pending->timers.clear();
+}
 
 void Node::scheduleUpdate() {
-    Director::current().scheduler().schedule(
-        this, [this](float dt) { update(dt); }, 0.f, Scheduler::kRepeatForever, 0.f, "__update");
+    schedule([this](float dt) { update(dt); }, 0.f, "__update");
+}
+
+void Node::addInputListener(std::shared_ptr<EventListener> listener) {
+    if (!listener)
+        return;
+    if (NodeContext* c = liveContext())
+        c->eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
+    else if (!m_context)
+        pending().listeners.push_back(std::move(listener));
+}
+
+void Node::removeInputListener(EventListener* listener) {
+    if (NodeContext* c = liveContext())
+        c->eventDispatcher().removeListener(listener);
+    else if (m_pending)
+        std::erase_if(m_pending->listeners, [listener](const auto& l) { return l.get() == listener; });
 }
 
 void Node::update(float) {}
@@ -290,10 +409,12 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    Director& e = Director::current();
-    e.actionManager().removeAllActionsFromTarget(this);
-    e.scheduler().unscheduleAll(this);
-    e.eventDispatcher().removeListenersForTarget(this);
+    if (NodeContext* c = liveContext()) {
+        c->actionManager().removeAllActionsFromTarget(this);
+        c->scheduler().unscheduleAll(this);
+        c->eventDispatcher().removeListenersForTarget(this);
+    }
+    m_pending.reset();
     for (size_t i = 0; i < m_children.size(); ++i)
         m_children[i]->cleanup();
 }

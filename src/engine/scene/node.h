@@ -11,6 +11,8 @@
 namespace wick {
 
 class Action;
+class EventListener;
+class NodeContext;
 class Renderer;
 class Scene;
 
@@ -18,6 +20,12 @@ class Scene;
 // scale, rotation, z-order, tag, visibility, colour and opacity, and owns its children. A node
 // added to a parent is owned by it (shared_ptr) and released with it; raw pointers that scenes keep
 // to their children stay valid while the child is in the tree.
+//
+// A node reaches the director, the texture cache and the text engine through its NodeContext
+// (node_context.h), which it gets when it joins a tree (or from a factory that is given one). A
+// node without a context yet keeps the timers, actions and listeners asked of it and hands them
+// over when its context arrives, so a scene's set-up may schedule and run actions on nodes it has
+// not added yet; the actions start at once, so they see the node as it is when asked.
 //
 // Coordinates: a node's own space has (0, 0) at the lower left of its content box; a child's
 // position is in its parent's space. Rotation is in degrees, clockwise.
@@ -76,13 +84,13 @@ public:
     void addChild(std::shared_ptr<Node> child);
     void addChild(std::shared_ptr<Node> child, int localZOrder);
     void addChild(std::shared_ptr<Node> child, int localZOrder, int tag);
-    // Removing a child with cleanup stops its actions, timers and listeners; without cleanup they
-    // only pause while it is out of a running scene.
-    void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
-    void removeFromParentAndCleanup(bool cleanup);
+    // Removing a child stops its actions, timers and listeners for good (Cleanup::Stop); with
+    // Cleanup::Keep they only pause while it is out of a running scene.
+    enum class Cleanup { Stop, Keep };
+    void removeChild(Node* child, Cleanup cleanup = Cleanup::Stop);
+    void removeChildByTag(int tag, Cleanup cleanup = Cleanup::Stop);
+    void removeAllChildren(Cleanup cleanup = Cleanup::Stop);
+    void removeFromParent(Cleanup cleanup = Cleanup::Stop);
     Node* getParent() const { return m_parent; }
     const std::vector<std::shared_ptr<Node>>& getChildren() const { return m_children; }
     size_t getChildrenCount() const { return m_children.size(); }
@@ -102,6 +110,15 @@ public:
     // Bounding box in window coordinates (for dumps and hit tests across parents).
     Rect getWorldBoundingBox() const;
 
+    // --- context
+    // The context this node has (from its tree, or from its factory), or null before it has one.
+    // The pointer stays valid while the node lives.
+    [[nodiscard]] NodeContext* getContext() const { return m_context.get(); }
+    // Gives this node and its children that have none `context`, hands over what was asked of
+    // them while they had none, and tells each through onContextBound(). A node keeps its
+    // context for its life; binding it to a second one is a programming mistake.
+    void bindContext(NodeContext& context);
+
     // --- behaviour
     // Starts `action` on this node and returns it (the node's action list owns it).
     Action* runAction(std::shared_ptr<Action> action);
@@ -119,6 +136,10 @@ public:
     // Calls update(dt) every frame.
     void scheduleUpdate();
     virtual void update(float dt);
+    // Input listeners bound to this node: they hear events while the node is in the running scene
+    // and visible, in the order of the tree (event_dispatcher.h); cleanup removes them.
+    void addInputListener(std::shared_ptr<EventListener> listener);
+    void removeInputListener(EventListener* listener);
 
     // --- lifecycle (called by the tree and the director)
     virtual void onEnter();
@@ -160,6 +181,8 @@ public:
     void clearLookChanged() { m_lookChanged = false; }
 
 protected:
+    // Runs once, when the node has just got its context (its children get theirs after it).
+    virtual void onContextBound() {}
     void sortChildrenIfNeeded();
     void markTransformDirty() { m_transformDirty = true; }
 
@@ -184,8 +207,15 @@ protected:
     mutable AffineTransform m_toParent;
 
 private:
+    struct PendingWork;
     bool m_lookChanged = false; // meaningful on a tree's root
-    void detachChild(size_t index, bool cleanup);
+    std::shared_ptr<NodeContext> m_context;
+    std::unique_ptr<PendingWork> m_pending; // what was asked before the context came
+    // The context when it can still be used: null before the node has one and after shutdown.
+    [[nodiscard]] NodeContext* liveContext() const;
+    PendingWork& pending();
+    void handOverPendingWork();
+    void detachChild(size_t index, Cleanup cleanup);
     static unsigned s_arrivalCounter;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/scene/director.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
@@ -40,6 +41,13 @@ float TransitionScene::progress() const {
     return static_cast<float>(std::clamp(m_elapsed / m_duration, 0.0, 1.0));
 }
 
+void TransitionScene::onContextBound() {
+    Scene::onContextBound();
+    // The scenes it shows are not its children: they get the context from it.
+    if (m_in)
+        m_in->bindContext(*getContext());
+}
+
 void TransitionScene::onEnter() {
     Scene::onEnter();
     m_in->onEnter();
@@ -61,7 +69,8 @@ void TransitionScene::finish() {
     std::shared_ptr<Scene> out = std::move(m_out);
     onExit();
     cleanup();
-    Director::current().finishTransition(m_in);
+    if (NodeContext* c = getContext(); c && c->isAttached())
+        c->director().finishTransition(m_in);
     // The outgoing scene is released here; the transition when the director lets go of `self`.
 }
 
@@ -82,71 +91,78 @@ void TransitionScene::abandon() {
     m_out.reset();
 }
 
+namespace {
+void drawScene(Scene* s, Renderer& renderer, const AffineTransform& toWorld, float opacity) {
+    if (s)
+        s->visit(renderer, toWorld, opacity);
+}
+} // namespace
+
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld, float opacity) {
-    const float t = progress();
-    const Size win = getContentSize();
-    const AffineTransform base = parentToWorld;
-    auto drawScene = [&](Scene* s, const AffineTransform& tr, float alpha) {
-        if (s)
-            s->visit(renderer, tr, opacity * alpha);
-    };
+    const Frame f{renderer, parentToWorld, opacity, progress(), getContentSize()};
     switch (m_kind) {
-    case TransitionKind::Fade: {
-        const bool firstHalf = t < 0.5f;
-        drawScene(firstHalf ? m_out.get() : m_in.get(), base, 1.f);
-        const float dark = firstHalf ? t * 2.f : (1.f - t) * 2.f;
-        fillQuad(renderer, Rect(0, 0, win.width, win.height), base,
-                 Color4B(0, 0, 0, static_cast<uint8_t>(std::lround(std::clamp(dark, 0.f, 1.f) * 255.f))));
-        break;
-    }
-    case TransitionKind::FlipX: {
-        const float c = std::cos(t * 3.14159265f);
-        const bool firstHalf = t < 0.5f;
-        const float sx = std::max(0.001f, std::fabs(c));
-        const AffineTransform squash = AffineTransform::translation(win.width / 2.f, 0.f) *
-                                       AffineTransform::scaling(sx, 1.f) *
-                                       AffineTransform::translation(-win.width / 2.f, 0.f);
-        fillQuad(renderer, Rect(0, 0, win.width, win.height), base, Color4B(0, 0, 0, 255));
-        drawScene(firstHalf ? m_out.get() : m_in.get(), base * squash, 1.f);
-        break;
-    }
-    case TransitionKind::FadeDown: {
-        drawScene(m_in.get(), base, 1.f);
-        constexpr int kRows = 12;
-        const float rowH = win.height / kRows;
-        for (int r = 0; r < kRows; ++r) {
-            // Row 0 is the top; each row starts fading a little after the one above it.
-            const float start = static_cast<float>(r) / kRows * 0.5f;
-            const float alpha = 1.f - std::clamp((t - start) / 0.5f, 0.f, 1.f);
-            if (alpha <= 0.f)
-                continue;
-            const float y = win.height - (r + 1) * rowH;
-            renderer.pushClip(base.applyToRect(Rect(0, y, win.width, rowH)));
-            drawScene(m_out.get(), base, alpha);
-            renderer.popClip();
-        }
-        break;
-    }
+    case TransitionKind::Fade: drawFade(f); break;
+    case TransitionKind::FlipX: drawFlipX(f); break;
+    case TransitionKind::FadeDown: drawFadeDown(f); break;
     case TransitionKind::SlideInL:
-    case TransitionKind::SlideInR: {
-        const float dir = m_kind == TransitionKind::SlideInL ? -1.f : 1.f;
-        drawScene(m_out.get(), base, 1.f);
-        drawScene(m_in.get(), base * AffineTransform::translation(dir * win.width * (1.f - t), 0.f), 1.f);
-        break;
+    case TransitionKind::SlideInR: drawSlideIn(f); break;
+    case TransitionKind::SplitCols: drawSplitCols(f); break;
     }
-    case TransitionKind::SplitCols: {
-        drawScene(m_in.get(), base, 1.f);
-        constexpr int kCols = 3;
-        const float colW = win.width / kCols;
-        const float eased = t * t;
-        for (int c = 0; c < kCols; ++c) {
-            const float dy = (c % 2 == 0 ? -1.f : 1.f) * win.height * eased;
-            renderer.pushClip(base.applyToRect(Rect(c * colW, 0, colW, win.height)));
-            drawScene(m_out.get(), base * AffineTransform::translation(0.f, dy), 1.f);
-            renderer.popClip();
-        }
-        break;
+}
+
+void TransitionScene::drawFade(const Frame& f) const {
+    const bool firstHalf = f.t < 0.5f;
+    drawScene(firstHalf ? m_out.get() : m_in.get(), f.renderer, f.base, f.opacity);
+    const float dark = firstHalf ? f.t * 2.f : (1.f - f.t) * 2.f;
+    fillQuad(f.renderer, Rect(0, 0, f.win.width, f.win.height), f.base,
+             Color4B(0, 0, 0, static_cast<uint8_t>(std::lround(std::clamp(dark, 0.f, 1.f) * 255.f))));
+}
+
+void TransitionScene::drawFlipX(const Frame& f) const {
+    const float c = std::cos(f.t * 3.14159265f);
+    const bool firstHalf = f.t < 0.5f;
+    const float sx = std::max(0.001f, std::fabs(c));
+    const AffineTransform squash = AffineTransform::translation(f.win.width / 2.f, 0.f) *
+                                   AffineTransform::scaling(sx, 1.f) *
+                                   AffineTransform::translation(-f.win.width / 2.f, 0.f);
+    fillQuad(f.renderer, Rect(0, 0, f.win.width, f.win.height), f.base, Color4B(0, 0, 0, 255));
+    drawScene(firstHalf ? m_out.get() : m_in.get(), f.renderer, f.base * squash, f.opacity);
+}
+
+void TransitionScene::drawFadeDown(const Frame& f) const {
+    drawScene(m_in.get(), f.renderer, f.base, f.opacity);
+    constexpr int kRows = 12;
+    const float rowH = f.win.height / kRows;
+    for (int r = 0; r < kRows; ++r) {
+        // Row 0 is the top; each row starts fading a little after the one above it.
+        const float start = static_cast<float>(r) / kRows * 0.5f;
+        const float alpha = 1.f - std::clamp((f.t - start) / 0.5f, 0.f, 1.f);
+        if (alpha <= 0.f)
+            continue;
+        const float y = f.win.height - (r + 1) * rowH;
+        f.renderer.pushClip(f.base.applyToRect(Rect(0, y, f.win.width, rowH)));
+        drawScene(m_out.get(), f.renderer, f.base, f.opacity * alpha);
+        f.renderer.popClip();
     }
+}
+
+void TransitionScene::drawSlideIn(const Frame& f) const {
+    const float dir = m_kind == TransitionKind::SlideInL ? -1.f : 1.f;
+    drawScene(m_out.get(), f.renderer, f.base, f.opacity);
+    drawScene(m_in.get(), f.renderer, f.base * AffineTransform::translation(dir * f.win.width * (1.f - f.t), 0.f),
+              f.opacity);
+}
+
+void TransitionScene::drawSplitCols(const Frame& f) const {
+    drawScene(m_in.get(), f.renderer, f.base, f.opacity);
+    constexpr int kCols = 3;
+    const float colW = f.win.width / kCols;
+    const float eased = f.t * f.t;
+    for (int c = 0; c < kCols; ++c) {
+        const float dy = (c % 2 == 0 ? -1.f : 1.f) * f.win.height * eased;
+        f.renderer.pushClip(f.base.applyToRect(Rect(c * colW, 0, colW, f.win.height)));
+        drawScene(m_out.get(), f.renderer, f.base * AffineTransform::translation(0.f, dy), f.opacity);
+        f.renderer.popClip();
     }
 }
 

@@ -39,7 +39,24 @@ public:
     void onEnter() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
 
+protected:
+    void onContextBound() override;
+
 private:
+    // What one drawn frame of the transition works with: progress `t` from 0 to 1, the window.
+    struct Frame {
+        Renderer& renderer;
+        const AffineTransform& base;
+        float opacity;
+        float t;
+        Size win;
+    };
+    void drawFade(const Frame& f) const;
+    void drawFlipX(const Frame& f) const;
+    void drawFadeDown(const Frame& f) const;
+    void drawSlideIn(const Frame& f) const;
+    void drawSplitCols(const Frame& f) const;
+
     friend class Director;
     void setOutScene(std::shared_ptr<Scene> out) { m_out = std::move(out); }
     void finish();

@@ -1,6 +1,5 @@
 #include "engine/ui/button.h"
 
-#include "engine/engine.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture_cache.h"
 
@@ -27,11 +26,12 @@ bool Button::init() {
     return true;
 }
 
-std::shared_ptr<Button> Button::create(const std::string& normal, const std::string& pressed,
+std::shared_ptr<Button> Button::create(NodeContext& context, const std::string& normal, const std::string& pressed,
                                        const std::string& disabled) {
     auto b = makeNode<Button>();
     if (!b)
         return nullptr;
+    b->bindContext(context);
     if (!normal.empty())
         b->loadTextureNormal(normal);
     if (!pressed.empty())

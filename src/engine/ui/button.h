@@ -21,9 +21,10 @@ class Sprite;
 // centre. The images are child sprites, so a dump shows their files.
 class Button : public Widget {
 public:
-    // Images by asset file name; an empty name means no such image.
-    static std::shared_ptr<Button> create(const std::string& normal = "", const std::string& pressed = "",
-                                          const std::string& disabled = "");
+    // Images by asset file name, loaded through `context`, which the button keeps; an empty name
+    // means no such image.
+    static std::shared_ptr<Button> create(NodeContext& context, const std::string& normal,
+                                          const std::string& pressed = "", const std::string& disabled = "");
     static std::shared_ptr<Button> createWithTextures(std::shared_ptr<Texture> normal,
                                                       std::shared_ptr<Texture> pressed = nullptr,
                                                       std::shared_ptr<Texture> disabled = nullptr);

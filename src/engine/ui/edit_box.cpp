@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "engine/base/utf8.h"
-#include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_engine.h"
 #include "engine/render/text_layout.h"
+#include "engine/scene/event_dispatcher.h"
+#include "engine/scene/node_context.h"
 #include "engine/ui/layout.h"
 
 namespace wick {
@@ -24,8 +25,9 @@ const char* const kBlinkKey = "caret";
 EditBox::EditBox() { m_anchor = {0.5f, 0.5f}; }
 
 EditBox::~EditBox() {
-    if (m_focused && Engine::exists())
-        Engine::current().eventDispatcher().clearTextInputFocus(this);
+    if (m_focused)
+        if (NodeContext* c = getContext(); c && c->isAttached())
+            c->eventDispatcher().clearTextInputFocus(this);
 }
 
 bool EditBox::init() {
@@ -33,8 +35,11 @@ bool EditBox::init() {
     m_background->setAnchorPoint({0.f, 0.f});
     m_background->setScale9Enabled(true);
     addChild(m_background, -1);
-    m_label = Label::createWithSystemFont("", m_fontSize);
-    m_compositionLabel = Label::createWithSystemFont("", m_fontSize);
+    // Measured when the box gets its context (from its factory or its tree).
+    m_label = makeNode<Label>();
+    m_label->setSystemFontSize(m_fontSize);
+    m_compositionLabel = makeNode<Label>();
+    m_compositionLabel->setSystemFontSize(m_fontSize);
     m_textArea = Layout::create();
     addChild(m_textArea);
     m_textArea->addChild(m_label);
@@ -43,10 +48,11 @@ bool EditBox::init() {
     return true;
 }
 
-std::shared_ptr<EditBox> EditBox::create(const Size& size, const std::string& background) {
+std::shared_ptr<EditBox> EditBox::create(NodeContext& context, const Size& size, const std::string& background) {
     auto e = makeNode<EditBox>();
     if (!e)
         return nullptr;
+    e->bindContext(context);
     if (!background.empty())
         e->m_background->setTexture(background);
     e->setContentSize(size);
@@ -110,7 +116,10 @@ void EditBox::onTapped() {
         return;
     std::shared_ptr<Node> hold = weak_from_this().lock();
     // Takes the focus from any other box (which is told through detachFromInput).
-    Engine::current().eventDispatcher().setTextInputFocus(this, getWorldBoundingBox());
+    NodeContext* c = getContext();
+    if (!c || !c->isAttached())
+        return;
+    c->eventDispatcher().setTextInputFocus(this, getWorldBoundingBox());
     m_focused = true;
     setCaretVisible(true);
     schedule([this](float) { setCaretVisible(!m_caretOn); }, kBlink, kBlinkKey);
@@ -122,8 +131,8 @@ void EditBox::onTapped() {
 void EditBox::endEditing() {
     if (!m_focused)
         return;
-    if (Engine::exists())
-        Engine::current().eventDispatcher().clearTextInputFocus(this);
+    if (NodeContext* c = getContext(); c && c->isAttached())
+        c->eventDispatcher().clearTextInputFocus(this);
     detachFromInput();
 }
 
@@ -131,8 +140,7 @@ void EditBox::detachFromInput() {
     m_focused = false;
     m_composition.clear();
     setCaretVisible(false);
-    if (Engine::exists())
-        unschedule(kBlinkKey);
+    unschedule(kBlinkKey);
     refresh();
 }
 
@@ -232,7 +240,10 @@ void EditBox::onReturnKey() {
 void EditBox::paste() {
     if (!m_focused)
         return;
-    TextInputService& service = Engine::current().eventDispatcher().textInputService();
+    NodeContext* c = getContext();
+    if (!c || !c->isAttached())
+        return;
+    TextInputService& service = c->eventDispatcher().textInputService();
     if (service.hasClipboardText())
         insertText(service.clipboardText());
 }
@@ -250,11 +261,33 @@ void EditBox::changed() {
 // --- looks
 
 void EditBox::refresh() {
-    if (!m_label || !m_textArea)
-        return;
+    NodeContext* c = getContext();
+    if (!m_label || !m_textArea || !c || !c->isAttached())
+        return;        // a box without a context yet is laid out when its context comes
     markLookChanged(); // the caret and the composition underline move with the text
     const Size box = getContentSize();
     m_background->setPreferredSize(box);
+    styleLabels();
+
+    TextEngine& te = c->textEngine();
+    const FontStyle font{{}, m_fontSize};
+    const TextMetrics metrics{static_cast<float>(te.lineHeight(font)), std::max(0.f, box.width - 2.f * m_padding),
+                              static_cast<float>(te.measure(font, m_composition))};
+    m_caretHeight = metrics.lineHeight;
+
+    // Multi-line text scrolls: the lines beyond the padding are clipped away, off the frame. The
+    // labels sit in the text area, whose origin is `inset` above the box's.
+    const float inset = m_mode == InputMode::Any ? std::min(m_padding, box.height / 2.f) : 0.f;
+    m_textArea->setPosition(0.f, inset);
+    m_textArea->setContentSize(Size(box.width, box.height - 2.f * inset));
+    m_textArea->setClippingEnabled(m_mode == InputMode::Any);
+    if (m_mode == InputMode::SingleLine)
+        layOutSingleLine(te, font, metrics);
+    else
+        layOutLines(te, font, metrics, inset);
+}
+
+void EditBox::styleLabels() {
     const bool placeholder = m_text.empty() && m_composition.empty();
     m_label->setString(placeholder ? m_placeholder : m_text);
     m_label->setSystemFontSize(placeholder ? m_placeholderFontSize : m_fontSize);
@@ -264,41 +297,31 @@ void EditBox::refresh() {
     m_compositionLabel->setTextColor(m_fontColor);
     m_compositionLabel->setAnchorPoint({0.f, 0.5f});
     m_compositionLabel->setVisible(!m_composition.empty());
+}
 
-    TextEngine& te = Engine::current().textEngine();
-    const FontStyle font{{}, m_fontSize};
-    const float lineHeight = static_cast<float>(te.lineHeight(font));
-    const float avail = std::max(0.f, box.width - 2.f * m_padding);
-    const float compWidth = static_cast<float>(te.measure(font, m_composition));
-    m_caretHeight = lineHeight;
+void EditBox::layOutSingleLine(TextEngine& te, const FontStyle& font, const TextMetrics& m) {
+    const Size box = getContentSize();
+    m_label->setDimensions(0.f, 0.f);
+    m_label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
+    m_label->setAnchorPoint({0.f, 0.5f});
+    const float textWidth = m_text.empty() ? 0.f : static_cast<float>(te.measure(font, m_text));
+    // Long text slides left so that its end (where typing happens) stays in the box.
+    const float shift = std::max(0.f, textWidth + m.compositionWidth + kCaretWidth - m.available);
+    const float x = m_padding - shift;
+    m_label->setPosition(x, box.height * 0.5f);
+    m_compositionLabel->setPosition(x + textWidth, box.height * 0.5f);
+    m_caretPos = Vec2(x + textWidth + m.compositionWidth, box.height * 0.5f - m.lineHeight * 0.5f);
+}
 
-    // Multi-line text scrolls: the lines beyond the padding are clipped away, off the frame. The
-    // labels sit in the text area, whose origin is `inset` above the box's.
-    const float inset = m_mode == InputMode::Any ? std::min(m_padding, box.height / 2.f) : 0.f;
-    m_textArea->setPosition(0.f, inset);
-    m_textArea->setContentSize(Size(box.width, box.height - 2.f * inset));
-    m_textArea->setClippingEnabled(m_mode == InputMode::Any);
-
-    if (m_mode == InputMode::SingleLine) {
-        m_label->setDimensions(0.f, 0.f);
-        m_label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
-        m_label->setAnchorPoint({0.f, 0.5f});
-        const float textWidth = m_text.empty() ? 0.f : static_cast<float>(te.measure(font, m_text));
-        // Long text slides left so that its end (where typing happens) stays in the box.
-        const float shift = std::max(0.f, textWidth + compWidth + kCaretWidth - avail);
-        const float x = m_padding - shift;
-        m_label->setPosition(x, box.height * 0.5f);
-        m_compositionLabel->setPosition(x + textWidth, box.height * 0.5f);
-        m_caretPos = Vec2(x + textWidth + compWidth, box.height * 0.5f - lineHeight * 0.5f);
-        return;
-    }
-    m_label->setDimensions(avail, 0.f);
+void EditBox::layOutLines(TextEngine& te, const FontStyle& font, const TextMetrics& m, float inset) {
+    const Size box = getContentSize();
+    m_label->setDimensions(m.available, 0.f);
     m_label->setAlignment(TextHAlignment::Left, TextVAlignment::Top);
     m_label->setAnchorPoint({0.f, 1.f});
     size_t lines = 1;
     float lastWidth = 0.f;
     if (!m_text.empty()) {
-        const auto wrapped = TextLayout::wrap(te, font, m_text, avail);
+        const auto wrapped = TextLayout::wrap(te, font, m_text, m.available);
         lines = std::max<size_t>(1, wrapped.size());
         lastWidth = wrapped.empty() ? 0.f : static_cast<float>(te.measure(font, wrapped.back()));
         if (m_text.back() == '\n' && (wrapped.empty() || !wrapped.back().empty())) {
@@ -308,13 +331,14 @@ void EditBox::refresh() {
     }
     // Text taller than the box slides up by whole lines, so that the last line stays in view and
     // the first line shown is never cut in half.
+    const float lineHeight = m.lineHeight;
     const float top = box.height - m_padding;
     const float caretBottom = top - static_cast<float>(lines) * lineHeight;
     const float overflow = m_padding - caretBottom;
     const float lift = overflow > 0.f && lineHeight > 0.f ? std::ceil(overflow / lineHeight) * lineHeight : 0.f;
     m_label->setPosition(m_padding, top + lift - inset);
     m_compositionLabel->setPosition(m_padding + lastWidth, caretBottom + lift + lineHeight * 0.5f - inset);
-    m_caretPos = Vec2(m_padding + lastWidth + compWidth, caretBottom + lift);
+    m_caretPos = Vec2(m_padding + lastWidth + m.compositionWidth, caretBottom + lift);
 }
 
 void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {

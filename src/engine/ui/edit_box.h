@@ -10,6 +10,9 @@
 
 namespace wick {
 
+class TextEngine;
+struct FontStyle;
+
 class EditBox;
 class Label;
 class Layout;
@@ -58,7 +61,8 @@ public:
     enum class InputMode { Any, SingleLine };
 
     // `background` is an asset file name ("" for none), drawn nine-slice at `size`.
-    static std::shared_ptr<EditBox> create(const Size& size, const std::string& background);
+    // The box keeps `context` (it loads the image and measures its text through it).
+    static std::shared_ptr<EditBox> create(NodeContext& context, const Size& size, const std::string& background);
     static std::shared_ptr<EditBox> createWithTexture(const Size& size, std::shared_ptr<Texture> background);
     EditBox();
     ~EditBox() override;
@@ -110,6 +114,7 @@ public:
     std::string describeText() const override { return m_text; }
 
 protected:
+    void onContextBound() override { refresh(); }
     void onTapped() override;
     void onEnabledChanged() override;
 
@@ -118,7 +123,17 @@ private:
     // `clean` cut so that `have` characters plus it stay within the maximum length.
     std::string fitToLimit(const std::string& clean, size_t have) const;
     void changed();
+    // What refresh works with: the line height, the width inside the padding and the width of
+    // the text being composed, in framework px.
+    struct TextMetrics {
+        float lineHeight = 0.f;
+        float available = 0.f;
+        float compositionWidth = 0.f;
+    };
     void refresh();
+    void styleLabels();
+    void layOutSingleLine(TextEngine& te, const FontStyle& font, const TextMetrics& m);
+    void layOutLines(TextEngine& te, const FontStyle& font, const TextMetrics& m, float inset);
     void setCaretVisible(bool on);
 
     std::shared_ptr<Sprite> m_background;

@@ -393,7 +393,7 @@ void ListView::jumpToItem(size_t index, Vec2 positionRatioInView, Vec2 itemAncho
     const float viewY = positionRatioInView.y * view.height;
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     stopAutoScroll();
-    setOffsetInternal({getContentOffset().x, std::clamp(viewY - itemY, lo.y, hi.y)}, false);
+    setOffsetInternal({getContentOffset().x, std::clamp(viewY - itemY, lo.y, hi.y)}, MovedBy::Code);
     updateLiveRange(); // also when the offset did not change
 }
 
@@ -430,12 +430,12 @@ bool ListView::scrollTouchBegan(Touch* touch) {
     return true;
 }
 
-void ListView::scrollTouchEnded(Touch* touch, bool cancelled) {
+void ListView::scrollTouchEnded(Touch* touch, TouchEnd end) {
     const std::ptrdiff_t pressed = m_pressedIndex;
-    const bool tap = !cancelled && isTapSoFar(*touch) && pressed >= 0;
+    const bool tap = end == TouchEnd::Released && isTapSoFar(*touch) && pressed >= 0;
     m_pressedIndex = -1;
     std::shared_ptr<Node> hold = weak_from_this().lock();
-    ScrollView::scrollTouchEnded(touch, cancelled);
+    ScrollView::scrollTouchEnded(touch, end);
     if (!tap || pressed >= static_cast<std::ptrdiff_t>(getItemCount()))
         return;
     m_selected = pressed;

@@ -107,7 +107,7 @@ protected:
     void onContainerMoved() override;
     void ensureLayout() const override;
     bool scrollTouchBegan(Touch* touch) override;
-    void scrollTouchEnded(Touch* touch, bool cancelled) override;
+    void scrollTouchEnded(Touch* touch, TouchEnd end) override;
 
 private:
     bool factoryMode() const { return static_cast<bool>(m_factory); }

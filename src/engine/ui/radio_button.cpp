@@ -28,10 +28,12 @@ bool RadioButton::init() {
     return true;
 }
 
-std::shared_ptr<RadioButton> RadioButton::create(const std::string& offImage, const std::string& onImage) {
+std::shared_ptr<RadioButton> RadioButton::create(NodeContext& context, const std::string& offImage,
+                                                 const std::string& onImage) {
     auto r = makeNode<RadioButton>();
     if (!r)
         return nullptr;
+    r->bindContext(context);
     r->m_off->setTexture(offImage);
     r->m_on->setTexture(onImage);
     r->updateLooks();

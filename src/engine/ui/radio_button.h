@@ -23,7 +23,9 @@ public:
     enum class EventType { Selected, Unselected };
     using Callback = std::function<void(RadioButton* sender, EventType type)>;
 
-    static std::shared_ptr<RadioButton> create(const std::string& offImage, const std::string& onImage);
+    // Images by asset file name, loaded through `context`, which the button keeps.
+    static std::shared_ptr<RadioButton> create(NodeContext& context, const std::string& offImage,
+                                               const std::string& onImage);
     static std::shared_ptr<RadioButton> createWithTextures(std::shared_ptr<Texture> offImage,
                                                            std::shared_ptr<Texture> onImage);
     RadioButton();

@@ -4,9 +4,10 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/input/event_listener.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/director.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
@@ -86,7 +87,7 @@ Size ScrollView::getInnerContainerSize() const {
 
 void ScrollView::setContentOffset(Vec2 offset) {
     stopAutoScroll();
-    setOffsetInternal(offset, false);
+    setOffsetInternal(offset, MovedBy::Code);
 }
 
 Vec2 ScrollView::getContentOffset() const {
@@ -113,7 +114,7 @@ void ScrollView::jumpToBottom() { setContentOffset({getContentOffset().x, maxCon
 void ScrollView::jumpToLeft() { setContentOffset({maxContainerOffset().x, getContentOffset().y}); }
 void ScrollView::jumpToRight() { setContentOffset({minContainerOffset().x, getContentOffset().y}); }
 
-void ScrollView::setOffsetInternal(Vec2 offset, bool byUser) {
+void ScrollView::setOffsetInternal(Vec2 offset, MovedBy by) {
     if (!m_container)
         return;
     const Vec2 before = m_container->getPosition();
@@ -121,7 +122,7 @@ void ScrollView::setOffsetInternal(Vec2 offset, bool byUser) {
         return;
     m_container->setPosition(offset);
     onContainerMoved();
-    if (!byUser)
+    if (by == MovedBy::Code)
         return;
     m_barOpacity = 1.f;
     m_barIdle = 0.f;
@@ -176,6 +177,16 @@ void ScrollView::onExit() {
     Widget::onExit();
 }
 
+double ScrollView::clockNow() const {
+    NodeContext* c = getContext();
+    return c && c->isAttached() ? c->director().totalTime() : 0.0;
+}
+
+double ScrollView::frameInterval() const {
+    NodeContext* c = getContext();
+    return c && c->isAttached() ? c->director().getAnimationInterval() : 1.0 / 60.0;
+}
+
 void ScrollView::bindCatcher() {
     if (m_catcherListener)
         return;
@@ -184,26 +195,23 @@ void ScrollView::bindCatcher() {
     l->setSwallowTouches(false);
     l->onTouchBegan = [this](Touch* t) { return scrollTouchBegan(t); };
     l->onTouchMoved = [this](Touch* t) { scrollTouchMoved(t); };
-    l->onTouchEnded = [this](Touch* t) { scrollTouchEnded(t, false); };
-    l->onTouchCancelled = [this](Touch* t) { scrollTouchEnded(t, true); };
+    l->onTouchEnded = [this](Touch* t) { scrollTouchEnded(t, TouchEnd::Released); };
+    l->onTouchCancelled = [this](Touch* t) { scrollTouchEnded(t, TouchEnd::Cancelled); };
     m_catcherListener = l;
-    auto& dispatcher = Engine::current().eventDispatcher();
-    dispatcher.addListenerWithSceneGraphPriority(std::move(l), m_catcher.get());
+    m_catcher->addInputListener(std::move(l));
     // On the view itself, not the catcher: a view inside this one is drawn after this node, so
     // it hears the wheel first.
     auto wheel = EventListenerWheel::create();
     wheel->onWheel = [this](Vec2 location, Vec2 notches) { return scrollByWheel(location, notches); };
     m_wheelListener = wheel;
-    dispatcher.addListenerWithSceneGraphPriority(std::move(wheel), this);
+    addInputListener(std::move(wheel));
 }
 
 void ScrollView::unbindCatcher() {
     if (!m_catcherListener)
         return;
-    if (Engine::exists()) {
-        Engine::current().eventDispatcher().removeListener(m_catcherListener.get());
-        Engine::current().eventDispatcher().removeListener(m_wheelListener.get());
-    }
+    m_catcher->removeInputListener(m_catcherListener.get());
+    removeInputListener(m_wheelListener.get());
     m_catcherListener.reset();
     m_wheelListener.reset();
 }
@@ -224,7 +232,7 @@ bool ScrollView::scrollByWheel(Vec2 location, Vec2 notches) {
     stopAutoScroll();
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     const Vec2 off = getContentOffset();
-    setOffsetInternal(Vec2(clampf(off.x + step.x, lo.x, hi.x), clampf(off.y + step.y, lo.y, hi.y)), true);
+    setOffsetInternal(Vec2(clampf(off.x + step.x, lo.x, hi.x), clampf(off.y + step.y, lo.y, hi.y)), MovedBy::User);
     return true;
 }
 
@@ -250,7 +258,7 @@ bool ScrollView::scrollTouchBegan(Touch* touch) {
         m_velocity = {};
     }
     m_samples.clear();
-    m_samples.push_back({Engine::current().director().totalTime(), touch->getLocation()});
+    m_samples.push_back({clockNow(), touch->getLocation()});
     return true;
 }
 
@@ -263,7 +271,7 @@ void ScrollView::scrollTouchMoved(Touch* touch) {
         return;
     std::shared_ptr<Node> hold = weak_from_this().lock();
     const Vec2 p = touch->getLocation();
-    const double now = Engine::current().director().totalTime();
+    const double now = clockNow();
     m_samples.push_back({now, p});
     while (m_samples.size() > 2 && now - m_samples.front().time > kVelocityWindow * 2)
         m_samples.pop_front();
@@ -305,13 +313,13 @@ void ScrollView::scrollTouchMoved(Touch* touch) {
         return clampf(n, l - limit, h + limit);
     };
     Vec2 next(axis(off.x, d.x, lo.x, hi.x, view.width), axis(off.y, d.y, lo.y, hi.y, view.height));
-    setOffsetInternal(next, true);
+    setOffsetInternal(next, MovedBy::User);
 }
 
 Vec2 ScrollView::velocityAtRelease(Vec2 releasePoint) const {
     if (!m_inertia || m_samples.empty())
         return {};
-    const double now = Engine::current().director().totalTime();
+    const double now = clockNow();
     // The finger rested before lifting: no fling.
     if (now - m_samples.back().time > kVelocityWindow)
         return {};
@@ -322,7 +330,7 @@ Vec2 ScrollView::velocityAtRelease(Vec2 releasePoint) const {
             break;
         }
     }
-    const double interval = Engine::current().director().getAnimationInterval();
+    const double interval = frameInterval();
     const double dt = std::max(now - ref->time, interval > 0 ? interval : 1.0 / 60.0);
     Vec2 v = toLocalDelta(releasePoint - ref->position) * static_cast<float>(1.0 / dt);
     if (!allowsX())
@@ -332,14 +340,14 @@ Vec2 ScrollView::velocityAtRelease(Vec2 releasePoint) const {
     return {clampf(v.x, -kMaxSpeed, kMaxSpeed), clampf(v.y, -kMaxSpeed, kMaxSpeed)};
 }
 
-void ScrollView::scrollTouchEnded(Touch* touch, bool cancelled) {
+void ScrollView::scrollTouchEnded(Touch* touch, TouchEnd end) {
     if (!m_following)
         return;
     std::shared_ptr<Node> hold = weak_from_this().lock();
     m_following = false;
     const bool wasDragging = m_dragging;
     m_dragging = false;
-    m_velocity = wasDragging && !cancelled ? velocityAtRelease(touch->getLocation()) : Vec2();
+    m_velocity = wasDragging && end == TouchEnd::Released ? velocityAtRelease(touch->getLocation()) : Vec2();
     const Vec2 off = getContentOffset();
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     const bool outside = off.x < lo.x || off.x > hi.x || off.y < lo.y || off.y > hi.y;
@@ -410,7 +418,7 @@ void ScrollView::update(float dt) {
             restX = axis(off.x, m_velocity.x, lo.x, hi.x, m_bouncingX, EventType::BounceRight, EventType::BounceLeft);
         if (allowsY())
             restY = axis(off.y, m_velocity.y, lo.y, hi.y, m_bouncingY, EventType::BounceTop, EventType::BounceBottom);
-        setOffsetInternal(off, true);
+        setOffsetInternal(off, MovedBy::User);
         if (restX && restY && m_autoScrolling) {
             stopAutoScroll();
             emitScrollEvent(EventType::ScrollingEnded);

@@ -136,13 +136,17 @@ protected:
     // The touch the scroll view follows. `began` returns whether the touch is followed.
     virtual bool scrollTouchBegan(Touch* touch);
     virtual void scrollTouchMoved(Touch* touch);
-    virtual void scrollTouchEnded(Touch* touch, bool cancelled);
+    // How a touch the view followed ended.
+    enum class TouchEnd { Released, Cancelled };
+    virtual void scrollTouchEnded(Touch* touch, TouchEnd end);
     // Whether the touch followed has stayed within the tap distance of where it began, so far and
     // where it is now (an end reported far away without moves in between is no tap).
     bool isTapSoFar(const Touch& touch) const;
     // Whether the touch began while the content was moving by itself (such a touch only stops it).
     bool touchStoppedMotion() const { return m_touchStoppedMotion; }
-    void setOffsetInternal(Vec2 offset, bool byUser);
+    // Who moved the content: code (setContentOffset, jumps) or the user (drags, wheel, inertia).
+    enum class MovedBy { Code, User };
+    void setOffsetInternal(Vec2 offset, MovedBy by);
     void stopAutoScroll();
     void emitScrollEvent(EventType type);
 
@@ -159,6 +163,9 @@ private:
     void startAutoScroll();
     void reportEdges(Vec2 before, Vec2 after);
     void bindCatcher();
+    // The director's clock and frame interval, in seconds (0 and 1/60 without a context).
+    [[nodiscard]] double clockNow() const;
+    [[nodiscard]] double frameInterval() const;
     void unbindCatcher();
     // A wheel scroll at `location`: moves the content within its range (no bounce, no inertia).
     bool scrollByWheel(Vec2 location, Vec2 notches);

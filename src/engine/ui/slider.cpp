@@ -16,6 +16,13 @@ Slider::Slider() { m_anchor = {0.5f, 0.5f}; }
 
 std::shared_ptr<Slider> Slider::create() { return makeNode<Slider>(); }
 
+std::shared_ptr<Slider> Slider::create(NodeContext& context) {
+    auto s = makeNode<Slider>();
+    if (s)
+        s->bindContext(context);
+    return s;
+}
+
 bool Slider::init() {
     m_bar = Sprite::create();
     m_progress = Sprite::create();

@@ -27,6 +27,9 @@ public:
     using Callback = std::function<void(Slider* sender, EventType type)>;
 
     static std::shared_ptr<Slider> create();
+    // A slider that keeps `context`: the loads by file name below need one (a slider without a
+    // context shows its images by file name only once its tree gives it one).
+    static std::shared_ptr<Slider> create(NodeContext& context);
     Slider();
     bool init() override;
 

@@ -1,8 +1,9 @@
 #include "engine/ui/widget.h"
 
 #include "engine/base/design_grid.h"
-#include "engine/engine.h"
 #include "engine/input/event_listener.h"
+#include "engine/scene/director.h"
+#include "engine/scene/node_context.h"
 
 namespace wick {
 
@@ -105,14 +106,13 @@ void Widget::registerListener() {
     l->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     l->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     m_listener = l;
-    Engine::current().eventDispatcher().addListenerWithSceneGraphPriority(std::move(l), this);
+    addInputListener(std::move(l));
 }
 
 void Widget::unregisterListener() {
     if (!m_listener)
         return;
-    if (Engine::exists())
-        Engine::current().eventDispatcher().removeListener(m_listener.get());
+    removeInputListener(m_listener.get());
     m_listener.reset();
 }
 
@@ -168,10 +168,11 @@ void Widget::emitTouchEvent(TouchEventType type) {
     callback(this, type);
 }
 
-float Widget::designToWindow(float designPx) {
-    if (!Engine::exists())
+float Widget::designToWindow(float designPx) const {
+    NodeContext* c = getContext();
+    if (!c || !c->isAttached())
         return designPx;
-    const float w = Engine::current().director().getWinSize().width;
+    const float w = c->director().getWinSize().width;
     return w > 0.f ? designPx * w / kDesignWidth : designPx;
 }
 

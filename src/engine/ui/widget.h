@@ -91,8 +91,9 @@ protected:
     void emitTouchEvent(TouchEventType type);
     bool isHoldingTouch() const { return m_holding; }
 
-    // Design px (480 wide grid) turned into framework px for the current window.
-    static float designToWindow(float designPx);
+    // Design px (480 wide grid) turned into framework px for the window of the widget's context
+    // (unchanged while the widget has none).
+    [[nodiscard]] float designToWindow(float designPx) const;
 
 private:
     void registerListener();

@@ -8,6 +8,7 @@
 
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/headless/simulated_audio_engine.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/base/log.h"
@@ -83,10 +84,11 @@ TEST(PlatformFactory, HeadlessDrawsTextAndFollowsTheVirtualClock) {
         wick::HeadlessPlatform hp = wick::createHeadlessPlatform(dir.string(), *files, {160, 90});
         ASSERT_TRUE(hp.renderer && hp.audio);
         hp.platform.files = std::move(files);
+        wick::fillNullServices(hp.platform, {160, 90});
         wick::Engine engine(std::move(hp.platform), {160, 90}, wick::RunMode::Headless);
 
         auto scene = wick::Scene::create();
-        auto label = wick::Label::createWithSystemFont("守株待兔", 30);
+        auto label = wick::Label::createWithSystemFont(engine.nodeContext(), "守株待兔", 30);
         label->setPosition(80, 45);
         scene->addChild(label);
         engine.director().runWithScene(scene);

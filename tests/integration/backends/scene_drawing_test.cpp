@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/engine.h"
 #include "engine/nodes/sprite.h"
@@ -27,6 +28,7 @@ public:
         wick::Engine::Platform p;
         p.renderer = wick::SdlRenderer::createOffscreen(kSize, kSize);
         p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{m_folder.path()}, m_folder.path());
+        wick::fillNullServices(p, wick::Size{kSize, kSize});
         m_engine = std::make_unique<wick::Engine>(std::move(p), wick::Size{kSize, kSize}, wick::RunMode::Headless);
     }
     wick::Engine& engine() { return *m_engine; }

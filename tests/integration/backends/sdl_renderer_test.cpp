@@ -1,3 +1,4 @@
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,7 @@ TEST(SdlRendererSprite, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
         p.renderer = wick::SdlRenderer::createOffscreen(96, 64);
         ASSERT_TRUE(p.renderer);
         p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir.string()}, dir.string());
+        wick::fillNullServices(p, {96, 64});
         wick::Engine engine(std::move(p), {96, 64}, wick::RunMode::Headless);
         auto& r = engine.renderer();
 

@@ -26,14 +26,14 @@ TEST(AppDelegateTest, LaunchRunsTheLoadingSceneAtFortyFramesWithANewViewOnlyWhen
         c.factory = [hostMadeView]() -> std::unique_ptr<wick::Application> {
             auto& d = wick::Engine::current().director();
             if (hostMadeView)
-                d.setOpenGLView(std::make_unique<wick::View>("host window", d.getWinSize()));
+                d.setView(std::make_unique<wick::View>("host window", d.getWinSize()));
             return std::make_unique<AppDelegate>();
         };
         AppHarness h(c);
         ASSERT_TRUE(h.launch());
         auto& director = h.engine().director();
-        ASSERT_NE(director.getOpenGLView(), nullptr);
-        EXPECT_EQ(director.getOpenGLView()->name(), hostMadeView ? "host window" : "brimvale-pro");
+        ASSERT_NE(director.getView(), nullptr);
+        EXPECT_EQ(director.getView()->name(), hostMadeView ? "host window" : "brimvale-pro");
         EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 0.025);
         EXPECT_NE(layerAs<LoadingSence>(h), nullptr);
         EXPECT_FALSE(director.isInTransition());

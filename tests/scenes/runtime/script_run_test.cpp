@@ -49,7 +49,7 @@ public:
         square->setColor(Color3B{255, 0, 0});
         square->setPosition(50, 50);
         layer->addChild(square);
-        auto label = Label::createWithSystemFont("成语故事", 40);
+        auto label = Label::createWithSystemFont(e.nodeContext(), "成语故事", 40);
         label->setTextColor(Color4B(255, 255, 255, 255));
         label->setPosition(240, 600);
         layer->addChild(label);

@@ -130,6 +130,28 @@ jmethodID findMethod(JNIEnv* env, jclass cls, const std::string& className, cons
     return id;
 }
 
+// One method of one class on the calling thread: the environment (no exception pending), the
+// class and the method, each failure cleared and logged once. Usable (true) only when all three
+// were found; the class reference lives as long as the lookup.
+class MethodLookup {
+public:
+    MethodLookup(JavaVM* vm, const std::string& className, const std::string& method, const std::string& signature,
+                 bool isStatic)
+        : m_env(cleanEnvironment(vm)), m_class(m_env, m_env ? findClass(m_env, className) : nullptr) {
+        if (m_class)
+            m_id = findMethod(m_env, cls(), className, method, signature, isStatic);
+    }
+    explicit operator bool() const { return m_id != nullptr; }
+    [[nodiscard]] JNIEnv* env() const { return m_env; }
+    [[nodiscard]] jclass cls() const { return static_cast<jclass>(m_class.get()); }
+    [[nodiscard]] jmethodID id() const { return m_id; }
+
+private:
+    JNIEnv* m_env;
+    LocalRef m_class;
+    jmethodID m_id = nullptr;
+};
+
 bool returnsObjectWithoutArguments(const std::string& signature) {
     return signature.size() > 2 && signature.compare(0, 2, "()") == 0 && (signature[2] == 'L' || signature[2] == '[');
 }
@@ -150,16 +172,11 @@ std::unique_ptr<JavaObject> JniAndroidBridge::callStaticObjectMethod(const std::
                    ": not a call without arguments returning an object");
         return nullptr;
     }
-    JNIEnv* env = cleanEnvironment(m_vm);
-    if (!env)
+    const MethodLookup lookup(m_vm, className, method, signature, true);
+    if (!lookup)
         return nullptr;
-    LocalRef cls(env, findClass(env, className));
-    if (!cls)
-        return nullptr;
-    jmethodID id = findMethod(env, static_cast<jclass>(cls.get()), className, method, signature, true);
-    if (!id)
-        return nullptr;
-    LocalRef result(env, env->CallStaticObjectMethod(static_cast<jclass>(cls.get()), id));
+    JNIEnv* env = lookup.env();
+    LocalRef result(env, env->CallStaticObjectMethod(lookup.cls(), lookup.id()));
     if (clearException(env)) {
         reportOnce(describe(className, method, signature) + " threw an exception");
         return nullptr;
@@ -192,21 +209,16 @@ bool JniAndroidBridge::callVoidMethodWithBool(JavaObject& target, const std::str
         reportOnce("refused " + describe(className, method, signature) + ": the target is not an object of this JVM");
         return false;
     }
-    JNIEnv* env = cleanEnvironment(m_vm);
-    if (!env)
+    const MethodLookup lookup(m_vm, className, method, signature, false);
+    if (!lookup)
         return false;
-    LocalRef cls(env, findClass(env, className));
-    if (!cls)
-        return false;
-    jmethodID id = findMethod(env, static_cast<jclass>(cls.get()), className, method, signature, false);
-    if (!id)
-        return false;
+    JNIEnv* env = lookup.env();
     // Calling a method of one class on an object of another is undefined in JNI; check first.
-    if (!env->IsInstanceOf(object->get(), static_cast<jclass>(cls.get()))) {
+    if (!env->IsInstanceOf(object->get(), lookup.cls())) {
         reportOnce("refused " + describe(className, method, signature) + ": the target is not a " + className);
         return false;
     }
-    env->CallVoidMethod(object->get(), id, static_cast<jboolean>(value ? JNI_TRUE : JNI_FALSE));
+    env->CallVoidMethod(object->get(), lookup.id(), static_cast<jboolean>(value ? JNI_TRUE : JNI_FALSE));
     if (clearException(env)) {
         reportOnce(describe(className, method, signature) + " threw an exception");
         return false;
@@ -220,13 +232,7 @@ bool JniAndroidBridge::hasMethod(const std::string& className, const std::string
         reportOnce("no JVM; Java calls report nothing");
         return false;
     }
-    JNIEnv* env = cleanEnvironment(m_vm);
-    if (!env)
-        return false;
-    LocalRef cls(env, findClass(env, className));
-    if (!cls)
-        return false;
-    return findMethod(env, static_cast<jclass>(cls.get()), className, method, signature, isStatic) != nullptr;
+    return static_cast<bool>(MethodLookup(m_vm, className, method, signature, isStatic));
 }
 
 #else // no JDK headers at build time: the same contract, with every lookup failing.

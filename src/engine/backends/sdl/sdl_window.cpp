@@ -41,12 +41,14 @@ PlatformEvent simple(PlatformEvent::Kind kind) {
 }
 } // namespace
 
-std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, PointerState& st) {
-    using Phase = TouchInput::Phase;
+namespace {
+using Phase = TouchInput::Phase;
+
+// The left mouse button as the one touch; touches arrive as finger events, and their mouse
+// copies would count twice.
+std::optional<PlatformEvent> mouseEvent(const SDL_Event& ev, Size size, PointerState& st) {
     switch (ev.type) {
-    case SDL_QUIT: return simple(PlatformEvent::Kind::Quit);
     case SDL_MOUSEBUTTONDOWN:
-        // Touches arrive as finger events; their mouse copies would count twice.
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || st.mouseDown ||
             st.finger >= 0)
             return std::nullopt;
@@ -61,70 +63,98 @@ std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, Poin
             return std::nullopt;
         st.mouseDown = false;
         return touchEvent(Phase::Ended, float(ev.button.x), float(ev.button.y), size);
-    case SDL_MOUSEWHEEL: {
-        // A touchpad's two-finger scroll arrives here too, in fractions of a notch.
-        if (ev.wheel.which == SDL_TOUCH_MOUSEID)
-            return std::nullopt;
-        const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-        const Vec2 notches(ev.wheel.preciseX * flip, ev.wheel.preciseY * flip);
-        if (notches == Vec2())
-            return std::nullopt;
-        PlatformEvent e = touchEvent(Phase::Moved, float(ev.wheel.mouseX), float(ev.wheel.mouseY), size);
-        e.kind = PlatformEvent::Kind::Wheel;
-        e.wheel = notches;
-        return e;
+    default: return std::nullopt;
     }
+}
+
+// A touchpad's two-finger scroll arrives here too, in fractions of a notch.
+std::optional<PlatformEvent> wheelEvent(const SDL_MouseWheelEvent& wheel, Size size) {
+    if (wheel.which == SDL_TOUCH_MOUSEID)
+        return std::nullopt;
+    const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+    const Vec2 notches(wheel.preciseX * flip, wheel.preciseY * flip);
+    if (notches == Vec2())
+        return std::nullopt;
+    PlatformEvent e = touchEvent(Phase::Moved, float(wheel.mouseX), float(wheel.mouseY), size);
+    e.kind = PlatformEvent::Kind::Wheel;
+    e.wheel = notches;
+    return e;
+}
+
+// One finger at a time, in window fractions.
+std::optional<PlatformEvent> fingerEvent(const SDL_Event& ev, Size size, PointerState& st) {
+    const auto id = static_cast<long long>(ev.tfinger.fingerId);
+    const float x = ev.tfinger.x * size.width, y = ev.tfinger.y * size.height;
+    switch (ev.type) {
     case SDL_FINGERDOWN:
         if (st.finger >= 0 || st.mouseDown)
             return std::nullopt; // one touch at a time
-        st.finger = static_cast<long long>(ev.tfinger.fingerId);
-        return touchEvent(Phase::Began, ev.tfinger.x * size.width, ev.tfinger.y * size.height, size);
+        st.finger = id;
+        return touchEvent(Phase::Began, x, y, size);
     case SDL_FINGERMOTION:
-        if (static_cast<long long>(ev.tfinger.fingerId) != st.finger)
+        if (id != st.finger)
             return std::nullopt;
-        return touchEvent(Phase::Moved, ev.tfinger.x * size.width, ev.tfinger.y * size.height, size);
+        return touchEvent(Phase::Moved, x, y, size);
     case SDL_FINGERUP:
-        if (static_cast<long long>(ev.tfinger.fingerId) != st.finger)
+        if (id != st.finger)
             return std::nullopt;
         st.finger = -1;
-        return touchEvent(Phase::Ended, ev.tfinger.x * size.width, ev.tfinger.y * size.height, size);
+        return touchEvent(Phase::Ended, x, y, size);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<PlatformEvent> keyEvent(const SDL_KeyboardEvent& key) {
+    const bool down = key.type == SDL_KEYDOWN;
+    if (key.repeat && !(down && key.keysym.sym == SDLK_BACKSPACE))
+        return std::nullopt; // only a held Backspace repeats (deleting in a text field)
+    // Ctrl+V (or the paste key) pastes the clipboard into the focused text field.
+    if (down && (key.keysym.sym == SDLK_PASTE || (key.keysym.sym == SDLK_v && (key.keysym.mod & KMOD_CTRL))))
+        return simple(PlatformEvent::Kind::Paste);
+    auto code = keyCodeFor(key.keysym.sym);
+    if (!code)
+        return std::nullopt;
+    PlatformEvent e = simple(key.repeat ? PlatformEvent::Kind::KeyRepeated
+                             : down     ? PlatformEvent::Kind::KeyPressed
+                                        : PlatformEvent::Kind::KeyReleased);
+    e.key = *code;
+    return e;
+}
+
+std::optional<PlatformEvent> textEvent(PlatformEvent::Kind kind, const char* text) {
+    PlatformEvent e = simple(kind);
+    e.text = text;
+    return e;
+}
+
+std::optional<PlatformEvent> windowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: return simple(PlatformEvent::Kind::Background);
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: return simple(PlatformEvent::Kind::Foreground);
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return simple(PlatformEvent::Kind::Exposed);
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
+std::optional<PlatformEvent> translateEvent(const SDL_Event& ev, Size size, PointerState& st) {
+    switch (ev.type) {
+    case SDL_QUIT: return simple(PlatformEvent::Kind::Quit);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP: return mouseEvent(ev, size, st);
+    case SDL_MOUSEWHEEL: return wheelEvent(ev.wheel, size);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return fingerEvent(ev, size, st);
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (ev.key.repeat && !(ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_BACKSPACE))
-            return std::nullopt; // only a held Backspace repeats (deleting in a text field)
-        // Ctrl+V (or the paste key) pastes the clipboard into the focused text field.
-        if (ev.type == SDL_KEYDOWN &&
-            (ev.key.keysym.sym == SDLK_PASTE || (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL))))
-            return simple(PlatformEvent::Kind::Paste);
-        auto code = keyCodeFor(ev.key.keysym.sym);
-        if (!code)
-            return std::nullopt;
-        PlatformEvent e = simple(ev.key.repeat            ? PlatformEvent::Kind::KeyRepeated
-                                 : ev.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyPressed
-                                                          : PlatformEvent::Kind::KeyReleased);
-        e.key = *code;
-        return e;
-    }
-    case SDL_TEXTINPUT: {
-        PlatformEvent e = simple(PlatformEvent::Kind::Text);
-        e.text = ev.text.text;
-        return e;
-    }
-    case SDL_TEXTEDITING: {
-        PlatformEvent e = simple(PlatformEvent::Kind::Composition);
-        e.text = ev.edit.text;
-        return e;
-    }
-    case SDL_WINDOWEVENT:
-        switch (ev.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: return simple(PlatformEvent::Kind::Background);
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: return simple(PlatformEvent::Kind::Foreground);
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: return simple(PlatformEvent::Kind::Exposed);
-        default: return std::nullopt;
-        }
+    case SDL_KEYUP: return keyEvent(ev.key);
+    case SDL_TEXTINPUT: return textEvent(PlatformEvent::Kind::Text, ev.text.text);
+    case SDL_TEXTEDITING: return textEvent(PlatformEvent::Kind::Composition, ev.edit.text);
+    case SDL_WINDOWEVENT: return windowEvent(ev.window);
     default: return std::nullopt;
     }
 }

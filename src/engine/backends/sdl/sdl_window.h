@@ -20,8 +20,9 @@ namespace wick {
 // Our key code for an SDL keycode, nothing for keys the scenes do not use.
 [[nodiscard]] std::optional<KeyCode> keyCodeFor(int sdlKeycode);
 
-// Turns one SDL event into ours. `windowHeight` flips y (SDL counts from the top, we from the
-// bottom); `mouseDown` and `finger` carry the one-touch state between calls. Pure apart from
+// Turns one SDL event into ours. The window size's height flips y, the one flip on the way in
+// (SDL counts from the top, we from the bottom); `mouseDown` and `finger` carry the one-touch
+// state between calls. Pure apart from
 // that state, so it is testable without a window.
 struct PointerState {
     bool mouseDown = false;

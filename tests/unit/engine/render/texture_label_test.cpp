@@ -96,7 +96,7 @@ TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
         TextureCache cache(files, decoder, renderer);
         for (const auto& n : names)
             cache.addImageAsync(n, [&](std::shared_ptr<Texture> t) { widths.push_back(t ? t->width() : 0); });
-        EXPECT_EQ(cache.deliverCompleted(true), names.size());
+        EXPECT_EQ(cache.deliverCompleted(TextureCache::Delivery::AllQueued), names.size());
     }
     EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -122,7 +122,7 @@ TEST(Sprite, AnImageThatCannotBeLoadedShowsAPlaceholderOfItsListedSizeAndKeepsIt
         {"odd.png", Size(64, 64)}, // a listed size nothing can draw is not taken
     };
     for (const auto& c : cases) {
-        auto s = Sprite::create(c.file);
+        auto s = Sprite::create(f.engine().nodeContext(), c.file);
         ASSERT_TRUE(s && s->getTexture()) << c.file;
         EXPECT_TRUE(s->getTexture()->isPlaceholder()) << c.file;
         EXPECT_EQ(s->getContentSize(), c.size) << c.file;
@@ -130,7 +130,7 @@ TEST(Sprite, AnImageThatCannotBeLoadedShowsAPlaceholderOfItsListedSizeAndKeepsIt
         EXPECT_EQ(f.engine().textureCache().getTextureForKey(c.file), nullptr) << "not cached as the image";
     }
     f.writeAsset("box.png", "100 50");
-    auto real = Sprite::create("box.png");
+    auto real = Sprite::create(f.engine().nodeContext(), "box.png");
     EXPECT_FALSE(real->getTexture()->isPlaceholder());
 }
 
@@ -141,7 +141,7 @@ TEST(Node, BoundingBoxIncludesScaleAndAnchorAndWorldPointsMapBack) {
     parent->setPosition(200, 300);
     parent->setScale(2.f);
     f.scene()->addChild(parent);
-    auto s = Sprite::create("box.png");
+    auto s = Sprite::create(f.engine().nodeContext(), "box.png");
     s->setPosition(10, 20);
     s->setScale(0.5f, 2.f);
     parent->addChild(s);
@@ -230,7 +230,7 @@ TEST(TextLayout, BoxRasterKeepsOnlyTheRowsWithLines) {
 
 TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EngineFixture f;
-    auto l = Label::createWithSystemFont("共 10 个", 30);
+    auto l = Label::createWithSystemFont(f.engine().nodeContext(), "共 10 个", 30);
     f.scene()->addChild(l);
     for (int i = 0; i < 5; ++i)
         f.engine().render();
@@ -242,13 +242,13 @@ TEST(Label, RasterisedOncePerTextChangeNotPerFrame) {
     EXPECT_EQ(l->getContentSize().width, 60.f);
     f.engine().render();
     EXPECT_EQ(l->rasterCount(), 2u);
-    auto boxed = Label::createWithSystemFont("很长的一段文字", 30, Size(720, 2400));
+    auto boxed = Label::createWithSystemFont(f.engine().nodeContext(), "很长的一段文字", 30, Size(720, 2400));
     EXPECT_EQ(boxed->getContentSize(), Size(720, 2400));
 }
 
 TEST(Label, ANewTextIsAnchoredOnItsPositionAtOnce) {
     EngineFixture f;
-    auto l = Label::createWithSystemFont("", 30);
+    auto l = Label::createWithSystemFont(f.engine().nodeContext(), "", 30);
     l->setPosition(240, 400);
     f.scene()->addChild(l);
     EXPECT_FLOAT_EQ(l->getBoundingBox().midX(), 240.f); // the empty text's placement, now worked out
@@ -261,18 +261,24 @@ TEST(Label, ANewTextIsAnchoredOnItsPositionAtOnce) {
 
 TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
     EngineFixture f;
-    auto first = Label::createWithSystemFont("守株待兔", 40);
-    first->getContentSize();
+    // Labels rasterise when drawn (measuring draws nothing).
+    auto drawn = [&f](const std::shared_ptr<Label>& l) {
+        f.scene()->addChild(l);
+        f.render();
+    };
+    auto first = Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40);
+    drawn(first);
     ASSERT_EQ(first->rasterCount(), 1u);
     // A list item made again: same text, font, size and box, another colour.
-    auto again = Label::createWithSystemFont("守株待兔", 40);
+    auto again = Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40);
     again->setTextColor(Color4B(0, 0, 0, 255));
+    drawn(again);
     EXPECT_EQ(again->getContentSize(), first->getContentSize());
     EXPECT_EQ(again->rasterCount(), 0u) << "taken from the cache";
-    for (auto other :
-         {Label::createWithSystemFont("守株待兔", 41), Label::createWithSystemFont("守株待兔", 40, Size(200, 60)),
-          Label::createWithSystemFont("守株待鸟", 40)}) {
-        other->getContentSize();
+    for (auto other : {Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 41),
+                       Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40, Size(200, 60)),
+                       Label::createWithSystemFont(f.engine().nodeContext(), "守株待鸟", 40)}) {
+        drawn(other);
         EXPECT_EQ(other->rasterCount(), 1u) << other->getString();
     }
 }
@@ -292,7 +298,7 @@ TEST(TextRasterCache, DropsTheLeastRecentlyUsedFirst) {
 TEST(ProgressTimer, ReversedBarShowsTheRestOfTheSprite) {
     EngineFixture f;
     f.writeAsset("bar.png", "200 20");
-    auto p = ProgressTimer::create(Sprite::create("bar.png"));
+    auto p = ProgressTimer::create(Sprite::create(f.engine().nodeContext(), "bar.png"));
     using Rects = std::vector<Rect>;
     struct Case {
         Vec2 midpoint, rate;

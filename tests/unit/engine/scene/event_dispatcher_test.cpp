@@ -70,7 +70,7 @@ TEST(EventDispatcher, EqualZOrderKeepsAdditionOrderAndRemovedNodesGoQuiet) {
     d.addListenerWithSceneGraphPriority(listener(log, "1", true, false), first.get());
     d.addListenerWithSceneGraphPriority(listener(log, "2", true, false), second.get());
     f.touch(TouchInput::Phase::Began, 0, 0);
-    f.scene()->removeChild(second.get(), true);
+    f.scene()->removeChild(second.get());
     f.touch(TouchInput::Phase::Moved, 1, 1);
     f.touch(TouchInput::Phase::Ended, 1, 1);
     EXPECT_EQ(log.events, "2b 1b 1m 1e ");

@@ -54,7 +54,7 @@ TEST(Scheduler, NodesOutOfTheRunningSceneWaitAndCleanupStopsThem) {
     f.scene()->addChild(n);
     f.run(0.5);
     EXPECT_EQ(fired, 5);
-    f.scene()->removeChild(n.get(), true);
+    f.scene()->removeChild(n.get());
     f.run(1.0);
     EXPECT_EQ(fired, 5);
     EXPECT_EQ(f.engine().scheduler().timerCount(), 0u);
@@ -148,9 +148,9 @@ TEST(Actions, AnimateShowsEachFrameForItsTimeAndRestoresOnlyWhenAsked) {
         f.writeAsset("fw" + std::to_string(i) + ".png", std::to_string(10 * i) + " 10");
     f.writeAsset("base.png", "5 5");
     for (bool restore : {false, true}) {
-        auto s = Sprite::create("base.png");
+        auto s = Sprite::create(f.engine().nodeContext(), "base.png");
         f.scene()->addChild(s);
-        auto anim = Animation::createWithFiles({"fw1.png", "fw2.png", "fw3.png"}, 0.2f);
+        auto anim = Animation::createWithFiles(f.engine().textureCache(), {"fw1.png", "fw2.png", "fw3.png"}, 0.2f);
         anim->setRestoreOriginalFrame(restore);
         s->runAction(Animate::create(anim));
         f.run(0.1);

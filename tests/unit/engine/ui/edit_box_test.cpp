@@ -1,3 +1,4 @@
+#include "engine/backends/null/null_platform.h"
 #include "engine/ui/edit_box.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
         ui.layer().addChild(b);
         return ref;
     }
-    void type(const std::string& s) { ui.engine().eventDispatcher().dispatchText(s); }
+    void type(const std::string& s) { ui.engine().director().handleText(s); }
     void backspace() { ui.engine().director().handleKeyReleased(KeyCode::Backspace); }
     void enter() { ui.engine().director().handleKeyReleased(KeyCode::Enter); }
 
@@ -52,6 +53,37 @@ TEST_F(EditBoxTest, TapFocusesAndTypedTextArrives) {
     EXPECT_EQ(box.getText(), "成语");
     EXPECT_EQ(box.describeText(), "成语");
     EXPECT_EQ(rec.log, (std::vector<std::string>{"began", "changed:成语"}));
+}
+
+// The host hands every input kind to the director's one door, in the order it arrived.
+TEST_F(EditBoxTest, EveryInputKindReachesTheFieldThroughTheDirector) {
+    EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
+    auto& d = ui.engine().director();
+    using K = PlatformEvent::Kind;
+    auto event = [](K kind, std::string text = {}, KeyCode key = KeyCode::None) {
+        PlatformEvent e;
+        e.kind = kind;
+        e.text = std::move(text);
+        e.key = key;
+        return e;
+    };
+    for (auto phase : {TouchInput::Phase::Began, TouchInput::Phase::Ended}) {
+        PlatformEvent touch = event(K::Touch);
+        touch.touch = {phase, EngineFixture::centreOf(box)};
+        d.handleInput(touch);
+    }
+    ASSERT_TRUE(box.isEditing());
+    d.handleInput(event(K::Text, "守株待兔"));
+    d.handleInput(event(K::Composition, "dai"));
+    EXPECT_EQ(box.getText(), "守株待兔");
+    d.handleInput(event(K::Composition, ""));
+    d.handleInput(event(K::KeyRepeated, {}, KeyCode::Backspace));
+    d.handleInput(event(K::KeyReleased, {}, KeyCode::Backspace));
+    EXPECT_EQ(box.getText(), "守株");
+    d.handleInput(event(K::Paste)); // the fixture's text service has no clipboard
+    d.handleInput(event(K::KeyReleased, {}, KeyCode::Enter));
+    EXPECT_FALSE(box.isEditing());
+    EXPECT_EQ(rec.log.back(), "return");
 }
 
 // The limit counts code points: three-byte ideographs, four-byte emoji and ASCII alike, and a cut
@@ -217,9 +249,10 @@ TEST(EditBoxPaste, PastesTheClipboardAsTypedText) {
         auto clipboard = std::make_unique<FakeClipboard>();
         FakeClipboard* service = clipboard.get();
         p.textInput = std::move(clipboard);
+        wick::fillNullServices(p, {480.f, 800.f});
         Engine engine(std::move(p), {480.f, 800.f}, RunMode::Headless);
         auto scene = Scene::create();
-        auto box = EditBox::create({200.f, 40.f}, "");
+        auto box = EditBox::create(engine.nodeContext(), {200.f, 40.f}, "");
         box->setPosition(240.f, 400.f);
         box->setMaxLength(3);
         box->setInputMode(EditBox::InputMode::SingleLine);

@@ -4,7 +4,7 @@ namespace wick {
 
 // Surface format the app asks for before the drawing surface exists. A GL backend (Android's)
 // creates its surface with it; the SDL renderers draw without one and do not read it.
-struct GLContextAttrs {
+struct SurfaceAttrs {
     int redBits = 8;
     int greenBits = 8;
     int blueBits = 8;
