@@ -11,4 +11,5 @@ if [[ ! -d web/node_modules || web/package-lock.json -nt web/node_modules/.packa
 fi
 printf '\n== Browser tests (headless Chromium)\n'
 cd web
-node --test --test-reporter=spec tests/
+# A test that hangs (an app that stopped answering) fails after two minutes instead of holding CI.
+node --test --test-reporter=spec --test-timeout=120000 tests/

@@ -2,6 +2,7 @@
 // so the window platform is the web one and there is no headless mode.
 #include <emscripten/emscripten.h>
 
+#include "engine/backends/null/null_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/web/web_platform.h"
 #include "engine/base/log.h"
@@ -25,11 +26,12 @@ private:
 
 bool displayAvailable() { return true; }
 
-BuiltPlatform buildHeadlessPlatform(const std::string&, std::unique_ptr<wick::FileUtils> files, wick::Size,
+BuiltPlatform buildHeadlessPlatform(const std::string&, std::unique_ptr<wick::FileUtils> files, wick::Size size,
                                     const std::string&) {
     wick::logError("Host", "the browser build has no headless mode: nothing will be drawn");
     BuiltPlatform out;
     out.platform.files = std::move(files);
+    wick::fillNullServices(out.platform, size);
     return out;
 }
 
@@ -45,6 +47,7 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
         wp.platform.http.reset();
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(wp.platform);
+    wick::fillNullServices(out->platform, size);
     out->window = std::make_unique<WebHostWindow>(std::move(wp.window));
     out->savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;
