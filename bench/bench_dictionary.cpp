@@ -46,6 +46,24 @@ size_t bareQuery(const std::string& path, const std::string& pattern) {
     return bytes;
 }
 
+// The statement of a search in Latin letters with nothing around it: every idiom with its
+// reading, each row's three texts read.
+size_t bareReadingQuery(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, idiom_query::kReadingStatement, -1, &st, nullptr);
+    size_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 3; ++c)
+            bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return bytes;
+}
+
 struct DictionaryScreen {
     std::string dir;
     std::unique_ptr<wick::Engine> engine;
@@ -157,9 +175,11 @@ const std::string& tenfoldDatabase() {
 
 // What a user gets: the screen freshly opened (its stored search listed, which starts reading the
 // names into memory), a pause until they are read ("index_ready" 1; 0 if not within 10 s), then the
-// search button pressed for every idiom, to the list drawn; against the bare statement in the same
-// iteration. `repeat` presses it once before the clock, as a second search of the same visit.
-void firstSearch(benchmark::State& state, const std::string& database, bool repeat) {
+// search button pressed for every idiom (or with `word`), to the list drawn; against the bare
+// statement (or `bareOf`) in the same iteration. `repeat` presses it once before the clock, as a
+// second search of the same visit.
+void firstSearch(benchmark::State& state, const std::string& database, bool repeat, const std::string& word = "",
+                 size_t (*bareOf)(const std::string&) = nullptr) {
     using Clock = std::chrono::steady_clock;
     double bareSeconds = 0.0, screenSeconds = 0.0;
     size_t rows = 0;
@@ -168,11 +188,11 @@ void firstSearch(benchmark::State& state, const std::string& database, bool repe
         DictionaryScreen s(database);
         ready = s.waitForNameIndex() && ready;
         if (repeat)
-            s.pressSearch("");
+            s.pressSearch(word);
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(bareQuery(database, "%"));
+        benchmark::DoNotOptimize(bareOf ? bareOf(database) : bareQuery(database, "%"));
         const auto t1 = Clock::now();
-        s.pressSearch("");
+        s.pressSearch(word);
         const auto t2 = Clock::now();
         rows = s.search->rowCount();
         bareSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -235,6 +255,11 @@ void BM_ScrollAllIdioms_Frame(benchmark::State& state) {
 void BM_AllIdioms_FirstSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", false); }
 void BM_AllIdioms_RepeatedSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", true); }
 void BM_AllIdioms_FirstSearch_TenfoldDatabase(benchmark::State& st) { firstSearch(st, tenfoldDatabase(), false); }
+// The first search with a word in Latin letters ("yi", contains: some 3,000 idioms), against the
+// bare statement of every idiom with its reading.
+void BM_FirstPinyinSearch(benchmark::State& st) {
+    firstSearch(st, kAssets + "fablewick.db3", false, "yi", &bareReadingQuery);
+}
 
 void BM_NameIndex_Build(benchmark::State& st) { nameIndexBuild(st, kAssets + "fablewick.db3"); }
 void BM_NameIndex_Build_TenfoldDatabase(benchmark::State& st) { nameIndexBuild(st, tenfoldDatabase()); }
@@ -253,6 +278,7 @@ void BM_ContainsYi_Ratio(benchmark::State& st) { ratio(st, 1, "一", "%一%"); }
 
 BENCHMARK(BM_AllIdioms_FirstSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AllIdioms_RepeatedSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstPinyinSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AllIdioms_FirstSearch_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NameIndex_Build)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NameIndex_Build_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -11,7 +11,7 @@ DEBIAN_PACKAGES=(
   libsqlite3-dev libpng-dev zlib1g-dev libplist-dev libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   fonts-noto-cjk espeak-ng lame sox libsox-fmt-mp3 librsvg2-bin imagemagick
-  xvfb xauth xdotool xclip
+  xvfb xauth xdotool xclip evilwm
   nodejs npm
 )
 

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/engine.h"
 #include "engine/services/configuration.h"
+#include "forms/form_outbox.h"
 #include "shell/loading_sence.h"
 
 void AppDelegate::initSurfaceAttrs() {
@@ -35,6 +36,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(kFrameInterval);
     registerScreens();
     director.runWithScene(LoadingSence::createScene());
+    // Form requests that did not reach the server last time go again now.
+    FormOutbox::resume(engine);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include "engine/input/touch.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+#include "engine/scene/event_dispatcher.h"
+#include "engine/ui/scroll_view.h"
 
 std::shared_ptr<wick::Scene> SceneLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
     auto scene = wick::Scene::create();
@@ -104,9 +106,27 @@ bool SceneLayer::backTaken(TouchRule rule, wick::Vec2 point) {
 }
 
 void SceneLayer::onKeyReleased(wick::KeyCode code) {
-    if (code == wick::KeyCode::Back)
+    using K = wick::KeyCode;
+    if (code == K::Back) {
         keyback();
+        return;
+    }
+    wick::ScrollView* target = keyScrollTarget();
+    if (!target)
+        return;
+    switch (code) {
+    case K::PageUp: (void)target->scrollByPages(-1); break;
+    case K::PageDown: (void)target->scrollByPages(1); break;
+    case K::Home:
+    case K::End:
+        if (!editingText())
+            (void)target->scrollToEdge(code == K::End);
+        break;
+    default: break;
+    }
 }
+
+bool SceneLayer::editingText() { return wick::Engine::current().eventDispatcher().textInputFocus() != nullptr; }
 
 wick::Sprite* SceneLayer::addGridSprite(const std::string& file, float x, float y, float sx, float sy, int z,
                                         wick::Vec2 anchor) {

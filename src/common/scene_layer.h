@@ -15,6 +15,7 @@ namespace wick {
 class Configuration;
 class Label;
 class NodeContext;
+class ScrollView;
 class Sprite;
 class Touch;
 } // namespace wick
@@ -22,6 +23,8 @@ class Touch;
 // The layer every screen derives from: it captures the window size and the strings dictionary at
 // set-up and wires the one touch listener (one touch at a time, never swallowing) and the one key
 // listener the scenes share. A scene overrides the handlers it needs; key code 6 runs keyback().
+// Page Up / Page Down move the scene's scrolling list or pane (keyScrollTarget) a view's height,
+// Home / End to its first or last lines; Home and End belong to a text field while one is edited.
 // It also carries the scene's back image, when the scene has one, and the grid helpers that place
 // sprites and labels on the 480 x 800 design grid. Main thread only.
 class SceneLayer : public wick::Layer {
@@ -116,6 +119,10 @@ protected:
     virtual void onTouchEnded(wick::Touch*) {}
     virtual void onTouchCancelled(wick::Touch*) {}
     virtual void onKeyReleased(wick::KeyCode code);
+    // The list or text pane the page keys scroll; none by default.
+    [[nodiscard]] virtual wick::ScrollView* keyScrollTarget() const { return nullptr; }
+    // Whether a text field is being edited (keys that edit text are then the field's).
+    [[nodiscard]] static bool editingText();
 
     float m_w = 0.f;
     float m_h = 0.f;

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
+#include "engine/ui/list_view.h"
 
 void SearchLayer::selectedItemEventScrollView(wick::Widget*, wick::ScrollView::EventType) {}
 
@@ -14,17 +15,17 @@ void SearchLayer::editBoxTextChanged(wick::EditBox*, const std::string&) {}
 
 void SearchLayer::editBoxReturn(wick::EditBox*) {}
 
-wick::EditBox* SearchLayer::addSearchBox(const SearchBox& spec) {
-    auto box = wick::EditBox::create(nodeContext(), wick::Size(350, 60), spec.image);
-    box->setPosition(spec.x * m_w, spec.y * m_h);
+wick::EditBox* SearchLayer::addSearchBox(const SearchBox& wanted) {
+    auto box = wick::EditBox::create(nodeContext(), wick::Size(350, 60), wanted.image);
+    box->setPosition(wanted.x * m_w, wanted.y * m_h);
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
     box->setScale(0.7f * sx, 0.7f * sy);
     box->setFontSize(kSearchBoxFontSize);
     box->setFontColor(wick::Color3B::black());
-    box->setPlaceHolder(Texts::text(spec.placeholderKey));
+    box->setPlaceHolder(Texts::text(wanted.placeholderKey));
     box->setPlaceholderFontColor(wick::Color3B::gray());
     box->setPlaceholderFontSize(kSearchBoxFontSize);
-    box->setMaxLength(spec.maxLength);
+    box->setMaxLength(wanted.maxLength);
     box->setInputMode(wick::EditBox::InputMode::SingleLine);
     box->setDelegate(this);
     m_searchBox = box.get();
@@ -80,3 +81,5 @@ wick::Size SearchLayer::imageSize(const std::string& file, wick::Size fallback) 
         return {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
     return fallback;
 }
+
+wick::ScrollView* SearchLayer::keyScrollTarget() const { return m_list; }

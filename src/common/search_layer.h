@@ -43,6 +43,8 @@ public:
     wick::Label* countLabel() const { return m_countLabel; }
 
 protected:
+    // The page keys scroll the result list.
+    [[nodiscard]] wick::ScrollView* keyScrollTarget() const override;
     // The search box: 350 x 60 on `image`, centred at (x, y) fractions of the window, grid scale
     // 0.7, black text of size 41, the grey placeholder of `placeholderKey` at the same size, at
     // most `maxLength` characters, this screen as its delegate.

@@ -1,5 +1,8 @@
 #include "dictionary/game100_detail_sence.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/numbers.h"
 #include "common/router.h"
 #include "common/sounds.h"
@@ -83,25 +86,35 @@ void Game100DetailSence::loadIdiom() {
 
 wick::ScrollView* Game100DetailSence::addTextPane(const std::string& text, float lowerLeftY) {
     const float sx = m_w / wick::kDesignWidth, sy = m_h / wick::kDesignHeight;
-    // A fixed-height container: the text is not measured, longer text is cut at its bottom.
-    auto container = wick::Node::create();
-    container->setAnchorPoint({0.f, 0.f});
-    container->setContentSize(wick::Size(360 * sx, 1200 * sy));
+    const wick::Size view(360 * sx, 64 * sy);
     auto label = wick::Label::createWithSystemFont(nodeContext(), text, 37, wick::Size(720, 2400),
                                                    wick::TextHAlignment::Left, wick::TextVAlignment::Top);
     label->setTextColor(kBlack);
     label->setScale(0.5f * sx, 0.5f * sy);
-    label->setPosition(180 * sx, 600 * sy);
+    // The container is as tall as the text (at least the view), so that scrolling down stops at
+    // the text's last line as scrolling up stops at its first; the label's box hangs from the
+    // container's top edge, and the text beyond the box is cut as before.
+    const float textHeight = label->getTextBottom() * 0.5f * sy;
+    const float height = std::max(view.height, std::ceil(textHeight));
+    auto container = wick::Node::create();
+    container->setAnchorPoint({0.f, 0.f});
+    container->setContentSize(wick::Size(view.width, height));
+    label->setPosition(180 * sx, height - 600 * sy);
     container->addChild(label);
 
-    auto pane = wick::ScrollView::create(wick::Size(360 * sx, 64 * sy), container);
+    auto pane = wick::ScrollView::create(view, container);
     pane->setBounceEnabled(true);
     pane->setSwallowTouches(false);
+    // One wheel notch is one line of the text.
+    pane->setWheelStep(label->getLineHeight() * 0.5f * sy);
     pane->setAnchorPoint({0.f, 0.f});
     pane->setPosition(0.135f * m_w, lowerLeftY * m_h);
     // The container's top edge at the view's top edge: the pane opens on the first lines.
-    pane->setContentOffset(wick::Vec2(0.f, -1136.f * sy));
+    pane->setContentOffset(wick::Vec2(0.f, view.height - height));
     wick::ScrollView* raw = pane.get();
     addChild(pane, 0);
     return raw;
 }
+
+// The page keys scroll the meaning, the first of the three panes.
+wick::ScrollView* Game100DetailSence::keyScrollTarget() const { return m_panes[0]; }

@@ -37,6 +37,9 @@ public:
     // The three panes: 0 meaning, 1 source, 2 example.
     wick::ScrollView* pane(int i) const { return m_panes[i]; }
 
+protected:
+    [[nodiscard]] wick::ScrollView* keyScrollTarget() const override;
+
 private:
     void loadIdiom();
     wick::ScrollView* addTextPane(const std::string& text, float lowerLeftY);

@@ -12,6 +12,9 @@ namespace idiom_query {
 
 namespace {
 
+// The search statement with the readings besides.
+constexpr const char* kIndexStatement = "select ID, name, spell from cy where name like ? order by name";
+
 // The value of the first byte of a multi-byte sequence, by lead byte from 0xC0 on.
 constexpr unsigned char kLeadValue[64] = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
@@ -94,16 +97,55 @@ std::shared_ptr<const NameIndex> NameIndex::build(const std::string& path) {
         return nullptr;
     auto index = std::make_shared<NameIndex>();
     index->m_patternLimit = static_cast<size_t>(db.likePatternLimit());
-    // The statement itself for "%" gives its own set and order (ties as its plan leaves them), and
-    // the texts as LIKE sees them, whatever the column holds.
-    const bool complete = db.forEachRow(kSearchStatement, {"%"}, [&](const ResourcesDbSqliteManager::Cursor& c) {
-        const std::string_view name = c.text(1);
-        index->m_rows->push_back(IdiomRow{c.integer(0), std::string(name)});
-    });
+    // The search statement for "%" gives its own set and order (names are unique: no ties), and
+    // the texts as LIKE sees them, whatever the column holds; the readings come along, split
+    // into syllables once here rather than at every search in Latin letters.
+    // A table without readings (a database of names only) is indexed by its names alone.
+    pinyin_search::Syllables syllables;
+    auto read = [&](const char* statement, bool readings) {
+        return db.forEachRow(statement, {"%"}, [&](const ResourcesDbSqliteManager::Cursor& c) {
+            const std::string_view name = c.text(1);
+            index->m_rows->push_back(IdiomRow{c.integer(0), std::string(name)});
+            if (readings) {
+                pinyin_search::syllablesOf(c.text(2), syllables);
+                index->m_letters += syllables.letters;
+                index->m_edges.insert(index->m_edges.end(), syllables.edges.begin(), syllables.edges.end());
+            }
+            index->m_letterStart.push_back(static_cast<uint32_t>(index->m_letters.size()));
+            index->m_edgeStart.push_back(static_cast<uint32_t>(index->m_edges.size()));
+        });
+    };
+    bool complete = read(kIndexStatement, true);
+    if (!complete && index->m_rows->empty()) {
+        index = std::make_shared<NameIndex>();
+        index->m_patternLimit = static_cast<size_t>(db.likePatternLimit());
+        complete = read(kSearchStatement, false);
+    }
     db.closeDataBase();
     if (!complete)
         return nullptr;
     return index;
+}
+
+IdiomRows NameIndex::searchReadings(const pinyin_search::Query& query, pinyin_search::Anchor anchor,
+                                    IdiomRows recycled) const {
+    std::vector<IdiomRow> rows = std::move(recycled).takeStorage();
+    size_t filled = 0;
+    const std::string_view letters(m_letters);
+    const std::span<const uint16_t> edges(m_edges);
+    for (size_t i = 0; i < m_rows->size(); ++i) {
+        const std::string_view mine = letters.substr(m_letterStart[i], m_letterStart[i + 1] - m_letterStart[i]);
+        if (!pinyin_search::matches(query, mine, edges.subspan(m_edgeStart[i], m_edgeStart[i + 1] - m_edgeStart[i]),
+                                    anchor))
+            continue;
+        if (filled == rows.size())
+            rows.emplace_back();
+        IdiomRow& out = rows[filled++];
+        out.id = (*m_rows)[i].id;
+        out.name.assign((*m_rows)[i].name);
+    }
+    rows.resize(filled);
+    return rows;
 }
 
 IdiomRows NameIndex::search(const std::string& pattern, IdiomRows recycled) const {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/pinyin_search.h"
 #include "dictionary/idiom_query.h"
 
 // The dictionary's names in memory, so that a search of a large table does not scan it in SQLite
@@ -42,9 +43,20 @@ public:
     // memory of `recycled`; every idiom ("%") shares the index's own rows instead.
     [[nodiscard]] IdiomRows search(const std::string& pattern, IdiomRows recycled = {}) const;
     [[nodiscard]] size_t size() const { return m_rows->size(); }
+    // The rows whose reading holds the query's syllables where `anchor` says (pinyin_search.h),
+    // in the index's order: what the search of a word in Latin letters gives.
+    [[nodiscard]] IdiomRows searchReadings(const pinyin_search::Query& query, pinyin_search::Anchor anchor,
+                                           IdiomRows recycled = {}) const;
 
 private:
     std::shared_ptr<std::vector<IdiomRow>> m_rows = std::make_shared<std::vector<IdiomRow>>();
+    // The rows' readings split into syllables, one after the other: row i's letters are
+    // m_letters[m_letterStart[i], m_letterStart[i + 1]) and its edges m_edges[m_edgeStart[i],
+    // m_edgeStart[i + 1]).
+    std::string m_letters;
+    std::vector<uint16_t> m_edges;
+    std::vector<uint32_t> m_letterStart{0};
+    std::vector<uint32_t> m_edgeStart{0};
     // A longer pattern fails the statement, which then lists nothing.
     size_t m_patternLimit = 0;
 };

@@ -65,6 +65,13 @@ std::optional<std::string> likePattern(int mode, const std::string& word);
 // The statement of every dictionary search: `?` is the mode's pattern, bound, never joined in.
 inline constexpr const char* kSearchStatement = "select ID, name from cy where name like ? escape '\\' order by name";
 
+// The statement of a search in Latin letters (pinyin_search.h): every idiom with its reading, in
+// the order of the name search; the readings are matched here, syllable by syllable.
+inline constexpr const char* kReadingStatement = "select ID, name, spell from cy order by name";
+
+// A word in Latin letters (pinyin, with or without tones and spaces) is matched against the
+// readings instead: mode 1 finds its syllables anywhere in the reading, 2 at its start, 3 at its
+// end; the rows come in the same order. A word with any other character is a name search:
 // Columns ID and name of the idioms whose name matches the mode's pattern, ordered by name as
 // the database sorts text. Opens and closes `db`; no rows when it cannot be opened or the mode is
 // not 1-3. The first search of a database file starts reading its names into memory on a worker

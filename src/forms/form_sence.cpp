@@ -16,6 +16,7 @@
 #include "engine/ui/edit_box.h"
 #include "engine/ui/layout.h"
 #include "forms/comment_sence.h"
+#include "forms/form_outbox.h"
 #include "forms/form_request.h"
 
 namespace {
@@ -128,13 +129,10 @@ void FormSence::commitRequest() {
                       "the server base address is missing or unreadable; the form is not sent");
         return;
     }
-    wick::HttpRequest request;
-    request.method = wick::HttpRequest::Method::Post;
-    request.url = *url;
-    request.body = m_textBox ? form_request::commentBody(CommentSence::packge, text, m_userId)
-                             : form_request::accountBody(CommentSence::packge, m_userId);
-    request.onComplete = &FormSence::onHttpRequestCompleted;
-    engine.http().send(std::move(request));
+    // Sent as it is; a request that does not reach the server waits in the outbox for a resend.
+    FormOutbox::send(engine, engine.settings().valueForKey(kServerBaseSetting), *url,
+                     m_textBox ? form_request::commentBody(CommentSence::packge, text, m_userId)
+                               : form_request::accountBody(CommentSence::packge, m_userId));
 }
 
 void FormSence::onHttpRequestCompleted(const wick::HttpResponse&) {}

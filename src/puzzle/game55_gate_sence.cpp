@@ -161,6 +161,20 @@ void Game55GateSence::onTouchEnded(wick::Touch* touch) {
     }
 }
 
+void Game55GateSence::onKeyReleased(wick::KeyCode code) {
+    // Left and Right are the page arrows: they turn the page where an arrow shows, and where none
+    // shows they do nothing, as a tap there does.
+    if (code == wick::KeyCode::Left && m_prevButton) {
+        changePage(m_prevButton->getTag(), wick::TransitionKind::SlideInL);
+        return;
+    }
+    if (code == wick::KeyCode::Right && m_nextButton) {
+        changePage(m_nextButton->getTag(), wick::TransitionKind::SlideInR);
+        return;
+    }
+    SceneLayer::onKeyReleased(code);
+}
+
 void Game55GateSence::changePage(int page, wick::TransitionKind transition) {
     Sounds::playClick();
     curentPageNo = page;

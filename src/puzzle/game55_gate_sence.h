@@ -53,6 +53,7 @@ public:
 protected:
     bool onTouchBegan(wick::Touch* touch) override;
     void onTouchEnded(wick::Touch* touch) override;
+    void onKeyReleased(wick::KeyCode code) override;
 
 private:
     void changePage(int page, wick::TransitionKind transition);

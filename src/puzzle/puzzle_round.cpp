@@ -61,6 +61,12 @@ PuzzleRound::State PuzzleRound::state() const {
 }
 
 void PuzzleRound::touch(const Hits& hits) {
+    // The explanation panel covers the back button's place and says "tap to close": a tap inside
+    // it closes it, and the round goes on.
+    if (m_panelShowing && hits.panel) {
+        closePanel();
+        return;
+    }
     if (hits.back) {
         keyback();
         return;
@@ -73,15 +79,6 @@ void PuzzleRound::touch(const Hits& hits) {
         m_listener.accepted();
         m_helpShowing = false;
         m_listener.hintClosed();
-        return;
-    }
-    if (m_panelShowing && hits.panel) {
-        m_listener.accepted();
-        m_panelShowing = false;
-        m_listener.panelClosed();
-        // The last idiom's explanation holds the win back until it is closed.
-        if (isGameWin() && !m_gameOver)
-            runGameWin();
         return;
     }
     if (m_gameOver)
@@ -280,6 +277,15 @@ void PuzzleRound::tick() {
     }
     if (++m_gameOverTicks == kTicksBeforeLeaving)
         leave(puzzle_levels::returnPage(m_level, m_win ? puzzle_levels::Outcome::Won : puzzle_levels::Outcome::Lost));
+}
+
+void PuzzleRound::closePanel() {
+    m_listener.accepted();
+    m_panelShowing = false;
+    m_listener.panelClosed();
+    // The last idiom's explanation holds the win back until it is closed.
+    if (isGameWin() && !m_gameOver)
+        runGameWin();
 }
 
 void PuzzleRound::keyback() {

@@ -98,7 +98,8 @@ public:
                 Listener& listener);
 
     // --- events from the screen
-    // A touch began; the rules apply in their order (back, hint, dialog, panel, end, busy, tile).
+    // A touch began; the rules apply in their order (the panel while it shows, back, hint,
+    // dialog, end, busy, tile).
     void touch(const Hits& hits);
     // The back button or key: allowed at any moment, stores nothing.
     void keyback();
@@ -148,6 +149,7 @@ public:
     [[nodiscard]] State state() const;
 
 private:
+    void closePanel();
     [[nodiscard]] size_t index(int position) const;
     [[nodiscard]] size_t slotIndex(int slot) const;
     [[nodiscard]] const std::string& charText(int fontId) const;

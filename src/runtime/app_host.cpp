@@ -223,7 +223,7 @@ void AppHost::key(wick::KeyCode code) {
 void AppHost::type(const std::string& text) { m_engine->director().handleText(text); }
 
 void AppHost::erase(int count) {
-    // Characters of the focused field only: without one, Backspace would be the back key.
+    // Characters of the focused field only.
     auto& dispatcher = m_engine->eventDispatcher();
     for (int i = 0; i < count && dispatcher.textInputFocus(); ++i)
         m_engine->director().handleKeyReleased(wick::KeyCode::Backspace);

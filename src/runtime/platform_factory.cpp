@@ -5,7 +5,9 @@
 #include "engine/backends/curl/curl_http_client.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/headless/simulated_audio_engine.h"
+#include "engine/backends/headless/simulated_simple_audio.h"
 #include "engine/backends/null/null_platform.h"
+#include "engine/backends/posix/asset_paths.h"
 #include "engine/backends/posix/posix_url_opener.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -61,6 +63,10 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
     wick::SdlPlatform sp = wick::createSdlPlatform(assetsDir, *files, size);
     if (!sp.window)
         return nullptr; // `files` stays with the caller
+    // The app's icon is the first tile of the menu's title (成), a seal that reads at any size.
+    if (auto bytes = files->readFile(files->fullPathForFilename("title_1.png")); bytes && sp.platform.imageDecoder)
+        if (auto icon = sp.platform.imageDecoder->decode(*bytes))
+            sp.window->setIcon(*icon);
     sp.platform.files = std::move(files);
     auto out = std::make_unique<BuiltPlatform>();
     out->platform = std::move(sp.platform);
@@ -68,6 +74,16 @@ std::unique_ptr<BuiltPlatform> buildWindowPlatform(const std::string& assetsDir,
     // In a window the policy pages open in the desktop's browser; headless runs only record them.
     out->platform.urlOpener = std::make_unique<wick::PosixUrlOpener>();
     wick::fillNullServices(out->platform, size);
+    if (!sp.soundDevice) {
+        // No sound device: recordings play on the clock with their real lengths, as in headless
+        // runs, so the player's time, slider, seeking, play modes and ends work as with sound.
+        out->platform.simpleAudio =
+            std::make_unique<wick::SimulatedSimpleAudio>(wick::filesAssetResolver(*out->platform.files));
+        auto audio = std::make_unique<wick::SimulatedAudioEngine>(wick::filesAssetResolver(*out->platform.files));
+        wick::SimulatedAudioEngine* clocked = audio.get();
+        out->platform.audio = std::move(audio);
+        out->advanceAudio = [clocked](double dt) { clocked->advance(dt); };
+    }
     out->window = std::make_unique<SdlHostWindow>(std::move(sp.window));
     out->savePng = [](const wick::Image& img, const std::string& path) { return wick::savePng(img, path); };
     return out;

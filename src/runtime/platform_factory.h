@@ -23,7 +23,7 @@ public:
 // simulated audio with the virtual clock, the PNG writer and the window.
 struct BuiltPlatform {
     wick::Engine::Platform platform;
-    std::function<void(double)> advanceAudio; // headless only
+    std::function<void(double)> advanceAudio; // simulated audio only (headless, or a window without sound)
     std::function<bool(const wick::Image&, const std::string&)> savePng;
     std::unique_ptr<HostWindow> window; // window mode only
 };

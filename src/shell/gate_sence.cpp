@@ -13,6 +13,7 @@
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
 #include "shell/loading_sence.h"
 
 int GateSence::itemNo = 1;
@@ -97,3 +98,5 @@ void GateSence::chooseEntry(int index) {
     default: break;
     }
 }
+
+wick::ScrollView* GateSence::keyScrollTarget() const { return m_listView; }

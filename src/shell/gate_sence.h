@@ -32,6 +32,9 @@ public:
 
     wick::ListView* listView() const { return m_listView; }
 
+protected:
+    [[nodiscard]] wick::ScrollView* keyScrollTarget() const override;
+
 private:
     wick::ListView* m_listView = nullptr;
 };

@@ -68,6 +68,12 @@ bool Game629DetailSence::init() {
     addGridLabel(Texts::text("game629_pinyin"), 44, 0.14f, 0.49f, {.anchor = kLeftMiddle, .color = kBlackText});
     m_spellLabel =
         addGridLabel(m_spell.empty() ? none : m_spell, 40, 0.14f, 0.45f, {.anchor = kLeftMiddle, .color = kBlackText});
+    // The reading wraps in the meaning's width (a long idiom's reading would run off the card);
+    // two lines stand centred between the two captions.
+    m_spellLabel->setDimensions(700, 0);
+    m_spellLabel->setAlignment(wick::TextHAlignment::Left, wick::TextVAlignment::Top);
+    if (m_spellLabel->getTextBottom() > 1.5f * m_spellLabel->getLineHeight())
+        m_spellLabel->setPositionY(0.44f * m_h);
     addGridLabel(Texts::text("game629_jieshi"), 44, 0.14f, 0.39f, {.anchor = kLeftMiddle, .color = kBlackText});
     // A box of 700 x 300 label units: the meaning wraps inside it and is cut at its bottom edge.
     m_contentLabel = addGridLabel(m_content.empty() ? none : m_content, 40, 0.14f, 0.27f,
@@ -254,37 +260,54 @@ bool Game629DetailSence::onTouchBegan(wick::Touch* touch) {
             keyback();
         }
     } else if (hits(m_playPause, at, HitTest::EvenHidden)) {
-        Sounds::playClick();
-        if (m_stopped) {
-            playVoice();
-            m_playPause->setTexture(m_pauseTexture);
-        } else if (m_audioId != wick::AudioEngine::kInvalidId) {
-            switch (wick::Engine::current().audio().getState(m_audioId)) {
-            case wick::AudioState::Playing:
-                pauseVoice();
-                m_playPause->setTexture(m_playTexture);
-                break;
-            case wick::AudioState::Paused:
-                resumeVoice();
-                m_playPause->setTexture(m_pauseTexture);
-                break;
-            default: break;
-            }
-        }
+        playPausePressed();
     } else if (hits(m_next, at, HitTest::EvenHidden) || hits(m_prev, at, HitTest::EvenHidden)) {
-        if (m_navigationOpen) {
-            const Step step = hits(m_next, at, HitTest::EvenHidden) ? Step::Next : Step::Previous;
-            m_navigationOpen = false;
-            Sounds::playClick();
-            stopVoice();
-            changeToNeighbour(step);
-        }
+        neighbourPressed(hits(m_next, at, HitTest::EvenHidden) ? Step::Next : Step::Previous);
     } else if (hits(m_settings, at, HitTest::EvenHidden)) {
         Sounds::playClickIfSoundOpen();
         stopVoice();
         replaceWithFade(Game629PlaySetSence::createScene(gushiId));
     }
     return true;
+}
+
+void Game629DetailSence::playPausePressed() {
+    Sounds::playClick();
+    if (m_stopped) {
+        playVoice();
+        m_playPause->setTexture(m_pauseTexture);
+    } else if (m_audioId != wick::AudioEngine::kInvalidId) {
+        switch (wick::Engine::current().audio().getState(m_audioId)) {
+        case wick::AudioState::Playing:
+            pauseVoice();
+            m_playPause->setTexture(m_playTexture);
+            break;
+        case wick::AudioState::Paused:
+            resumeVoice();
+            m_playPause->setTexture(m_pauseTexture);
+            break;
+        default: break;
+        }
+    }
+}
+
+void Game629DetailSence::neighbourPressed(Step step) {
+    if (!m_navigationOpen)
+        return;
+    m_navigationOpen = false;
+    Sounds::playClick();
+    stopVoice();
+    changeToNeighbour(step);
+}
+
+void Game629DetailSence::onKeyReleased(wick::KeyCode code) {
+    // Space, Left and Right are the play/pause, previous and next buttons.
+    switch (code) {
+    case wick::KeyCode::Space: playPausePressed(); return;
+    case wick::KeyCode::Left: neighbourPressed(Step::Previous); return;
+    case wick::KeyCode::Right: neighbourPressed(Step::Next); return;
+    default: SceneLayer::onKeyReleased(code);
+    }
 }
 
 void Game629DetailSence::keyback() {

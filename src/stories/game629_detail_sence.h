@@ -98,13 +98,18 @@ public:
 
 protected:
     bool onTouchBegan(wick::Touch* touch) override;
+    void onKeyReleased(wick::KeyCode code) override;
 
 private:
+    // What a press on the play/pause button does, and on next (forward) or previous; the keys
+    // Space, Right and Left do the same.
+    enum class Step { Previous, Next };
+    void playPausePressed();
+    void neighbourPressed(Step step);
     void loadStory();
     void buildControls();
     void onSliderEvent(wick::Slider* sender, wick::Slider::EventType type);
     void onVoiceFinished(int id);
-    enum class Step { Previous, Next };
     void changeToNeighbour(Step step);
     void openPlayer();
 

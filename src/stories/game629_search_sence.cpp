@@ -15,6 +15,7 @@
 #include "engine/scene/transition.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
 #include "stories/game629_detail_sence.h"
 #include "stories/story_query.h"
 

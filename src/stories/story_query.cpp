@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "common/pinyin_search.h"
 #include "data/like_pattern.h"
 #include "data/resources_db_sqlite_manager.h"
 
@@ -11,6 +12,16 @@ namespace story_query {
 DbRows search(ResourcesDbSqliteManager& db, const std::string& word) {
     if (!db.openSqliteDatebase())
         return {};
+    if (auto query = pinyin_search::parse(word)) {
+        // A word in Latin letters is matched against the reading of each story's idiom.
+        DbRows all = db.searchData(kReadingStatement);
+        db.closeDataBase();
+        DbRows rows;
+        for (DbRow& row : all)
+            if (pinyin_search::matches(*query, row["spell"], pinyin_search::Anchor::Anywhere))
+                rows.push_back(std::move(row));
+        return rows;
+    }
     DbRows rows = word.empty()
                       ? db.searchData("select id, d_title, d_file from t_fablewick order by d_title")
                       : db.searchData(std::string("select id, d_title, d_file from t_fablewick where d_title like ?") +

@@ -20,7 +20,16 @@ enum PlayMode : int { Once = 0, CircleOne = 1, CircleAll = 2 };
 // the word is empty), ordered by d_title as the database sorts text. The pattern "%word%" is a
 // bound value, never part of the statement, and the word is matched literally: a "%" or "_" in it
 // matches itself (data/like_pattern.h). Opens and closes `db`; no rows when it cannot be opened.
+// A word in Latin letters (pinyin, with or without tones and spaces) finds the stories whose
+// idiom's reading holds its syllables (pinyin_search.h), in the same order; those rows also hold
+// the reading (column "spell").
 DbRows search(ResourcesDbSqliteManager& db, const std::string& word);
+
+// Every story with the reading of its idiom (column "spell", empty when the idiom is not in the
+// dictionary), ordered as the story search.
+inline constexpr const char* kReadingStatement =
+    "select t.id, t.d_title, t.d_file, c.spell from t_fablewick t left join cy c on c.name = t.d_title "
+    "order by t.d_title";
 
 // The 1-based position that follows `position` in a list of `count` stories: the next one, or
 // the first after the last. Nothing for an empty list: there is no row to take.

@@ -90,7 +90,7 @@ module.exports = function ({ file, L, P }) {
     body.push(inkRing(pts, 4.5, seed + 3, { vary: 0.22 }));
     return body;
   });
-  dialog('comment_dialog_bg', ['提交成功，', '感谢您的反馈！'], 'jade', 260);
-  dialog('comment_update_dialog_bg', ['提交成功，', '我们会尽快为您更新！'], 'gold', 264);
+  dialog('comment_dialog_bg', ['反馈已提交，', '感谢您的支持！'], 'jade', 260);
+  dialog('comment_update_dialog_bg', ['更新申请已提交，', '我们会尽快处理。'], 'gold', 264);
   dialog('del_account_dialog_bg', ['注销申请已提交，', '我们会尽快处理。'], 'red', 268);
 };

@@ -69,10 +69,13 @@ void Label::measure() {
     Size size;
     if (const TextRasterCache::Entry* hit = c->textRasters().find(m_key)) {
         size = hit->imageSize;
+        m_textTop = hit->top;
     } else {
         m_plan = TextLayout::plan(c->textEngine(), m_font, m_text, m_dimensions, m_vAlign);
         size = m_plan->imageSize();
+        m_textTop = m_plan->top;
     }
+    m_textRows = size.height;
     if (m_dimensions.width > 0.f) {
         size.width = m_dimensions.width;
         if (m_dimensions.height > 0.f)
@@ -106,6 +109,18 @@ void Label::rasterize(Renderer& renderer) {
     if (static_cast<size_t>(image.width) * static_cast<size_t>(image.height) <= kMostCachedPixels)
         cache.put(m_key,
                   {m_texture, Size(static_cast<float>(image.width), static_cast<float>(image.height)), raster.top});
+}
+
+float Label::getTextBottom() const {
+    if (m_textRows <= 0.f)
+        return 0.f;
+    const float bottom = static_cast<float>(m_textTop) + m_textRows;
+    return m_dimensions.height > 0.f ? std::min(bottom, m_dimensions.height) : bottom;
+}
+
+float Label::getLineHeight() const {
+    NodeContext* c = getContext();
+    return c ? static_cast<float>(c->textEngine().lineHeight(m_font)) : 0.f;
 }
 
 std::string Label::rasterKey() const {

@@ -45,6 +45,13 @@ public:
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return m_textColor; }
 
+    // How far down from the top of the box the text reaches: the bottom of its last line, in the
+    // label's own units (before scaling); 0 without text, without a font or before the label has
+    // a context. With fixed dimensions it is at most the box's height.
+    float getTextBottom() const;
+    // The distance from one line's top to the next's, in the label's own units (0 before the
+    // label has a context).
+    float getLineHeight() const;
     void draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) override;
     const char* kind() const override { return "Label"; }
     std::string describeText() const override { return m_text; }
@@ -80,7 +87,9 @@ private:
     std::string m_key;                      // rasterKey() at the last measure
     std::optional<TextLayout::Plan> m_plan; // from the last measure that missed the cache
     std::shared_ptr<Texture> m_texture;
-    int m_rasterTop = 0; // box rows above the texture: a box is rasterised only where text is
+    int m_rasterTop = 0;    // box rows above the texture: a box is rasterised only where text is
+    int m_textTop = 0;      // the same at the last measure
+    float m_textRows = 0.f; // the rows of text at the last measure
     unsigned m_rasterCount = 0;
 };
 

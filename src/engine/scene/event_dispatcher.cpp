@@ -151,8 +151,6 @@ void EventDispatcher::cancelActiveTouch() {
 void EventDispatcher::dispatchKeyPressed(Node* root, KeyCode code) {
     if (m_focus && (code == KeyCode::Backspace || code == KeyCode::Enter))
         return;
-    if (code == KeyCode::Backspace)
-        code = KeyCode::Back;
     for (auto& l : orderedListeners(root)) {
         auto kl = std::dynamic_pointer_cast<EventListenerKeyboard>(l);
         if (kl && kl->isEnabled() && !kl->m_removed && kl->onKeyPressed) {
@@ -171,8 +169,7 @@ void EventDispatcher::dispatchKeyReleased(Node* root, KeyCode code) {
         m_focus->onReturnKey();
         return;
     }
-    if (code == KeyCode::Backspace)
-        code = KeyCode::Back;
+    // Without a field Backspace stays Backspace: it edits text and never navigates.
     for (auto& l : orderedListeners(root)) {
         auto kl = std::dynamic_pointer_cast<EventListenerKeyboard>(l);
         if (kl && kl->isEnabled() && !kl->m_removed && kl->onKeyReleased) {

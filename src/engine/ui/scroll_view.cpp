@@ -226,13 +226,39 @@ bool ScrollView::scrollByWheel(Vec2 location, Vec2 notches) {
     const Size view = getViewSize();
     // Wheel down (negative y) shows what lies below: the container moves up. Wheel right shows
     // what lies to the right: the container moves left.
-    Vec2 step(allowsX() ? -n.x * view.width / 8.f : 0.f, allowsY() ? -n.y * view.height / 8.f : 0.f);
+    const float stepX = m_wheelStep > 0.f ? m_wheelStep : view.width / 8.f;
+    const float stepY = m_wheelStep > 0.f ? m_wheelStep : view.height / 8.f;
+    Vec2 step(allowsX() ? -n.x * stepX : 0.f, allowsY() ? -n.y * stepY : 0.f);
     if (step == Vec2())
         return false;
     stopAutoScroll();
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     const Vec2 off = getContentOffset();
     setOffsetInternal(Vec2(clampf(off.x + step.x, lo.x, hi.x), clampf(off.y + step.y, lo.y, hi.y)), MovedBy::User);
+    return true;
+}
+
+bool ScrollView::scrollByPages(int pages) {
+    if (m_dragging || pages == 0 || !allowsY())
+        return false;
+    ensureLayout();
+    return moveYTo(getContentOffset().y + static_cast<float>(pages) * getViewSize().height);
+}
+
+bool ScrollView::scrollToEdge(bool bottom) {
+    if (m_dragging || !allowsY())
+        return false;
+    ensureLayout();
+    return moveYTo(bottom ? maxContainerOffset().y : minContainerOffset().y);
+}
+
+bool ScrollView::moveYTo(float y) {
+    const Vec2 off = getContentOffset();
+    const float to = clampf(y, minContainerOffset().y, maxContainerOffset().y);
+    if (to == off.y)
+        return false;
+    stopAutoScroll();
+    setOffsetInternal(Vec2(off.x, to), MovedBy::User);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,9 +32,9 @@ class Renderer;
 // taken over (Canceled). With swallowing on (the default) touches inside the view do not reach
 // what lies behind the scroll view; widgets inside it still get them.
 //
-// The mouse wheel over the view scrolls it by an eighth of the view per notch, within the scroll
-// range; a vertical wheel scrolls a view that moves only sideways. A view inside another hears
-// the wheel first.
+// The mouse wheel over the view scrolls it by an eighth of the view per notch (or the wheel step
+// set, such as a text's line), within the scroll range; a vertical wheel scrolls a view that moves only sideways. A
+// view inside another hears the wheel first.
 //
 // Scroll events (user motion only): Scrolling whenever the offset moves; ScrollTo<Edge> when the
 // content reaches an edge of the range; Bounce<Edge> when content pulled past that edge starts to
@@ -82,6 +84,13 @@ public:
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
 
+    // Moves the content by `pages` views' heights (positive: down, to what lies below), within
+    // the scroll range, at once (no bounce, no inertia), as the keyboard's Page Down and Page Up
+    // do. True when it moved.
+    bool scrollByPages(int pages);
+    // Moves the content to its first lines (top) or its last (bottom) the same way, as Home and
+    // End do. True when it moved.
+    bool scrollToEdge(bool bottom);
     void jumpToTop();
     void jumpToBottom();
     void jumpToLeft();
@@ -90,6 +99,9 @@ public:
     void setDirection(Direction d) { m_direction = d; }
     Direction getDirection() const { return m_direction; }
     // Off by default.
+    // The distance one wheel notch moves the content, in the view's own units; 0 (the default)
+    // is an eighth of the view.
+    void setWheelStep(float distance) { m_wheelStep = std::max(0.f, distance); }
     void setBounceEnabled(bool enabled) { m_bounce = enabled; }
     bool isBounceEnabled() const { return m_bounce; }
     // On by default.
@@ -169,12 +181,15 @@ private:
     void unbindCatcher();
     // A wheel scroll at `location`: moves the content within its range (no bounce, no inertia).
     bool scrollByWheel(Vec2 location, Vec2 notches);
+    // The offset's y set to `y` within the range, as the user's motion. True when it moved.
+    bool moveYTo(float y);
     void drawScrollBars(Renderer& renderer, const AffineTransform& toWorld, float opacity);
     bool insideView(Vec2 worldPoint) const;
     Vec2 velocityAtRelease(Vec2 releasePoint) const;
 
     Direction m_direction = Direction::Both;
     bool m_bounce = false;
+    float m_wheelStep = 0.f;
     bool m_inertia = true;
     bool m_clipping = true;
     bool m_barEnabled = true;

@@ -9,7 +9,8 @@ namespace {
 
 using Kind = wick::PlatformEvent::Kind;
 using Phase = wick::TouchInput::Phase;
-const wick::Size kWindow{480, 800};
+// The canvas filling a window of its own size.
+const wick::DrawingArea kWindow = wick::DrawingArea::fit({480, 800}, {480, 800});
 
 SDL_Event mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
@@ -173,4 +174,43 @@ TEST(SdlWindowEvents, TheWheelIsNotchesAtThePointerWithYUp) {
         EXPECT_EQ(out->wheel, c.notches);
         EXPECT_EQ(out->touch.location, wick::Vec2(100, 100));
     }
+}
+
+TEST(SdlWindowEvents, InAWiderWindowTouchesLandOnTheCanvasAndTheBarsTouchNothing) {
+    // 480 x 800 shown in 1200 x 1000: scale 1.25, 600 x 1000 picture, bars of 300 px left and right.
+    const wick::DrawingArea area = wick::DrawingArea::fit({480, 800}, {1200, 1000});
+    EXPECT_FLOAT_EQ(area.scale, 1.25f);
+    EXPECT_EQ(area.offset, wick::Vec2(300, 0));
+    wick::PointerState st;
+    EXPECT_FALSE(wick::translateEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 500), area, st)) << "the left bar";
+    EXPECT_FALSE(wick::translateEvent(mouse(SDL_MOUSEBUTTONDOWN, 1000, 500), area, st)) << "the right bar";
+    auto down = wick::translateEvent(mouse(SDL_MOUSEBUTTONDOWN, 300, 1000), area, st);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->touch.location, wick::Vec2(0, 0)) << "the picture's lower-left corner";
+    auto up = wick::translateEvent(mouse(SDL_MOUSEBUTTONUP, 600, 500), area, st);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->touch.location, wick::Vec2(240, 400)) << "the window's centre is the canvas's";
+    auto f = wick::translateEvent(finger(SDL_FINGERDOWN, 1, 0.75f, 0.1f), area, st);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->touch.location, wick::Vec2(480, 720));
+    // A tall window: bars above and below.
+    const wick::DrawingArea tall = wick::DrawingArea::fit({480, 800}, {480, 1000});
+    EXPECT_EQ(tall.offset, wick::Vec2(0, 100));
+    EXPECT_EQ(tall.toWindow({480, 800}), wick::Vec2(480, 100));
+}
+
+TEST(SdlWindowEvents, TheMouseBackButtonIsTheBackKey) {
+    wick::PointerState st;
+    SDL_Event e = mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    e.button.button = SDL_BUTTON_X1;
+    auto down = wick::translateEvent(e, kWindow, st);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->kind, Kind::KeyPressed);
+    EXPECT_EQ(down->key, wick::KeyCode::Back);
+    e.type = SDL_MOUSEBUTTONUP;
+    auto up = wick::translateEvent(e, kWindow, st);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->kind, Kind::KeyReleased);
+    EXPECT_EQ(up->key, wick::KeyCode::Back);
+    EXPECT_FALSE(st.mouseDown) << "no touch began";
 }

@@ -251,8 +251,11 @@ TEST(DictionaryDetail, ShowsTheIdiomAndEmptyFieldsForAnUnknownId) {
     EXPECT_FALSE(d->samples().empty());
     EXPECT_EQ(d->nameLabel()->getSystemFontSize(), 100.f);
     // Each pane opens on its first line: the container's top at the view's top.
-    const float sy = 800.f / 800.f;
-    EXPECT_NEAR(d->pane(0)->getContentOffset().y, -1136.f * sy, 0.01f);
+    for (int i = 0; i < 3; ++i) {
+        const wick::ScrollView* pane = d->pane(i);
+        EXPECT_NEAR(pane->getContentOffset().y, pane->getViewSize().height - pane->getInnerContainerSize().height,
+                    0.01f);
+    }
 
     h.engine().director().replaceScene(Game100DetailSence::createScene(noSample));
     h.advance(0.05);
@@ -263,4 +266,66 @@ TEST(DictionaryDetail, ShowsTheIdiomAndEmptyFieldsForAnUnknownId) {
     EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
     h.advance(1.1);
     EXPECT_EQ(h.sceneClass(), "Game100SearchSence");
+}
+
+// A long meaning scrolls down to its last line and stops there, as it stops at its first line at
+// the top; one wheel notch moves one line.
+TEST(DictionaryDetail, ATextPaneStopsAtTheTextsEndAndANotchIsALine) {
+    AppHarness h;
+    openSearch(h);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((AppHarness::builtAssetsDir() + "fablewick.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select ID from cy where name = '扑朔迷离'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const int id = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    h.engine().director().replaceScene(Game100DetailSence::createScene(id));
+    h.advance(0.05);
+    auto* d = layerOf<Game100DetailSence>(h);
+    ASSERT_TRUE(d);
+    wick::ScrollView* pane = d->pane(0);
+    const float view = pane->getViewSize().height;
+    const float inner = pane->getInnerContainerSize().height;
+    ASSERT_GT(inner, 2.f * view) << "the meaning of 扑朔迷离 is several lines long";
+    EXPECT_LT(inner, 1200.f) << "the container is the text's height, not the label's whole box";
+    const wick::Vec2 over = pane->convertToWorldSpace(wick::Vec2(180.f, 32.f));
+    const float top = pane->getContentOffset().y;
+    h.engine().director().handleWheel(over, wick::Vec2(0.f, -1.f));
+    const auto* label = dynamic_cast<const wick::Label*>(pane->getContainer()->getChildren().front().get());
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(pane->getContentOffset().y - top, label->getLineHeight() * 0.5f, 0.01f) << "one notch, one line";
+    for (int i = 0; i < 30; ++i)
+        h.engine().director().handleWheel(over, wick::Vec2(0.f, -1.f));
+    h.advance(0.5);
+    EXPECT_FLOAT_EQ(pane->getContentOffset().y, 0.f) << "the text's last line rests at the view's bottom";
+    for (int i = 0; i < 60; ++i)
+        h.engine().director().handleWheel(over, wick::Vec2(0.f, 1.f));
+    EXPECT_FLOAT_EQ(pane->getContentOffset().y, top) << "and back up, it stops at the first line";
+    // End and Home do the same from the keyboard.
+    h.key(wick::KeyCode::End);
+    EXPECT_FLOAT_EQ(pane->getContentOffset().y, 0.f);
+    h.key(wick::KeyCode::Home);
+    EXPECT_FLOAT_EQ(pane->getContentOffset().y, top);
+}
+
+// Backspace edits text only: after a search (the box no longer focused) it leaves nothing.
+TEST(DictionarySearch, BackspaceAfterASearchStaysOnTheScreen) {
+    AppHarness h;
+    auto* s = openSearch(h);
+    h.tapNode(s->searchBox());
+    h.type("龙");
+    h.tapNode(s->searchButton());
+    h.advance(0.1);
+    h.takeEffects();
+    h.key(wick::KeyCode::Backspace);
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneClass(), "Game100SearchSence");
+    EXPECT_TRUE(h.takeEffects().empty());
+    h.back();
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneClass(), "GateSence") << "the back key still leaves";
 }

@@ -19,9 +19,11 @@
 #include "forms/account_update_sence.h"
 #include "forms/comment_sence.h"
 #include "forms/del_account_sence.h"
+#include "forms/form_outbox.h"
 #include "support/app_harness.h"
 #include "support/local_http_server.h"
 #include "support/shell_fixtures.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -310,4 +312,65 @@ TEST(Forms, LeavingBeforeTheAnswerIsSafe) {
     server.releaseAnswers();
     EXPECT_TRUE(settle(h)) << "the late answer is delivered and does nothing";
     EXPECT_EQ(h.sceneClass(), "MenuSence");
+}
+
+// The server down, then up: what did not arrive waits in the writable folder, goes again at the
+// next start, oldest first, and arrives once; an app set to another server sends it nowhere.
+TEST(Forms, RequestsThatFailWaitInTheOutboxAndArriveOnceInOrderAtTheNextStart) {
+    wick::test::TempFolder writable("outbox");
+    LocalHttpServer server;
+    server.answerWith(503);
+    auto config = [&](const std::string& base) {
+        AppHarness::Config c = against(base);
+        c.writableDir = writable.path();
+        return c;
+    };
+    const auto comments = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : server.received())
+            out.push_back(r.fields.size() > 1 ? r.fields[1].second : "");
+        return out;
+    };
+    {
+        AppHarness h(config(server.base()));
+        launch(h);
+        CommentSence* first = open<CommentSence>(h);
+        typeInto(h, first, "第一条");
+        h.tapNode(first->submitButton());
+        EXPECT_TRUE(first->resultDialog()->isVisible()) << "the dialog at once, as ever";
+        ASSERT_TRUE(settle(h));
+        ASSERT_EQ(FormOutbox::pending(h.engine()).size(), 1u) << "a 503 is no delivery";
+        // The next form goes behind the one that waits, which is tried first (and fails again).
+        AccountUpdateSence* second = open<AccountUpdateSence>(h);
+        h.tapNode(second->textBox());
+        h.erase(10);
+        h.type("第二条");
+        h.tapNode(second->submitButton());
+        ASSERT_TRUE(settle(h));
+        const auto waiting = FormOutbox::pending(h.engine());
+        ASSERT_EQ(waiting.size(), 2u);
+        EXPECT_EQ(waiting[0].attempts, 2);
+        EXPECT_EQ(waiting[1].attempts, 0);
+        EXPECT_EQ(comments(), (std::vector<std::string>{"第一条", "第一条"}));
+    }
+    {
+        // Another server base: nothing of the waiting requests goes there.
+        LocalHttpServer other;
+        AppHarness h(config(other.base()));
+        launch(h);
+        ASSERT_TRUE(settle(h));
+        EXPECT_TRUE(other.received().empty());
+        EXPECT_EQ(FormOutbox::pending(h.engine()).size(), 2u);
+    }
+    server.answerWith(200);
+    {
+        AppHarness h(config(server.base()));
+        launch(h);
+        ASSERT_EQ(server.waitForRequests(4).size(), 4u);
+        ASSERT_TRUE(settle(h));
+        EXPECT_TRUE(FormOutbox::pending(h.engine()).empty());
+        EXPECT_EQ(comments(), (std::vector<std::string>{"第一条", "第一条", "第一条", "第二条"}))
+            << "oldest first, each delivered once";
+        EXPECT_EQ(server.received()[3].path, "/app/accountUpdate.php");
+    }
 }

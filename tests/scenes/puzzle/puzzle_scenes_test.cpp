@@ -309,10 +309,11 @@ TEST(GameSence55, BackAtAnyMomentLeavesAtOnceForThePageOfTheLevelAndStoresNothin
         const char* when;
         int level;
         std::function<void(AppHarness&, GameSence55*)> reach;
+        bool key = false; // the back key instead of the back button (which the panel covers)
     } cases[] = {
         {"choosing", 40, [](AppHarness&, GameSence55*) {}},
         {"checking", 1, [](AppHarness& h, GameSence55* s) { spell(h, s, 1), h.advance(0.5); }},
-        {"explaining after a gain", 1, [](AppHarness& h, GameSence55* s) { spell(h, s, 1), h.advance(1.8); }},
+        {"explaining after a gain", 1, [](AppHarness& h, GameSence55* s) { spell(h, s, 1), h.advance(1.8); }, true},
         {"hinting", 36, [](AppHarness& h, GameSence55* s) { h.tapNode(s->helpButton()); }},
         {"after a win, before the way back", 1,
          [](AppHarness& h, GameSence55* s) {
@@ -330,7 +331,10 @@ TEST(GameSence55, BackAtAnyMomentLeavesAtOnceForThePageOfTheLevelAndStoresNothin
         c.reach(h, s);
         const int point = h.intKey("point_game55", -1);
         h.takeEffects();
-        h.tapNode(s->backButton());
+        if (c.key)
+            h.back();
+        else
+            h.tapNode(s->backButton());
         EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
         h.advance(0);
         EXPECT_EQ(runningTransition(h), wick::TransitionKind::FadeDown);
@@ -340,6 +344,24 @@ TEST(GameSence55, BackAtAnyMomentLeavesAtOnceForThePageOfTheLevelAndStoresNothin
         EXPECT_EQ(h.intKey("finishGateId_game55", -1), finished);
         EXPECT_EQ(h.intKey("point_game55", -1), point);
     }
+}
+
+// The explanation panel covers the back button's place and says "tap to close": a tap there
+// closes the panel and the round goes on.
+TEST(GameSence55, ATapOnThePanelOverTheBackButtonClosesThePanel) {
+    AppHarness h;
+    GameSence55* s = openLevel(h, 1, 0);
+    spell(h, s, 1);
+    h.advance(1.8);
+    ASSERT_TRUE(s->chengYuInfoBg()->isVisible());
+    ASSERT_TRUE(s->chengYuInfoBg()->getBoundingBox().intersects(s->backButton()->getBoundingBox()));
+    h.takeEffects();
+    h.tapNode(s->backButton());
+    EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneClass(), "GameSence55") << "the round is not lost";
+    EXPECT_FALSE(s->chengYuInfoBg()->isVisible());
+    EXPECT_FALSE(s->round().isPanelShowing());
 }
 
 TEST(GameSence55, TheHintDialogShowsTheFirstIdiomSpacedAndItsCostFliesFromItsCentre) {
@@ -449,4 +471,26 @@ TEST(GameSence55, WithoutTheDatabaseNoPanelShowsAndTheLastIdiomWinsAtOnce) {
     }
     EXPECT_TRUE(s->round().isWin());
     EXPECT_EQ(h.intKey("finishGateId_game55", -1), 1);
+}
+
+// Left and Right are the page arrows: where an arrow shows they turn the page with its sound,
+// where none shows they do nothing.
+TEST(Game55GateSence, LeftAndRightAreThePageArrows) {
+    AppHarness h;
+    openPage(h, 1, 0);
+    h.takeEffects();
+    h.key(wick::KeyCode::Left);
+    EXPECT_TRUE(h.takeEffects().empty()) << "no arrow back on the first page";
+    h.advance(1.2);
+    EXPECT_EQ(Game55GateSence::curentPageNo, 1);
+    h.key(wick::KeyCode::Right);
+    EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneClass(), "Game55GateSence");
+    EXPECT_EQ(Game55GateSence::curentPageNo, 2);
+    h.key(wick::KeyCode::Right);
+    EXPECT_TRUE(h.takeEffects().empty()) << "no arrow on the last page";
+    h.key(wick::KeyCode::Left);
+    h.advance(1.2);
+    EXPECT_EQ(Game55GateSence::curentPageNo, 1);
 }

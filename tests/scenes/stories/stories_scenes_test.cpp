@@ -681,3 +681,62 @@ TEST(StoryTour, TheScriptedTourEndsOnTheNextStoryPlayingInCircleAll) {
     for (const char* shot : {"01_story_list", "03_player", "06_settings", "08_next_story"})
         EXPECT_TRUE(fs::exists(shots + "/" + shot + ".png")) << shot;
 }
+
+// Space, Left and Right do what a tap on play/pause, previous and next does: the same sound, the
+// same steps through the list, and the same latch (a second press during the fade does nothing).
+TEST(StoryPlayer, SpaceLeftAndRightAreThePlayPausePreviousAndNextButtons) {
+    const auto list = storiesInDatabase("");
+    AppHarness h;
+    launch(h);
+    storeListPosition(h, "", 5);
+    auto* player = openStory(h, list[4].id);
+    h.takeEffects();
+    h.key(wick::KeyCode::Space);
+    EXPECT_EQ(h.takeEffects(), std::vector<std::string>{"ef_btn.mp3"});
+    EXPECT_EQ(plays(h).at(0).state, wick::AudioState::Paused);
+    const float paused = position(h);
+    h.advance(1.0);
+    EXPECT_FLOAT_EQ(position(h), paused) << "paused";
+    h.key(wick::KeyCode::Space);
+    EXPECT_EQ(plays(h).at(0).state, wick::AudioState::Playing);
+    h.takeEffects();
+    h.key(wick::KeyCode::Right);
+    h.key(wick::KeyCode::Right);
+    h.key(wick::KeyCode::Left);
+    EXPECT_EQ(h.takeEffects().size(), 1u) << "the first press only";
+    EXPECT_EQ(h.intKey("game629_userSelectItemIndex", -1), 6);
+    h.advance(1.1);
+    player = layerOf<Game629DetailSence>(h);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->title(), list[5].title);
+    h.key(wick::KeyCode::Left);
+    h.advance(1.1);
+    player = layerOf<Game629DetailSence>(h);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->title(), list[4].title);
+}
+
+// Page Down, End, Page Up and Home move the story list as the wheel does: a view's height, to the
+// last and the first items.
+TEST(StoryList, PageKeysScrollTheList) {
+    AppHarness h;
+    launch(h);
+    storeListPosition(h, "", 1);
+    auto* s = openList(h);
+    ASSERT_TRUE(s);
+    wick::ListView* list = s->list();
+    const float top = list->getContentOffset().y;
+    ASSERT_FLOAT_EQ(top, list->minContainerOffset().y);
+    h.key(wick::KeyCode::PageDown);
+    EXPECT_NEAR(list->getContentOffset().y - top, list->getViewSize().height, 0.01f);
+    h.key(wick::KeyCode::End);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, list->maxContainerOffset().y);
+    h.key(wick::KeyCode::PageDown);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, list->maxContainerOffset().y) << "it stops at the end";
+    h.key(wick::KeyCode::PageUp);
+    EXPECT_NEAR(list->maxContainerOffset().y - list->getContentOffset().y, list->getViewSize().height, 0.01f);
+    h.key(wick::KeyCode::Home);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, top);
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneClass(), "Game629SearchSence") << "no key left the list";
+}

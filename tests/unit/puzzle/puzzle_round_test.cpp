@@ -261,6 +261,10 @@ TEST(PuzzleRound, TouchRulesApplyInTheirOrderInEveryState) {
         {"back over a tile",
          {.back = true, .help = true, .tile = 5},
          {"click leave 1", "click leave 1", "click leave 1", "click leave 1", "click leave 1", "click leave 1"}},
+        // The panel lies over the back button's place: while it shows, a tap on it closes it.
+        {"the panel over the back button",
+         {.back = true, .panel = true},
+         {"click leave 1", "click leave 1", "click panel-closed", "click leave 1", "click leave 1", "click leave 1"}},
         {"hint over a tile",
          {.help = true, .tile = 5},
          {"press click hint 一心一意 points -30", "", "", "press wrong", "", ""}},

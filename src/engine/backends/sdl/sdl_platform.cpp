@@ -37,7 +37,7 @@ SdlPlatform createSdlPlatform(const std::string& assetsDir, const FileUtils& fil
     out.window = SdlWindow::create(windowSize, kind);
     if (out.window) {
         p.renderer = out.window->takeRenderer();
-        p.textInput = std::make_unique<SdlTextInput>(windowSize.height);
+        p.textInput = std::make_unique<SdlTextInput>(*out.window);
     } else {
         logOnce(LogLevel::Error, "Window", "no window could be opened; drawing offscreen");
         p.renderer =
@@ -46,6 +46,7 @@ SdlPlatform createSdlPlatform(const std::string& assetsDir, const FileUtils& fil
     p.textEngine = createTextEngine(assetsDir);
     p.imageDecoder = std::make_unique<SdlImageDecoder>();
     if (auto device = MixerDevice::open()) {
+        out.soundDevice = true;
         p.simpleAudio = std::make_unique<SdlMixerSimpleAudio>(device, filesAssetResolver(files));
         p.audio = std::make_unique<SdlMixerAudioEngine>(device, filesAssetResolver(files), p.mainQueue.get());
     } else {

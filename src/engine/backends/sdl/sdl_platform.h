@@ -16,6 +16,7 @@ namespace wick {
 struct SdlPlatform {
     Engine::Platform platform;
     std::unique_ptr<SdlWindow> window;
+    bool soundDevice = false; // false: the audio services are the silent ones
 };
 
 // Builds the window, its renderer, the SDL_ttf text engine (font from `assetsDir`, else

@@ -83,7 +83,7 @@ bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
 
 } // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, RendererKind kind) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, RendererKind kind, Size canvas) {
     const Uint32 flags = kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_TARGETTEXTURE);
     if (r && kind == RendererKind::Accelerated && drawsWithSoftwareGl(r)) {
@@ -99,7 +99,20 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Re
         logError("Renderer", std::string("cannot create a window renderer: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer(r, nullptr));
+    out->m_area.canvas = canvas;
+    out->fitToOutput();
+    return out;
+}
+
+void SdlRenderer::fitToOutput() {
+    if (m_surface)
+        return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    m_area = DrawingArea::fit(m_area.canvas, Size(static_cast<float>(w), static_cast<float>(h)));
+    if (!m_target)
+        setSdlClip();
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
@@ -129,6 +142,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 Size SdlRenderer::outputSize() const {
+    if (!m_surface)
+        return m_area.canvas;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
@@ -137,6 +152,8 @@ Size SdlRenderer::outputSize() const {
 int SdlRenderer::targetHeight() const {
     if (m_target)
         return m_target->height();
+    if (!m_surface)
+        return static_cast<int>(std::lround(m_area.canvas.height));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return h;
@@ -207,6 +224,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         return;
     count -= count % 3;
     const float h = static_cast<float>(targetHeight());
+    const bool window = drawsToWindow();
     ++m_drawCalls;
     m_scratch.resize(static_cast<size_t>(count));
     bool opaqueDraw = true;
@@ -214,7 +232,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         const Vertex& v = vertices[i];
         opaqueDraw = opaqueDraw && v.color.a == 255;
         SDL_Vertex& s = m_scratch[static_cast<size_t>(i)];
-        s.position = {v.position.x, h - v.position.y};
+        if (window) {
+            const Vec2 p = m_area.toWindow(v.position);
+            s.position = {p.x, p.y};
+        } else {
+            s.position = {v.position.x, h - v.position.y};
+        }
         s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         s.tex_coord = {v.uv.x, v.uv.y};
     }
@@ -231,16 +254,26 @@ void SdlRenderer::applyClip(const std::optional<Rect>& rect) {
 
 void SdlRenderer::setSdlClip() {
     m_clipEmpty = false;
-    if (!m_clip) {
+    const bool window = drawsToWindow();
+    if (!m_clip && !window) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
+    // In a window nothing is drawn on the bars: what reaches past the canvas's edge is cut there.
+    const Rect canvas(0.f, 0.f, m_area.canvas.width, m_area.canvas.height);
+    const Rect clip = window ? (m_clip ? m_clip->intersection(canvas) : canvas) : *m_clip;
     // Pixels whose centres lie inside the rectangle are kept.
     const float h = static_cast<float>(targetHeight());
-    const int x0 = static_cast<int>(std::lround(m_clip->minX()));
-    const int x1 = static_cast<int>(std::lround(m_clip->maxX()));
-    const int y0 = static_cast<int>(std::lround(h - m_clip->maxY()));
-    const int y1 = static_cast<int>(std::lround(h - m_clip->minY()));
+    Vec2 topLeft(clip.minX(), h - clip.maxY());
+    Vec2 bottomRight(clip.maxX(), h - clip.minY());
+    if (window) {
+        topLeft = m_area.toWindow(Vec2(clip.minX(), clip.maxY()));
+        bottomRight = m_area.toWindow(Vec2(clip.maxX(), clip.minY()));
+    }
+    const int x0 = static_cast<int>(std::lround(topLeft.x));
+    const int x1 = static_cast<int>(std::lround(bottomRight.x));
+    const int y0 = static_cast<int>(std::lround(topLeft.y));
+    const int y1 = static_cast<int>(std::lround(bottomRight.y));
     if (x1 <= x0 || y1 <= y0) {
         // SDL takes an empty rectangle as "no clipping"; nothing may be drawn instead.
         m_clipEmpty = true;
@@ -252,16 +285,25 @@ void SdlRenderer::setSdlClip() {
 
 Image SdlRenderer::readPixels() {
     int w = 0, h = 0;
+    SDL_Rect picture{};
+    const SDL_Rect* rect = nullptr;
     if (m_target) {
         w = m_target->width();
         h = m_target->height();
+    } else if (drawsToWindow()) {
+        const Size px = m_area.pixelSize();
+        picture = {static_cast<int>(m_area.offset.x), static_cast<int>(m_area.offset.y),
+                   static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+        rect = &picture;
+        w = picture.w;
+        h = picture.h;
     } else {
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
     }
     if (w <= 0 || h <= 0)
         return {};
     Image img(w, h);
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(m_renderer, rect, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot read pixels: ") + SDL_GetError());
         return {};
     }

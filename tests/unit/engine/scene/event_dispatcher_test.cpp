@@ -76,7 +76,7 @@ TEST(EventDispatcher, EqualZOrderKeepsAdditionOrderAndRemovedNodesGoQuiet) {
     EXPECT_EQ(log.events, "2b 1b 1m 1e ");
 }
 
-TEST(EventDispatcher, BackspaceIsTheBackKeyOnlyWithoutTextFocus) {
+TEST(EventDispatcher, BackspaceEditsTextAndIsNeverTheBackKey) {
     EngineFixture f;
     std::vector<int> codes;
     auto kb = EventListenerKeyboard::create();
@@ -94,7 +94,7 @@ TEST(EventDispatcher, BackspaceIsTheBackKeyOnlyWithoutTextFocus) {
     auto& d = f.engine().director();
     auto& dispatcher = f.engine().eventDispatcher();
     d.handleKeyReleased(KeyCode::Backspace);
-    dispatcher.dispatchKeyRepeated(KeyCode::Backspace); // held without a field: no more backs
+    dispatcher.dispatchKeyRepeated(KeyCode::Backspace); // held without a field: nothing
     dispatcher.setTextInputFocus(&field, Rect());
     d.handleKeyReleased(KeyCode::Backspace);
     dispatcher.dispatchKeyRepeated(KeyCode::Backspace); // held in the field: one more each
@@ -103,7 +103,7 @@ TEST(EventDispatcher, BackspaceIsTheBackKeyOnlyWithoutTextFocus) {
     dispatcher.dispatchText("成语");
     d.handleKeyReleased(KeyCode::Back);
     dispatcher.clearTextInputFocus(&field);
-    EXPECT_EQ(codes, (std::vector<int>{6, 6}));
+    EXPECT_EQ(codes, (std::vector<int>{7, 6})) << "Backspace without a field reaches the scene as itself, not as Back";
     EXPECT_EQ(field.deletes, 3);
     EXPECT_EQ(field.text, "成语");
 }
