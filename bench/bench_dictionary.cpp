@@ -153,8 +153,8 @@ void ratio(benchmark::State& state, int mode, const std::string& word, const std
 // The database with ten times the idioms: every idiom ten times over, under new IDs, the copies'
 // names marked by a digit, so that they sort among the real ones. Made once per run.
 const std::string& tenfoldDatabase() {
-    static const std::string path = [] {
-        const std::string p =
+    static const std::string s_path = [] {
+        std::string p =
             (std::filesystem::temp_directory_path() / ("fablewick-bench-10x-" + std::to_string(::getpid()) + ".db3"))
                 .string();
         std::filesystem::copy_file(kAssets + "fablewick.db3", p, std::filesystem::copy_options::overwrite_existing);
@@ -167,10 +167,10 @@ const std::string& tenfoldDatabase() {
                      "commit;",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        std::atexit([] { std::filesystem::remove(path); });
+        std::atexit([] { std::filesystem::remove(s_path); });
         return p;
     }();
-    return path;
+    return s_path;
 }
 
 // What a user gets: the screen freshly opened (its stored search listed, which starts reading the

@@ -48,7 +48,8 @@ struct BusyScene {
         auto tex = engine->renderer().createTexture(img);
         for (int i = 0; i < 100; ++i) {
             auto s = wick::Sprite::createWithTexture(tex);
-            s->setPosition(static_cast<float>(24 + (i % 10) * 48), static_cast<float>(40 + (i / 10) * 76));
+            const int row = i / 10, column = i % 10;
+            s->setPosition(static_cast<float>(24 + column * 48), static_cast<float>(40 + row * 76));
             s->setScale(0.8f);
             scene->addChild(s);
             if (i < 10)
@@ -56,7 +57,8 @@ struct BusyScene {
         }
         for (int i = 0; i < 20; ++i) {
             auto l = wick::Label::createWithSystemFont(engine->nodeContext(), "共 0 个", 30);
-            l->setPosition(static_cast<float>(60 + (i % 4) * 110), static_cast<float>(80 + (i / 4) * 150));
+            const int row = i / 4, column = i % 4;
+            l->setPosition(static_cast<float>(60 + column * 110), static_cast<float>(80 + row * 150));
             l->setScale(0.5f);
             labels.push_back(l.get());
             scene->addChild(l);

@@ -39,14 +39,14 @@ double msSince(Clock::time_point t0) { return std::chrono::duration<double, std:
 // A writable folder that already holds the working database copy, so the copy thread only compares
 // it with the asset and does not copy into the next iteration.
 const std::string& writableDir() {
-    static const std::string dir = [] {
+    static const std::string s_dir = [] {
         fs::path p = fs::temp_directory_path() / ("fablewick-bench-launch-" + std::to_string(::getpid()));
         fs::create_directories(p);
         fs::copy_file(fs::path(FABLEWICK_BUILT_ASSETS) / "fablewick.db3", p / "fablewick.db3",
                       fs::copy_options::overwrite_existing);
         return p.string() + "/";
     }();
-    return dir;
+    return s_dir;
 }
 
 std::unique_ptr<wick::Engine> makeEngine(wick::RunMode mode, const std::string& writable = writableDir()) {

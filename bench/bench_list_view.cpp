@@ -64,7 +64,7 @@ struct Screen {
     }
 
     // One dictionary item: a layout holding a nine-slice button and the idiom's name.
-    std::shared_ptr<wick::Widget> makeItem(size_t index) const {
+    [[nodiscard]] std::shared_ptr<wick::Widget> makeItem(size_t index) const {
         auto button = wick::Button::createWithTextures(itemTexture);
         button->setScale9Enabled(true);
         auto item = wick::Layout::create(button->getContentSize());

@@ -9,6 +9,9 @@ namespace pinyin_search {
 namespace {
 
 // The plain letter of a toned or umlauted pinyin vowel (or n), by code point; 0 for any other.
+// One case a form: a table the compiler turns into its fastest lookup, run for every toned
+// letter of thirty thousand readings a search.
+// NOLINTNEXTLINE(readability-function-size)
 char plainOf(char32_t cp) {
     switch (cp) {
     case U'ā':
@@ -161,9 +164,9 @@ std::optional<Query> parse(std::string_view word) {
 
 bool matches(const Query& query, std::string_view reading, Anchor anchor) {
     // Thirty thousand readings a search: their letters go into memory kept for the next.
-    thread_local Syllables s;
-    syllablesOf(reading, s);
-    return matches(query, s.letters, s.edges, anchor);
+    thread_local Syllables s_syllables;
+    syllablesOf(reading, s_syllables);
+    return matches(query, s_syllables.letters, s_syllables.edges, anchor);
 }
 
 bool matches(const Query& query, std::string_view letters, std::span<const uint16_t> edges, Anchor anchor) {

@@ -9,8 +9,8 @@
 
 namespace {
 std::map<std::string, Router::Factory, std::less<>>& registry() {
-    static std::map<std::string, Router::Factory, std::less<>> factories;
-    return factories;
+    static std::map<std::string, Router::Factory, std::less<>> s_factories;
+    return s_factories;
 }
 } // namespace
 

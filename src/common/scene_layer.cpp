@@ -14,10 +14,10 @@
 #include "engine/scene/event_dispatcher.h"
 #include "engine/ui/scroll_view.h"
 
-std::shared_ptr<wick::Scene> SceneLayer::wrapInScene(std::shared_ptr<wick::Node> layer) {
+std::shared_ptr<wick::Scene> SceneLayer::wrapInScene(const std::shared_ptr<wick::Node>& layer) {
     auto scene = wick::Scene::create();
     if (scene && layer)
-        scene->addChild(std::move(layer));
+        scene->addChild(layer);
     return scene;
 }
 

@@ -36,7 +36,7 @@ public:
 
     // Wraps `layer` as the only child of a new scene; a null layer (its set-up failed) gives an
     // empty scene.
-    static std::shared_ptr<wick::Scene> wrapInScene(std::shared_ptr<wick::Node> layer);
+    static std::shared_ptr<wick::Scene> wrapInScene(const std::shared_ptr<wick::Node>& layer);
 
     // Whether a hidden element can still be hit (the scenes' back images are hit while hidden).
     enum class HitTest { EvenHidden, VisibleOnly };

@@ -15,8 +15,8 @@ struct GateState {
 
 GateState& state() {
     // Never destroyed: a detached copy thread may still leave the gate while the process exits.
-    static GateState* s = new GateState;
-    return *s;
+    static GateState* s_state = new GateState;
+    return *s_state;
 }
 } // namespace
 

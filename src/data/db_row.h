@@ -48,6 +48,8 @@ private:
 // One result row of the resource database: column name -> value as text, ordered by column name
 // (ascending byte order). NULL is stored as the empty text; when a result has two columns of the
 // same name the first one wins; a column that is not in the row reads as the empty text.
+// The copy the compiler writes for the array member names its loop counter __i0.
+// NOLINTNEXTLINE(readability-identifier-naming)
 class DbRow {
 public:
     DbRow() = default;
@@ -82,7 +84,7 @@ public:
     }
 
     // Adds the column unless one of that name is already there. True when it was added.
-    bool insert(std::string name, std::string value) {
+    bool insert(const std::string& name, std::string value) {
         if (has(name))
             return false;
         std::vector<std::string> names = m_layout ? m_layout->names() : std::vector<std::string>{};

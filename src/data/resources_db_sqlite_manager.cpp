@@ -22,6 +22,7 @@ int collectRow(void* out, int columns, char** values, char** names) {
     auto* c = static_cast<Collector*>(out);
     if (!c->layout) {
         std::vector<std::string> columnNames;
+        columnNames.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i)
             columnNames.emplace_back(names[i] ? names[i] : "");
         c->layout = std::make_shared<const DbRowLayout>(columnNames);
@@ -47,7 +48,7 @@ std::string ResourcesDbSqliteManager::workingCopyPath(const wick::FileUtils& fil
 }
 
 std::string ResourcesDbSqliteManager::pathToOpen() const {
-    const std::string working = m_files ? workingCopyPath(*m_files) : m_path;
+    std::string working = m_files ? workingCopyPath(*m_files) : m_path;
     if (!DatabaseCopyGate::waitUntilWritten(working, kCopyWaitLimit))
         wick::logOnce(wick::LogLevel::Warn, "ResourcesDb", "the working copy is still being written; opening anyway");
     if (!m_files)

@@ -24,8 +24,8 @@ class FileUtils;
 // writable folder could not take a new copy), the packaged database is opened read-only instead.
 //
 // Every query that carries text (from the user, the dictionary or a row) uses the bound form, so
-// the text never becomes part of the statement. Failures are silent: a failed open returns false,
-// a failed query returns the rows collected before the failure (in practice none).
+// the text never becomes part of the statement. Each kind of failure is logged once: a failed open
+// returns false, a failed query returns the rows collected before the failure (in practice none).
 //
 // Main thread only; not locked.
 class ResourcesDbSqliteManager {

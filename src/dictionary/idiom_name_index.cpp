@@ -172,8 +172,8 @@ IdiomRows NameIndex::search(const std::string& pattern, IdiomRows recycled) cons
 }
 
 NameIndexCache& NameIndexCache::shared() {
-    static NameIndexCache cache;
-    return cache;
+    static NameIndexCache s_cache;
+    return s_cache;
 }
 
 NameIndexCache::~NameIndexCache() {

@@ -228,7 +228,7 @@ void GameSence55::playPointAnimam(float fromX, float fromY, float toX, float toY
 
 void GameSence55::playPointAnimamCallBack(wick::Node*) { puzzle_media::playEffect("game55_money.mp3"); }
 
-void GameSence55::showChengYuInfo(std::string name, std::string content) {
+void GameSence55::showChengYuInfo(const std::string& name, const std::string& content) {
     m_chengYuNameLabel->setString(name);
     m_chengYuContentLabel->setString(content);
     m_chengYuInfoBg->setVisible(true);

@@ -78,7 +78,7 @@ private:
     void runAnimOnce(const char* prefix, int frames, float x, float y, float scale, float delay);
     void playPointAnimam(float fromX, float fromY, float toX, float toY, bool add, int amount);
     void playPointAnimamCallBack(wick::Node* image);
-    void showChengYuInfo(std::string name, std::string content);
+    void showChengYuInfo(const std::string& name, const std::string& content);
     void closeChengYuInfo();
     void showResult(bool win);
     void showPoint();

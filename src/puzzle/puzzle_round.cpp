@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-PuzzleRound::PuzzleRound(int level, puzzle_levels::Progress progress, std::vector<std::string> texts, Random random,
-                         Listener& listener)
+PuzzleRound::PuzzleRound(int level, puzzle_levels::Progress progress, std::vector<std::string> texts,
+                         const Random& random, Listener& listener)
     : m_listener(listener), m_level(level), m_finished(progress.finished), m_point(progress.points),
       m_range(puzzle_levels::charRange(level)), m_texts(std::move(texts)) {
     const auto count = static_cast<size_t>(m_range.count);

@@ -94,7 +94,7 @@ public:
     // A round of `level` for a player with `progress`. `texts` are the level's character texts in
     // catalogue order (puzzle_levels::charRange(level)); missing ones are empty texts. The tiles
     // are shuffled here with `random`.
-    PuzzleRound(int level, puzzle_levels::Progress progress, std::vector<std::string> texts, Random random,
+    PuzzleRound(int level, puzzle_levels::Progress progress, std::vector<std::string> texts, const Random& random,
                 Listener& listener);
 
     // --- events from the screen

@@ -30,6 +30,23 @@ std::string usageText() {
            "                 [--screenshots DIR] [--server-base URL] [--policy-base URL]\n";
 }
 
+namespace {
+// The window size `--size v` asks for, or nothing and why not in `error`.
+std::optional<wick::Size> windowSizeOf(const std::string& v, std::string& error) {
+    auto s = parseSize(v);
+    if (!s) {
+        error = "--size takes WxH with positive whole numbers, not '" + v + "'";
+        return std::nullopt;
+    }
+    if (s->width > wick::kMaxOutputSide || s->height > wick::kMaxOutputSide) {
+        const std::string most = std::to_string(wick::kMaxOutputSide);
+        error = "--size " + v + " is larger than the renderer can draw (at most " + most + "x" + most + ")";
+        return std::nullopt;
+    }
+    return s;
+}
+} // namespace
+
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -52,16 +69,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             std::string v;
             if (!takeValue(v))
                 return r;
-            auto s = parseSize(v);
-            if (!s) {
-                r.error = "--size takes WxH with positive whole numbers, not '" + v + "'";
+            const auto s = windowSizeOf(v, r.error);
+            if (!s)
                 return r;
-            }
-            if (s->width > wick::kMaxOutputSide || s->height > wick::kMaxOutputSide) {
-                const std::string most = std::to_string(wick::kMaxOutputSide);
-                r.error = "--size " + v + " is larger than the renderer can draw (at most " + most + "x" + most + ")";
-                return r;
-            }
             r.options.windowSize = *s;
         } else if (a == "--headless") {
             r.options.mode = RunModeChoice::Headless;

@@ -42,8 +42,9 @@ const char* stateName(wick::AudioState s) {
 
 namespace {
 
-void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
-    j.beginObject();
+// What the node is and shows: kind, class, image (and whether a placeholder stands in), text,
+// tag and name.
+void writeIdentity(JsonWriter& j, const wick::Node& n) {
     j.key("kind");
     j.value(n.kind());
     j.key("class");
@@ -68,16 +69,20 @@ void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
         j.key("name");
         j.value(n.getName());
     }
-    j.key("position");
+}
+
+void writePair(JsonWriter& j, const char* key, float first, float second) {
+    j.key(key);
     j.beginArray();
-    j.value(static_cast<double>(n.getPositionX()));
-    j.value(static_cast<double>(n.getPositionY()));
+    j.value(static_cast<double>(first));
+    j.value(static_cast<double>(second));
     j.endArray();
-    j.key("scale");
-    j.beginArray();
-    j.value(static_cast<double>(n.getScaleX()));
-    j.value(static_cast<double>(n.getScaleY()));
-    j.endArray();
+}
+
+// Where the node stands: position, scale, rotation, visibility, z-order, and its box on screen.
+void writePlace(JsonWriter& j, const wick::Node& n, wick::Size win) {
+    writePair(j, "position", n.getPositionX(), n.getPositionY());
+    writePair(j, "scale", n.getScaleX(), n.getScaleY());
     if (n.getRotation() != 0.f) {
         j.key("rotation");
         j.value(static_cast<double>(n.getRotation()));
@@ -95,6 +100,12 @@ void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
     j.value(static_cast<double>(b.size.width / win.width * 100.f));
     j.value(static_cast<double>(b.size.height / win.height * 100.f));
     j.endArray();
+}
+
+void writeNode(JsonWriter& j, const wick::Node& n, wick::Size win) {
+    j.beginObject();
+    writeIdentity(j, n);
+    writePlace(j, n, win);
     if (!n.getChildren().empty()) {
         j.key("children");
         j.beginArray();

@@ -24,7 +24,7 @@ std::shared_ptr<wick::Scene> LoadingSence::createScene() { return wrapInScene(cr
 std::shared_ptr<LoadingSence> LoadingSence::create() { return wick::makeNode<LoadingSence>(); }
 
 const std::vector<std::string>& LoadingSence::preloadImages() {
-    static const std::vector<std::string> images = [] {
+    static const std::vector<std::string> s_images = [] {
         std::vector<std::string> v = {
             "btn_exit.png",
             "btn_fallback.png",
@@ -73,7 +73,7 @@ const std::vector<std::string>& LoadingSence::preloadImages() {
                 v.push_back(Texts::frameName(s.prefix, i));
         return v;
     }();
-    return images;
+    return s_images;
 }
 
 int LoadingSence::percentFor(int loaded, int total) {
@@ -102,13 +102,13 @@ bool LoadingSence::init() {
     std::weak_ptr<void> guard = weak_from_this();
     for (const auto& file : preloadImages())
         cache.addImageAsync(
-            file, [this](std::shared_ptr<wick::Texture> t) { loadingCallBack(std::move(t)); }, guard);
+            file, [this](const std::shared_ptr<wick::Texture>& t) { loadingCallBack(t); }, guard);
 
     Sounds::preloadClick();
     return true;
 }
 
-void LoadingSence::loadingCallBack(std::shared_ptr<wick::Texture>) {
+void LoadingSence::loadingCallBack(const std::shared_ptr<wick::Texture>&) {
     if (m_loaded >= m_total)
         return; // the menu has been asked for already
     ++m_loaded;
@@ -136,7 +136,7 @@ void LoadingSence::startDatabaseCopy() {
     }
 }
 
-void LoadingSence::preDBThread(std::shared_ptr<wick::FileUtils> files) {
+void LoadingSence::preDBThread(const std::shared_ptr<wick::FileUtils>& files) {
     const std::string working = files->writablePath() + kDatabaseName;
     if (isFileExistInWritablePath(*files, kDatabaseName)) {
         // Kept only while it is the packaged database byte for byte: a damaged copy or one left

@@ -31,7 +31,7 @@ public:
     bool init() override;
 
     // Completion of every image request (the texture is not used; null when the load failed).
-    void loadingCallBack(std::shared_ptr<wick::Texture> texture);
+    void loadingCallBack(const std::shared_ptr<wick::Texture>& texture);
 
     // The 59 images, in request order.
     static const std::vector<std::string>& preloadImages();
@@ -43,7 +43,7 @@ public:
     // equal to it is left alone. When no copy can be made the working copy is marked unusable
     // (DatabaseCopyGate), so that the queries read the packaged database. Uses only `files` (its
     // own instance, so it may outlive the engine).
-    static void preDBThread(std::shared_ptr<wick::FileUtils> files);
+    static void preDBThread(const std::shared_ptr<wick::FileUtils>& files);
     // True when a file `name` exists directly in the writable folder.
     static bool isFileExistInWritablePath(const wick::FileUtils& files, const char* name);
     // Reads the asset `name` whole and writes it to the writable folder under a temporary name,

@@ -58,25 +58,11 @@ EOF
 printf 'wait 0.1\ntap 68 22\nwait 1.2\n' >"$WORK/agree.txt"
 "$APP" --headless --assets "$ASSETS" --writable "$WORK/w" --script "$WORK/agree.txt" >/dev/null 2>&1
 
-# Seconds until the window's picture (the window cut to GEOMETRY and scaled to 480 x 800, or the
-# whole window) looks like reference REF within WITHIN s; empty when it never does.
-wait_for() {
-  local ref=$1 within=$2 crop=${3:-} start now rmse
-  start=$(date +%s.%N)
-  while :; do
-    now=$(date +%s.%N)
-    awk -v a="$now" -v b="$start" -v w="$within" 'BEGIN { exit !(a - b > w) }' && return 0
-    if import -window "$WIN" "$WORK/now.png" 2>/dev/null; then
-      [[ -n "$crop" ]] && convert "$WORK/now.png" -crop "$crop" +repage -resize '480x800!' "$WORK/now.png"
-      rmse=$(compare -metric RMSE "$WORK/now.png" "$WORK/ref/$ref.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-      # A picture scaled back to 480 x 800 is a little blurred: it is allowed more.
-      if awk -v r="${rmse:-1}" -v l="$([[ -n "$crop" ]] && echo 0.12 || echo 0.06)" 'BEGIN { exit !(r < l) }'; then
-        awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { printf "%.2f", a - b }'
-        return 0
-      fi
-    fi
-    sleep 0.05
-  done
+# shows REF WITHIN [GEOMETRY]: the window's picture (the window cut to GEOMETRY and scaled to
+# 480 x 800, or the whole window) comes to look like reference REF within WITHIN s. A picture
+# scaled back to 480 x 800 is a little blurred: it is allowed more.
+shows() {
+  wait_for "$2" window_like "$WORK/ref/$1.png" "$([[ -n "${3:-}" ]] && echo 0.12 || echo 0.06)" "${3:-}" >/dev/null
 }
 # The mean brightness (0-1) of a region of the window.
 mean_of() { import -window "$WIN" "$WORK/m.png" 2>/dev/null && convert "$WORK/m.png" -crop "$1" +repage -colorspace Gray -format '%[fx:mean]' info:; }
@@ -92,36 +78,36 @@ echo "e2e: 1. Backspace after a search, then Escape"
 SDL_AUDIODRIVER=dummy "$APP" --window --assets "$ASSETS" --writable "$WORK/w" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 WIN=$(xdotool search --sync --name Fablewick | head -n1)
-[[ -n "$(wait_for menu 20)" ]] || fail "the menu never showed"
+shows menu 20 || fail "the menu never showed"
 click_at 240 616 # start
-[[ -n "$(wait_for hub 10)" ]] || fail "the hub never showed"
+shows hub 10 || fail "the hub never showed"
 click_at 240 296 # stories
-[[ -n "$(wait_for list 10)" ]] || fail "the story list never showed"
+shows list 10 || fail "the story list never showed"
 click_at 154 128 # the search box
 xdotool type --window "$WIN" long
 click_at 379 128 # search
-[[ -n "$(wait_for searched 10)" ]] || fail "the search for long never showed"
+shows searched 10 || fail "the search for long never showed"
 xdotool key --window "$WIN" BackSpace
 # Backspace must not start the 1 s fade to the hub: after 1.5 s the list must still show.
-if [[ -n "$(wait_for hub 1.5)" ]]; then fail "Backspace left the story list"; fi
-[[ -n "$(wait_for searched 1)" ]] || fail "the story list did not stay after Backspace"
+if shows hub 1.5; then fail "Backspace left the story list"; fi
+shows searched 1 || fail "the story list did not stay after Backspace"
 xdotool key --window "$WIN" Escape
-[[ -n "$(wait_for hub 5)" ]] || fail "Escape did not go back to the hub"
+shows hub 5 || fail "Escape did not go back to the hub"
 
 echo "e2e: 2. resized to 1000 x 900 and fullscreen"
 xdotool windowsize "$WIN" 1000 900
 # 480 x 800 in 1000 x 900: 540 x 900 at x 230, bars of 230 px on either side.
-[[ -n "$(wait_for hub 5 540x900+230+0)" ]] || fail "the resized window does not show the hub in its aspect"
+shows hub 5 540x900+230+0 || fail "the resized window does not show the hub in its aspect"
 bars=$(mean_of 220x900+0+0)
 awk -v m="$bars" 'BEGIN { exit !(m < 0.02) }' || fail "the left bar is not plain black ($bars)"
 click_at 500 333 # stories: 50 % across, 63 % up the picture
-[[ -n "$(wait_for searched 5 540x900+230+0)" ]] || fail "a click in the resized window did not open the story list"
+shows searched 5 540x900+230+0 || fail "a click in the resized window did not open the story list"
 xdotool key --window "$WIN" Escape
-[[ -n "$(wait_for hub 5 540x900+230+0)" ]] || fail "Escape in the resized window"
+shows hub 5 540x900+230+0 || fail "Escape in the resized window"
 if [[ -n "$WM_PID" ]]; then
   xdotool key --window "$WIN" F11
   # 1280 x 1024: 614 x 1024 at x 333.
-  [[ -n "$(wait_for hub 5 614x1024+333+0)" ]] || fail "F11 did not show the hub fullscreen in its aspect"
+  shows hub 5 614x1024+333+0 || fail "F11 did not show the hub fullscreen in its aspect"
   xdotool key --window "$WIN" F11
 else
   echo "e2e: no window manager here; fullscreen not checked"
@@ -129,7 +115,7 @@ fi
 
 echo "e2e: 3. quitting"
 xdotool key --window "$WIN" Escape # hub -> menu
-[[ -n "$(wait_for menu 5 "$(picture_crop)")" ]] || fail "Escape on the hub did not show the menu"
+shows menu 5 "$(picture_crop)" || fail "Escape on the hub did not show the menu"
 t0=$(date +%s.%N)
 xdotool key --window "$WIN" Escape
 code=0
@@ -143,7 +129,7 @@ awk -v t="$took" 'BEGIN { exit !(t <= 0.3) }' || fail "quitting took ${took} s"
 SDL_AUDIODRIVER=dummy "$APP" --window --assets "$ASSETS" --writable "$WORK/w" >"$WORK/app2.log" 2>&1 &
 APP_PID=$!
 WIN=$(xdotool search --sync --name Fablewick | head -n1)
-[[ -n "$(wait_for menu 20)" ]] || fail "the menu never showed again"
+shows menu 20 || fail "the menu never showed again"
 xdotool windowclose "$WIN"
 code=0
 wait "$APP_PID" || code=$?

@@ -76,22 +76,121 @@ like() {
   below "$r" 0.15 || fail "$1 is not $2 again (RMSE $r)"
 }
 
+# The screens of the walk as the headless program draws them at the window's size: what the walk
+# waits for after each step before it keeps the window's frame.
+REF_SCRIPT='wait 5
+shot consent
+tap 68 22
+wait 1.3
+shot menu
+tap 91 52
+wait 1.5
+shot form_feedback
+back
+wait 1.5
+shot menu_after_feedback
+tap 91 40
+wait 1.5
+shot form_account_update
+back
+wait 1.5
+shot menu_after_account_update
+tap 91 46
+wait 1.5
+shot form_del_account
+back
+wait 1.5
+shot menu_after_del_account
+tap 50 23
+wait 1.5
+shot hub
+tap 50 63
+wait 1.5
+shot story_list
+tap 50 36
+wait 2
+shot story_player
+tap 90 7
+wait 1.5
+shot play_settings
+tap 73 10
+wait 1.5
+shot story_player_after_settings
+tap 9 71
+wait 1.5
+shot story_list_again
+back
+wait 1.5
+shot hub_after_stories
+tap 50 34
+wait 1.5
+shot dictionary
+tap 40 69
+wait 0.3
+erase 4
+type 画
+tap 78 69
+wait 0.8
+shot dictionary_results
+tap 40 52
+wait 1.5
+shot idiom_detail
+back
+wait 1.5
+shot dictionary_back
+back
+wait 1.5
+shot hub_after_dictionary
+drag 50 30 50 70 0.4
+wait 1.5
+shot hub_scrolled
+tap 50 27
+wait 1.5
+shot level_selection
+tap 12 80
+wait 1.5
+shot puzzle_level_1
+back
+wait 1.5
+shot level_selection_back
+back
+wait 1.5
+shot hub_after_puzzle
+back
+wait 1.5
+shot menu_at_the_end'
+references() { # WxH
+  printf '%s\n' "$REF_SCRIPT" >"$WORK/ref.txt"
+  "$APP" --headless --size "$1" --assets "$ASSETS" --writable "$WORK/wref$1" --script "$WORK/ref.txt" \
+    --screenshots "$WORK/ref$1" >"$WORK/ref$1.log" 2>&1 || { fail "the headless references at $1"; cat "$WORK/ref$1.log"; }
+}
+# shows REF [LIMIT]: waits until the window looks like the headless reference REF (RMSE below
+# LIMIT, 0.015 unless given: the screens that move or shuffle need more) and the transition into
+# it has ended. When it never does, says so and goes on: the snap that follows judges the screen.
+shows() {
+  wait_for 20 window_settled_like "$WORK/ref${W}x${H}/$1.png" "${2:-0.015}" >/dev/null ||
+    echo "e2e: ${W}x${H}: the window did not come to look like the headless $1 within 20 s"
+}
+# The menu's title and fireworks move and the puzzle's tiles are shuffled anew: a window and a
+# headless run differ by up to about 0.08 there, another screen by 0.25 and more.
+MOVING=0.12
+
 walk() { # WxH
   W=${1%x*} H=${1#*x} PREV=""
   rm -rf "$SHOTS/$1" && mkdir -p "$SHOTS/$1"
+  references "$1"
   "$APP" --window --size "$1" --assets "$ASSETS" --writable "$WORK/w$1" >"$WORK/app$1.log" 2>&1 &
   APP_PID=$!
   WIN=$(xdotool search --sync --name Fablewick | head -n1)
-  sleep 5 # loading, then the first start's consent dialog
-  snap consent
-  tap 68 22 && sleep 1.3 && snap menu # agree
+  shows consent 0.05 && snap consent # loading, then the first start's consent dialog
+  tap 68 22 && shows menu $MOVING && snap menu # agree
   # The three forms behind the menu's buttons, each left with the back key.
-  tap 91 52 && sleep 1.5 && snap form_feedback
-  back && sleep 1.5 && snap menu_after_feedback && like menu_after_feedback menu
-  tap 91 40 && sleep 1.5 && snap form_account_update
-  back && sleep 1.5 && snap menu_after_account_update && like menu_after_account_update menu
-  tap 91 46 && sleep 1.5 && snap form_del_account
-  back && sleep 1.5 && snap menu_after_del_account && like menu_after_del_account menu
+  tap 91 52 && shows form_feedback 0.03 && snap form_feedback
+  back && shows menu_after_feedback $MOVING && snap menu_after_feedback && like menu_after_feedback menu
+  tap 91 40 && shows form_account_update && snap form_account_update
+  back && shows menu_after_account_update $MOVING && snap menu_after_account_update && like menu_after_account_update menu
+  tap 91 46 && shows form_del_account && snap form_del_account
+  back && shows menu_after_del_account $MOVING && snap menu_after_del_account && like menu_after_del_account menu
   if [[ $W == 480 ]]; then
     # The fade into the hub, watched from outside: frames until it no longer changes.
     local start t frames=0
@@ -123,39 +222,38 @@ walk() { # WxH
       fail "the hub never showed"
     fi
   else
-    tap 50 23 && sleep 1.5 && snap hub
+    tap 50 23 && shows hub && snap hub
   fi
   # Stories: the list, a story, its play settings, back to the list, back to the hub.
-  tap 50 63 && sleep 1.5 && snap story_list
-  tap 50 36 && sleep 2 && snap story_player
-  tap 90 7 && sleep 1.5 && snap play_settings
-  tap 73 10 && sleep 1.5 && snap story_player_after_settings
-  tap 9 71 && sleep 1.5 && snap story_list_again
-  back && sleep 1.5 && snap hub_after_stories && like hub_after_stories hub
+  tap 50 63 && shows story_list && snap story_list
+  # The player's time label moves with its recording.
+  tap 50 36 && shows story_player 0.04 && snap story_player
+  tap 90 7 && shows play_settings && snap play_settings
+  tap 73 10 && shows story_player_after_settings 0.04 && snap story_player_after_settings
+  tap 9 71 && shows story_list_again && snap story_list_again
+  back && shows hub_after_stories && snap hub_after_stories && like hub_after_stories hub
   # Dictionary: a search for 画, an idiom, back to the search, back to the hub.
-  tap 50 34 && sleep 1.5 && snap dictionary
-  tap 40 69 && sleep 0.3 && xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace
-  xdotool type --delay 40 '画' && tap 78 69 && sleep 0.8 && snap dictionary_results
-  tap 40 52 && sleep 1.5 && snap idiom_detail
-  back && sleep 1.5 && snap dictionary_back && like dictionary_back dictionary_results
-  back && sleep 1.5 && snap hub_after_dictionary same
+  tap 50 34 && shows dictionary && snap dictionary
+  # The box has focus once its caret shows.
+  tap 40 69 && { wait_for 3 window_unlike "$WORK/ref${W}x${H}/dictionary.png" 0.003 >/dev/null || true; }
+  xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 40 '画' && tap 78 69 && shows dictionary_results && snap dictionary_results
+  tap 40 52 && shows idiom_detail && snap idiom_detail
+  back && shows dictionary_back && snap dictionary_back && like dictionary_back dictionary_results
+  back && shows hub_after_dictionary && snap hub_after_dictionary same
   # Puzzle: the hub's list up to its entry, the level selection, level 1, back twice.
-  drag 50 30 50 70 && sleep 1.5 && snap hub_scrolled
-  tap 50 27 && sleep 1.5 && snap level_selection
-  tap 12 80 && sleep 1.5 && snap puzzle_level_1
-  back && sleep 1.5 && snap level_selection_back && like level_selection_back level_selection
-  back && sleep 1.5 && snap hub_after_puzzle
+  drag 50 30 50 70 && shows hub_scrolled && snap hub_scrolled
+  tap 50 27 && shows level_selection && snap level_selection
+  tap 12 80 && shows puzzle_level_1 $MOVING && snap puzzle_level_1
+  back && shows level_selection_back && snap level_selection_back && like level_selection_back level_selection
+  back && shows hub_after_puzzle && snap hub_after_puzzle
   # Out: hub, then the menu's back key ends the app.
-  back && sleep 1.5 && snap menu_at_the_end same && like menu_at_the_end menu
+  back && shows menu_at_the_end $MOVING && snap menu_at_the_end same && like menu_at_the_end menu
   back
   local code=""
-  for _ in $(seq 1 50); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-      wait "$APP_PID" && code=0 || code=$?
-      break
-    fi
-    sleep 0.1
-  done
+  if wait_for 5 process_ended "$APP_PID" >/dev/null; then
+    wait "$APP_PID" && code=0 || code=$?
+  fi
   [[ "$code" == 0 ]] || { fail "the app did not end with code 0 (${code:-still running})"; cat "$WORK/app$1.log"; kill "$APP_PID" 2>/dev/null || true; }
   APP_PID=""
 }

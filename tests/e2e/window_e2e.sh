@@ -38,7 +38,7 @@ echo "e2e: scripted tour on $DISPLAY"
 PATH="$WORK/bin:$PATH" timeout 120 "$APP" --window --assets "$ASSETS" --writable "$WORK/w1" \
   --policy-base https://policies.test --script "$SRC/tests/e2e/window_tour.txt" --screenshots "$WORK/shots"
 failed=0
-for _ in $(seq 1 20); do [[ -s "$WORK/opened.txt" ]] && break; sleep 0.1; done
+wait_for 2 test -s "$WORK/opened.txt" >/dev/null || true
 opened=$(cat "$WORK/opened.txt" 2>/dev/null || true)
 echo "e2e: the page opener got: ${opened:-nothing}"
 [[ "$opened" == "https://policies.test/html/yszc/yszc_tallowmere_v10.html" ]] ||
@@ -58,33 +58,14 @@ echo "e2e: real time: xdotool clicks agree, then start; the hub must show within
 printf 'wait 0.5\nshot consent\ntap 68 22\nwait 1.2\nshot menu\ntap 50 23\nwait 1.5\nshot hub\n' >"$WORK/ref.txt"
 "$APP" --headless --assets "$ASSETS" --writable "$WORK/wref" --script "$WORK/ref.txt" --screenshots "$WORK/ref" \
   >/dev/null 2>&1
-# Seconds until the window looks like the reference REF (RMSE below LIMIT); empty when it never does.
-wait_for() {
-  local ref=$1 limit=$2 within=$3 start now
-  start=$(date +%s.%N)
-  while :; do
-    now=$(date +%s.%N)
-    awk -v a="$now" -v b="$start" -v w="$within" 'BEGIN { exit !(a - b > w) }' && return 0
-    import -window "$WIN" "$WORK/now.png" 2>/dev/null || true
-    rmse=$(compare -metric RMSE "$WORK/now.png" "$WORK/ref/$ref.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-    if awk -v r="${rmse:-1}" -v l="$limit" 'BEGIN { exit !(r < l) }'; then
-      awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { printf "%.2f", a - b }'
-      return 0
-    fi
-    sleep 0.1
-  done
-}
 "$APP" --window --assets "$ASSETS" --writable "$WORK/w3" >"$WORK/app3.log" 2>&1 &
 APP3_PID=$!
 WIN=$(xdotool search --sync --name Fablewick | head -n1)
-seen=$(wait_for consent 0.05 20)
-[[ -n "$seen" ]] || { echo "e2e: the consent dialog never showed"; failed=1; }
+seen=$(wait_for 20 window_like "$WORK/ref/consent.png" 0.05) || { echo "e2e: the consent dialog never showed"; failed=1; }
 xdotool mousemove --window "$WIN" 326 624 click 1 # agree: 68 % across, 22 % up
-seen=$(wait_for menu 0.2 10)
-[[ -n "$seen" ]] || { echo "e2e: the menu never showed after agree"; failed=1; }
+seen=$(wait_for 10 window_like "$WORK/ref/menu.png" 0.2) || { echo "e2e: the menu never showed after agree"; failed=1; }
 xdotool mousemove --window "$WIN" 240 616 click 1 # start: 50 % across, 23 % up
-seen=$(wait_for hub 0.01 3)
-if [[ -n "$seen" ]]; then
+if seen=$(wait_for 3 window_like "$WORK/ref/hub.png" 0.01); then
   echo "e2e: the hub showed ${seen} s after the click on start"
 else
   echo "e2e: the hub did not show within 3 s of the click on start"; failed=1
@@ -95,17 +76,14 @@ wait "$APP3_PID" 2>/dev/null || true
 echo "e2e: Escape through xdotool"
 "$APP" --window --assets "$ASSETS" --writable "$WORK/w2" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-xdotool search --sync --name Fablewick >/dev/null
+WIN=$(xdotool search --sync --name Fablewick | head -n1)
+# A first start: the menu shows the consent dialog, and the back key ends the app from there.
+wait_for 20 window_like "$WORK/ref/consent.png" 0.05 >/dev/null || echo "e2e: the consent dialog never showed"
+xdotool key --window "$WIN" Escape
 code=""
-for _ in $(seq 1 120); do
-  if ! kill -0 "$APP_PID" 2>/dev/null; then
-    wait "$APP_PID" && code=0 || code=$?
-    break
-  fi
-  win=$(xdotool search --name Fablewick 2>/dev/null | head -n1 || true)
-  [[ -n "$win" ]] && xdotool key --window "$win" Escape 2>/dev/null || true
-  sleep 0.25
-done
+if wait_for 5 process_ended "$APP_PID" >/dev/null; then
+  wait "$APP_PID" && code=0 || code=$?
+fi
 if [[ -z "$code" ]]; then
   echo "e2e: the app did not end on Escape"; kill "$APP_PID" 2>/dev/null || true; cat "$WORK/app.log"; exit 1
 fi

@@ -151,66 +151,46 @@ size_t placeholdersShown(AppHarness& h) {
         .size();
 }
 
-// The walk every row takes: start, the menu, the hub, each feature and back, a level of the
-// puzzle, the feedback form sent; then the end of the program.
-Outcome walk(AppHarness& h, const Fault& row) {
-    Outcome out;
-    auto settleScreen = [&] {
-        h.advance(1.5);
-        out.screens.push_back(h.sceneClass());
-    };
-    if (!h.launch())
-        return out;
-    auto& director = h.engine().director();
-    h.advance(0.5);
-    DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3", std::chrono::seconds(20));
+// Lets a scene change end and notes the screen it reached.
+void settleScreen(AppHarness& h, Outcome& out) {
+    h.advance(1.5);
     out.screens.push_back(h.sceneClass());
-    out.texts = h.engine().configuration().size();
-    out.menuPlaceholders = placeholdersShown(h);
-    if (auto* menu = layerOf<MenuSence>(h))
-        out.consentShown = menu->isFirstDialogShown();
-    for (int entry = 0; entry < 3; ++entry) {
-        director.replaceScene(GateSence::createScene(entry + 1, false));
-        h.advance(0);
-        auto* hub = layerOf<GateSence>(h);
-        if (!hub)
-            return out;
-        // The first entry is tapped where a user finds it, which takes an area to tap on.
-        const wick::Node* first = entry == 0 ? h.findByImage("gatebg_1.png") : nullptr;
-        if (first)
-            h.tapNode(first);
-        else
-            hub->chooseEntry(entry);
-        settleScreen();
-        if (auto* list = layerOf<Game629SearchSence>(h)) {
-            out.storyRows = list->rowCount();
-            director.replaceScene(Game629DetailSence::createScene(1));
-            settleScreen();
-            if (auto* player = layerOf<Game629DetailSence>(h)) {
-                out.playerStarted = player->audioId() != wick::AudioEngine::kInvalidId;
-                out.playerTitle = player->title();
-            }
-        } else if (auto* search = layerOf<Game100SearchSence>(h)) {
-            out.dictionaryRows = search->rowCount();
-        } else if (layerOf<Game55GateSence>(h)) {
-            if (row.page >= 0) {
-                director.replaceScene(Game55GateSence::createScene(row.page));
-                h.advance(0);
-            }
-            out.levelIcons =
-                h.findAll([](const wick::Node& n) {
-                     return n.describeImage() == "game55_gate_open.png" || n.describeImage() == "game55_gate_close.png";
-                 }).size();
-            out.previousPageShown = h.findByImage("btn_prev.png") != nullptr;
-            out.openLevels =
-                h.findAll([](const wick::Node& n) { return n.describeImage() == "game55_gate_open.png"; }).size();
-            director.replaceScene(GameSence55::createScene(1));
-            settleScreen();
+}
+
+// What the feature the hub opened shows: the story list and a story, the dictionary's rows, or
+// the puzzle's level selection (on the row's page) and its first level.
+void lookAtFeature(AppHarness& h, const Fault& row, Outcome& out) {
+    auto& director = h.engine().director();
+    if (auto* list = layerOf<Game629SearchSence>(h)) {
+        out.storyRows = list->rowCount();
+        director.replaceScene(Game629DetailSence::createScene(1));
+        settleScreen(h, out);
+        if (auto* player = layerOf<Game629DetailSence>(h)) {
+            out.playerStarted = player->audioId() != wick::AudioEngine::kInvalidId;
+            out.playerTitle = player->title();
         }
-        h.back();
-        settleScreen();
+    } else if (auto* search = layerOf<Game100SearchSence>(h)) {
+        out.dictionaryRows = search->rowCount();
+    } else if (layerOf<Game55GateSence>(h)) {
+        if (row.page >= 0) {
+            director.replaceScene(Game55GateSence::createScene(row.page));
+            h.advance(0);
+        }
+        out.levelIcons =
+            h.findAll([](const wick::Node& n) {
+                 return n.describeImage() == "game55_gate_open.png" || n.describeImage() == "game55_gate_close.png";
+             }).size();
+        out.previousPageShown = h.findByImage("btn_prev.png") != nullptr;
+        out.openLevels =
+            h.findAll([](const wick::Node& n) { return n.describeImage() == "game55_gate_open.png"; }).size();
+        director.replaceScene(GameSence55::createScene(1));
+        settleScreen(h, out);
     }
-    director.replaceScene(CommentSence::createScene());
+}
+
+// The feedback form: a comment typed and sent, the dialog it shows, and the way back.
+void sendFeedback(AppHarness& h, Outcome& out) {
+    h.engine().director().replaceScene(CommentSence::createScene());
     h.advance(0.05);
     if (auto* form = layerOf<CommentSence>(h)) {
         h.tapNode(form->textBox());
@@ -221,8 +201,41 @@ Outcome walk(AppHarness& h, const Fault& row) {
         if (!h.engine().http().sentRequests().empty())
             out.formBody = h.engine().http().sentRequests().back().body;
         h.tapNode(form->dialogBackButton());
-        settleScreen();
+        settleScreen(h, out);
     }
+}
+
+// The walk every row takes: start, the menu, the hub, each feature and back, a level of the
+// puzzle, the feedback form sent; then the end of the program.
+Outcome walk(AppHarness& h, const Fault& row) {
+    Outcome out;
+    if (!h.launch())
+        return out;
+    h.advance(0.5);
+    DatabaseCopyGate::waitUntilWritten(h.engine().files().writablePath() + "fablewick.db3", std::chrono::seconds(20));
+    out.screens.push_back(h.sceneClass());
+    out.texts = h.engine().configuration().size();
+    out.menuPlaceholders = placeholdersShown(h);
+    if (auto* menu = layerOf<MenuSence>(h))
+        out.consentShown = menu->isFirstDialogShown();
+    for (int entry = 0; entry < 3; ++entry) {
+        h.engine().director().replaceScene(GateSence::createScene(entry + 1, false));
+        h.advance(0);
+        auto* hub = layerOf<GateSence>(h);
+        if (!hub)
+            return out;
+        // The first entry is tapped where a user finds it, which takes an area to tap on.
+        const wick::Node* first = entry == 0 ? h.findByImage("gatebg_1.png") : nullptr;
+        if (first)
+            h.tapNode(first);
+        else
+            hub->chooseEntry(entry);
+        settleScreen(h, out);
+        lookAtFeature(h, row, out);
+        h.back();
+        settleScreen(h, out);
+    }
+    sendFeedback(h, out);
     return out;
 }
 

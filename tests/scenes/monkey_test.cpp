@@ -69,13 +69,13 @@ std::string className(const wick::Node& node) {
 
 // Every persisted key with the type the app writes it with.
 const std::map<std::string, wick::UserDefault::ValueType>& keyTypes() {
-    static const std::map<std::string, wick::UserDefault::ValueType> types = [] {
+    static const std::map<std::string, wick::UserDefault::ValueType> s_types = [] {
         std::map<std::string, wick::UserDefault::ValueType> m;
         for (const auto& key : keys::kStoredKeys)
             m.emplace(key.name, key.type);
         return m;
     }();
-    return types;
+    return s_types;
 }
 
 // The invariants; each returns the first one broken, or "".
@@ -213,18 +213,134 @@ const char* const kTexts[] = {"一",       "成语",
                               "\xff\xfe", "一二三四五六七八九十一二三四五六七八九十",
                               " ",        "a"};
 
+// Writes the values a run starts from into the store of the folder `dir`.
+void seedStore(const std::string& dir, const MonkeyStart& start) {
+    if (start.ints.empty() && start.strings.empty())
+        return;
+    auto store = wick::UserDefault::open(dir + "UserDefault.sqlite");
+    for (const auto& [key, value] : start.ints)
+        store->setIntegerForKey(key, value);
+    for (const auto& [key, value] : start.strings)
+        store->setStringForKey(key, value);
+}
+
+// The random events of a run, drawn from one generator in a fixed order, so that a seed always
+// gives the same run.
+class RandomEvents {
+public:
+    explicit RandomEvents(unsigned seed) : m_rng(seed) {}
+
+    // 0.01 s to 5 s, as many short as long.
+    double pause() { return 0.01 * std::pow(500.0, m_unit(m_rng)); }
+
+    // Sends one event to the app; what it was, for the report of a broken invariant.
+    std::string send(AppHarness& h) {
+        const int a = m_action(m_rng);
+        std::ostringstream what;
+        if (a < 74)
+            sendTouch(h, a, what);
+        else
+            sendKeyOrText(h, a, what);
+        return what.str();
+    }
+
+private:
+    void sendTouch(AppHarness& h, int a, std::ostringstream& what) {
+        if (a < 30) {
+            const float x = m_pos(m_rng), y = m_pos(m_rng);
+            what << "tap " << x << " " << y;
+            h.tap(x, y);
+        } else if (a < 55) {
+            // Something the screen shows: the way to the deeper screens.
+            const auto shown = h.findAll([](const wick::Node& n) { return n.isVisibleInTree(); });
+            if (shown.size() > 1) {
+                const auto* node = shown[std::uniform_int_distribution<size_t>(1, shown.size() - 1)(m_rng)];
+                what << "tap on a " << className(*node);
+                h.tapNode(node);
+            }
+        } else if (a < 63) {
+            const float x1 = m_pos(m_rng), y1 = m_pos(m_rng), x2 = m_pos(m_rng), y2 = m_pos(m_rng);
+            const double s = 0.05 + m_unit(m_rng);
+            what << "drag " << x1 << " " << y1 << " " << x2 << " " << y2 << " " << s;
+            h.host().drag(x1, y1, x2, y2, s);
+        } else if (a < 68) {
+            const float y = m_pos(m_rng), x = m_pos(m_rng) < 50 ? 10.f : 90.f;
+            what << "swipe from " << x << " " << y;
+            h.host().drag(x, y, 100.f - x, y, 0.08);
+        } else {
+            float x = m_pos(m_rng), y = m_pos(m_rng);
+            what << "down " << x << " " << y << ", moves, up";
+            h.host().touchDown(x, y);
+            for (int i = std::uniform_int_distribution<int>(0, 4)(m_rng); i > 0; --i) {
+                h.advance(pause() / 4);
+                x = std::clamp(x + m_pos(m_rng) / 5 - 10, 0.f, 100.f);
+                y = std::clamp(y + m_pos(m_rng) / 5 - 10, 0.f, 100.f);
+                h.host().touchMove(x, y);
+            }
+            h.host().touchUp(x, y);
+        }
+    }
+
+    void sendKeyOrText(AppHarness& h, int a, std::ostringstream& what) {
+        if (a < 82) {
+            const char* text = kTexts[std::uniform_int_distribution<size_t>(0, std::size(kTexts) - 1)(m_rng)];
+            what << "type " << text;
+            h.type(text);
+        } else if (a < 86) {
+            what << "erase";
+            h.erase(std::uniform_int_distribution<int>(1, 12)(m_rng));
+        } else if (a < 91) {
+            // On the menu the back key ends the app; most of them are let through elsewhere
+            // so that the walk gets deep between starts.
+            if (h.sceneClass() != "MenuSence" || m_unit(m_rng) < 0.2) {
+                what << "back";
+                h.back();
+            }
+        } else if (a < 93) {
+            const int code = std::uniform_int_distribution<int>(0, 300)(m_rng);
+            what << "key " << code;
+            h.key(static_cast<wick::KeyCode>(code));
+        } else {
+            what << "wait";
+        }
+    }
+
+    std::mt19937 m_rng;
+    std::uniform_real_distribution<float> m_pos{0.f, 100.f};
+    std::uniform_real_distribution<double> m_unit{0.0, 1.0};
+    std::uniform_int_distribution<int> m_action{0, 99};
+};
+
+// One start of the app: events until the run has had `events`, the app ends itself, or an
+// invariant breaks (described).
+std::string runOneStart(AppHarness& h, RandomEvents& random, int events, Figures& figures, const MonkeyStart& start) {
+    std::vector<std::weak_ptr<wick::Node>> layersSeen;
+    h.advance(0.2);
+    while (figures.events < events && !h.host().hasEnded()) {
+        ++figures.events;
+        figures.scenes.insert(h.sceneClass());
+        const std::string what = random.send(h);
+        const double wait = random.pause();
+        h.advance(wait);
+        if (h.host().hasEnded())
+            break;
+        const std::string broken = checkInvariants(h, layersSeen, start);
+        if (!broken.empty()) {
+            std::ostringstream report;
+            report << broken << " (event " << figures.events << ": " << what << ", then " << std::to_string(wait)
+                   << " s, on " << h.sceneClass() << ")";
+            return report.str();
+        }
+    }
+    return "";
+}
+
 // Runs `events` events from `seed`; stops at the first broken invariant and describes it.
 std::string runMonkey(unsigned seed, int events, Figures& figures, const MonkeyStart& start = {}) {
     const wick::test::TempFolder dir("monkey");
     AppHarness::Config cfg;
     cfg.writableDir = dir.path();
-    if (!start.ints.empty() || !start.strings.empty()) {
-        auto store = wick::UserDefault::open(dir.path() + "UserDefault.sqlite");
-        for (const auto& [key, value] : start.ints)
-            store->setIntegerForKey(key, value);
-        for (const auto& [key, value] : start.strings)
-            store->setStringForKey(key, value);
-    }
+    seedStore(dir.path(), start);
     // For the whole run, restarts included.
     std::optional<wick::test::ReadOnlyFolder> readOnly;
     std::optional<wick::test::FullDisk> full;
@@ -235,11 +351,7 @@ std::string runMonkey(unsigned seed, int events, Figures& figures, const MonkeyS
     } else if (start.folder == Folder::Full) {
         full.emplace();
     }
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> pos(0.f, 100.f);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::uniform_int_distribution<int> action(0, 99);
-    auto pause = [&] { return 0.01 * std::pow(500.0, unit(rng)); }; // 0.01 s to 5 s, as many short as long
+    RandomEvents random(seed);
     std::string broken;
     while (figures.events < events && broken.empty()) {
         AppHarness h(cfg);
@@ -247,77 +359,7 @@ std::string runMonkey(unsigned seed, int events, Figures& figures, const MonkeyS
             return "the app refused to start again on its own folder";
         ++figures.starts;
         figures.scenes.insert(h.sceneClass());
-        std::vector<std::weak_ptr<wick::Node>> layersSeen;
-        h.advance(0.2);
-        while (figures.events < events && !h.host().hasEnded()) {
-            ++figures.events;
-            figures.scenes.insert(h.sceneClass());
-            const int a = action(rng);
-            std::ostringstream what;
-            if (a < 30) {
-                const float x = pos(rng), y = pos(rng);
-                what << "tap " << x << " " << y;
-                h.tap(x, y);
-            } else if (a < 55) {
-                // Something the screen shows: the way to the deeper screens.
-                const auto shown = h.findAll([](const wick::Node& n) { return n.isVisibleInTree(); });
-                if (shown.size() > 1) {
-                    const auto* node = shown[std::uniform_int_distribution<size_t>(1, shown.size() - 1)(rng)];
-                    what << "tap on a " << className(*node);
-                    h.tapNode(node);
-                }
-            } else if (a < 63) {
-                const float x1 = pos(rng), y1 = pos(rng), x2 = pos(rng), y2 = pos(rng);
-                const double s = 0.05 + unit(rng);
-                what << "drag " << x1 << " " << y1 << " " << x2 << " " << y2 << " " << s;
-                h.host().drag(x1, y1, x2, y2, s);
-            } else if (a < 68) {
-                const float y = pos(rng), x = pos(rng) < 50 ? 10.f : 90.f;
-                what << "swipe from " << x << " " << y;
-                h.host().drag(x, y, 100.f - x, y, 0.08);
-            } else if (a < 74) {
-                float x = pos(rng), y = pos(rng);
-                what << "down " << x << " " << y << ", moves, up";
-                h.host().touchDown(x, y);
-                for (int i = std::uniform_int_distribution<int>(0, 4)(rng); i > 0; --i) {
-                    h.advance(pause() / 4);
-                    x = std::clamp(x + pos(rng) / 5 - 10, 0.f, 100.f);
-                    y = std::clamp(y + pos(rng) / 5 - 10, 0.f, 100.f);
-                    h.host().touchMove(x, y);
-                }
-                h.host().touchUp(x, y);
-            } else if (a < 82) {
-                const char* text = kTexts[std::uniform_int_distribution<size_t>(0, std::size(kTexts) - 1)(rng)];
-                what << "type " << text;
-                h.type(text);
-            } else if (a < 86) {
-                what << "erase";
-                h.erase(std::uniform_int_distribution<int>(1, 12)(rng));
-            } else if (a < 91) {
-                // On the menu the back key ends the app; most of them are let through elsewhere
-                // so that the walk gets deep between starts.
-                if (h.sceneClass() != "MenuSence" || unit(rng) < 0.2) {
-                    what << "back";
-                    h.back();
-                }
-            } else if (a < 93) {
-                const int code = std::uniform_int_distribution<int>(0, 300)(rng);
-                what << "key " << code;
-                h.key(static_cast<wick::KeyCode>(code));
-            } else {
-                what << "wait";
-            }
-            const double wait = pause();
-            h.advance(wait);
-            if (h.host().hasEnded())
-                break;
-            broken = checkInvariants(h, layersSeen, start);
-            if (!broken.empty())
-                broken += " (event " + std::to_string(figures.events) + ": " + what.str() + ", then " +
-                          std::to_string(wait) + " s, on " + h.sceneClass() + ")";
-            if (!broken.empty())
-                break;
-        }
+        broken = runOneStart(h, random, events, figures, start);
     }
     return broken;
 }

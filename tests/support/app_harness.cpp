@@ -40,7 +40,7 @@ std::string AppHarness::builtAssetsDir() {
 
 AppHarness::AppHarness() : AppHarness(Config{}) {}
 
-AppHarness::AppHarness(Config config) {
+AppHarness::AppHarness(const Config& config) {
     m_assets = config.assetsDir.empty() ? builtAssetsDir() : config.assetsDir;
     if (config.writableDir.empty()) {
         m_ownedWritable.emplace("app");

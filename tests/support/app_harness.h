@@ -32,15 +32,15 @@ public:
     };
 
     AppHarness();
-    explicit AppHarness(Config config);
+    explicit AppHarness(const Config& config);
     ~AppHarness();
 
     // Starts the app (the delegate's launch). False when it refused.
     bool launch();
     runtime::AppHost& host() { return *m_host; }
     wick::Engine& engine() { return m_host->engine(); }
-    const std::string& writableDir() const { return m_writable; }
-    const std::string& assetsDir() const { return m_assets; }
+    [[nodiscard]] const std::string& writableDir() const { return m_writable; }
+    [[nodiscard]] const std::string& assetsDir() const { return m_assets; }
 
     void advance(double seconds) { m_host->advance(seconds); }
     void tap(float xPercent, float yPercent) { m_host->tap(xPercent, yPercent); }

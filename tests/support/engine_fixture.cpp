@@ -32,7 +32,7 @@ std::optional<wick::Image> SizeTextImageDecoder::decode(std::span<const uint8_t>
     return wick::Image(w, h);
 }
 
-EngineFixture::EngineFixture(wick::Size win, Services services) {
+EngineFixture::EngineFixture(wick::Size win, const Services& services) {
     fs::create_directories(dir() + "writable");
     wick::Engine::Platform p;
     p.files = std::make_unique<wick::FileUtils>(std::vector<std::string>{dir()}, dir() + "writable/");

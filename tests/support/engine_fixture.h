@@ -19,7 +19,7 @@ namespace testing_support {
 class MonospaceTextEngine final : public wick::TextEngine {
 public:
     explicit MonospaceTextEngine(int advance = 10) : m_advance(advance) {}
-    bool available() const override { return true; }
+    [[nodiscard]] bool available() const override { return true; }
     int lineHeight(const wick::FontStyle&) override { return 20; }
     int measure(const wick::FontStyle&, std::string_view text) override;
     wick::Image renderLine(const wick::FontStyle& font, std::string_view text) override;
@@ -55,7 +55,7 @@ public:
 
     using Services = FixtureServices;
 
-    explicit EngineFixture(wick::Size win = {wick::kDesignWidth, wick::kDesignHeight}, Services services = {});
+    explicit EngineFixture(wick::Size win = {wick::kDesignWidth, wick::kDesignHeight}, const Services& services = {});
     ~EngineFixture();
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;
@@ -64,7 +64,7 @@ public:
     wick::Scene* scene() { return m_scene.get(); }
     // The full-window layer, added to the scene on first use.
     wick::Layer& layer();
-    const std::string& dir() const { return m_folder.path(); }
+    [[nodiscard]] const std::string& dir() const { return m_folder.path(); }
     // Writes an asset file (e.g. "a.png" with "16 8").
     void writeAsset(const std::string& name, const std::string& content);
 

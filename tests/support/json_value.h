@@ -21,16 +21,16 @@ public:
     // The same for a file; nothing when it cannot be read.
     static std::optional<JsonValue> parseFile(const std::string& path);
 
-    Type type() const { return m_type; }
-    bool isNull() const { return m_type == Type::Null; }
-    bool asBool() const { return m_type == Type::Bool && m_bool; }
-    double asNumber() const { return m_type == Type::Number ? m_number : 0.0; }
-    const std::string& asString() const;
+    [[nodiscard]] Type type() const { return m_type; }
+    [[nodiscard]] bool isNull() const { return m_type == Type::Null; }
+    [[nodiscard]] bool asBool() const { return m_type == Type::Bool && m_bool; }
+    [[nodiscard]] double asNumber() const { return m_type == Type::Number ? m_number : 0.0; }
+    [[nodiscard]] const std::string& asString() const;
     // Array items; empty for anything else.
-    const std::vector<JsonValue>& items() const;
+    [[nodiscard]] const std::vector<JsonValue>& items() const;
     // The member `key` of an object; a null value when absent or not an object.
     const JsonValue& operator[](std::string_view key) const;
-    bool has(std::string_view key) const;
+    [[nodiscard]] bool has(std::string_view key) const;
     // Array item `i`; a null value out of range.
     const JsonValue& operator[](size_t i) const;
 

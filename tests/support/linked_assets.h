@@ -23,7 +23,7 @@ public:
     }
     LinkedAssets(const LinkedAssets&) = delete;
     LinkedAssets& operator=(const LinkedAssets&) = delete;
-    const std::string& dir() const { return m_folder.path(); }
+    [[nodiscard]] const std::string& dir() const { return m_folder.path(); }
 
 private:
     // Links the entries of `from` into `to`; `prefix` is their path below the assets ("" or

@@ -49,7 +49,7 @@ private:
 };
 
 inline AppHarness::Config configWith(std::string writableDir,
-                                     std::shared_ptr<std::vector<BridgeCall>> bridgeLog = nullptr,
+                                     const std::shared_ptr<std::vector<BridgeCall>>& bridgeLog = nullptr,
                                      bool activityFound = true) {
     AppHarness::Config c;
     c.writableDir = std::move(writableDir);

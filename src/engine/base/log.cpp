@@ -11,23 +11,23 @@ namespace {
 // Never destroyed: a detached thread (the database copy) may log while the process exits and
 // static objects are torn down.
 std::mutex& logMutex() {
-    static std::mutex* m = new std::mutex;
-    return *m;
+    static std::mutex* s_mutex = new std::mutex;
+    return *s_mutex;
 }
 LogSink& sink() {
-    static LogSink* s = new LogSink;
-    return *s;
+    static LogSink* s_sink = new LogSink;
+    return *s_sink;
 }
 std::set<std::string>& seen() {
-    static std::set<std::string>* s = new std::set<std::string>;
-    return *s;
+    static std::set<std::string>* s_seen = new std::set<std::string>;
+    return *s_seen;
 }
 bool debugEnabled() {
-    static const bool enabled = [] {
+    static const bool s_enabled = [] {
         const char* v = std::getenv("FABLEWICK_LOG");
         return v && std::string_view(v) == "debug";
     }();
-    return enabled;
+    return s_enabled;
 }
 const char* levelName(LogLevel l) {
     switch (l) {

@@ -147,17 +147,17 @@ void Node::markLookChanged() {
     root->m_lookChanged = true;
 }
 
-void Node::addChild(std::shared_ptr<Node> child) {
+void Node::addChild(const std::shared_ptr<Node>& child) {
     const int z = child ? child->m_localZ : 0;
-    addChild(std::move(child), z);
+    addChild(child, z);
 }
 
-void Node::addChild(std::shared_ptr<Node> child, int localZOrder) {
+void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder) {
     const int tag = child ? child->m_tag : -1;
-    addChild(std::move(child), localZOrder, tag);
+    addChild(child, localZOrder, tag);
 }
 
-void Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
+void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag) {
     assert(child && "Node: addChild with a null child");
     assert(!child->m_parent && "Node: child already has a parent");
     if (!child || child->m_parent)

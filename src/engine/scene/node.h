@@ -81,9 +81,9 @@ public:
     const Color3B& getColor() const { return m_color; }
 
     // --- tree
-    void addChild(std::shared_ptr<Node> child);
-    void addChild(std::shared_ptr<Node> child, int localZOrder);
-    void addChild(std::shared_ptr<Node> child, int localZOrder, int tag);
+    void addChild(const std::shared_ptr<Node>& child);
+    void addChild(const std::shared_ptr<Node>& child, int localZOrder);
+    void addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag);
     // Removing a child stops its actions, timers and listeners for good (Cleanup::Stop); with
     // Cleanup::Keep they only pause while it is out of a running scene.
     enum class Cleanup { Stop, Keep };

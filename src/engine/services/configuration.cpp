@@ -28,8 +28,8 @@ struct MallocFree {
 };
 
 bool isBinaryList(std::span<const uint8_t> bytes) {
-    constexpr std::string_view magic = "bplist";
-    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    constexpr std::string_view kMagic = "bplist";
+    return bytes.size() >= kMagic.size() && std::equal(kMagic.begin(), kMagic.end(), bytes.begin());
 }
 
 // A binary list can hold a key with a zero byte inside, and the library ends the program (a
@@ -60,11 +60,11 @@ std::string integerText(plist_t node) {
     std::unique_ptr<char, MallocFree> owned(xml);
     if (xml) {
         const std::string_view text(xml, length);
-        constexpr std::string_view open = "<integer>";
-        const auto start = text.find(open);
+        constexpr std::string_view kOpen = "<integer>";
+        const auto start = text.find(kOpen);
         const auto end = text.find("</integer>");
         if (start != std::string_view::npos && end != std::string_view::npos && end > start)
-            return std::string(text.substr(start + open.size(), end - start - open.size()));
+            return std::string(text.substr(start + kOpen.size(), end - start - kOpen.size()));
     }
     return std::to_string(static_cast<int64_t>(value));
 }

@@ -75,20 +75,45 @@ std::string fileUri(const std::string& path, std::string_view query) {
     return uri + "?" + std::string(query);
 }
 
-template <typename Map> OpenResult openFile(const std::string& path, Access access, sqlite3** outDb, Map& entries) {
-    sqlite3* db = nullptr;
-    int rc = SQLITE_OK;
+// Opens the file the way `access` says; the handle is in *db even when the open failed.
+int openHandle(const std::string& path, Access access, sqlite3** db) {
     switch (access) {
     case Access::ReadWrite:
-        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        break;
-    case Access::Exclusive: rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); break;
+        return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    case Access::Exclusive: return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, nullptr);
     case Access::ReadOnly:
-    case Access::Immutable:
-        rc = sqlite3_open_v2(fileUri(path, access == Access::ReadOnly ? "mode=ro" : "immutable=1").c_str(), &db,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        break;
+    case Access::Immutable: break;
     }
+    return sqlite3_open_v2(fileUri(path, access == Access::ReadOnly ? "mode=ro" : "immutable=1").c_str(), db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+// Steps `select` (key, value) to its end into `entries` and finalizes it; SQLITE_DONE when every
+// row was read.
+template <typename Map> int readEntries(sqlite3_stmt* select, Map& entries) {
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_type(select, 1)) {
+        case SQLITE_INTEGER: entries.insert_or_assign(std::move(key), int64_t{sqlite3_column_int64(select, 1)}); break;
+        case SQLITE_NULL: break;
+        default: {
+            // Text as stored; a real or blob written by another tool is kept as its text form.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+            entries.insert_or_assign(
+                std::move(key), std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1))));
+            break;
+        }
+        }
+    }
+    sqlite3_finalize(select);
+    return rc;
+}
+
+template <typename Map> OpenResult openFile(const std::string& path, Access access, sqlite3** outDb, Map& entries) {
+    sqlite3* db = nullptr;
+    int rc = openHandle(path, access, &db);
     auto fail = [&](std::string_view step) {
         OpenResult result = failure(db, rc, step);
         // Only a file we could have written is judged: a read-only look may see a log it cannot
@@ -138,22 +163,7 @@ template <typename Map> OpenResult openFile(const std::string& path, Access acce
         sqlite3_close_v2(db);
         return result;
     }
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
-        case SQLITE_INTEGER: entries.insert_or_assign(std::move(key), int64_t{sqlite3_column_int64(select, 1)}); break;
-        case SQLITE_NULL: break;
-        default: {
-            // Text as stored; a real or blob written by another tool is kept as its text form.
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-            entries.insert_or_assign(
-                std::move(key), std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1))));
-            break;
-        }
-        }
-    }
-    sqlite3_finalize(select);
+    rc = readEntries(select, entries);
     if (rc != SQLITE_DONE) {
         entries.clear();
         return fail("read entries");

@@ -13,19 +13,19 @@ std::shared_ptr<Layout> Layout::create(const Size& contentSize) {
     return l;
 }
 
-void Layout::addChildAtCentre(std::shared_ptr<Node> child) {
+void Layout::addChildAtCentre(const std::shared_ptr<Node>& child) {
     const int z = child ? child->getLocalZOrder() : 0;
-    addChildAtCentre(std::move(child), z);
+    addChildAtCentre(child, z);
 }
 
-void Layout::addChildAtCentre(std::shared_ptr<Node> child, int localZOrder) {
+void Layout::addChildAtCentre(const std::shared_ptr<Node>& child, int localZOrder) {
     if (!child)
         return;
     // Move the child's box centre (in this layout's space) onto the layout's centre.
     const Rect box = child->getBoundingBox();
     const Vec2 centre(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
     child->setPosition(child->getPosition() + (centre - Vec2(box.midX(), box.midY())));
-    addChild(std::move(child), localZOrder);
+    addChild(child, localZOrder);
 }
 
 void Layout::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {

@@ -19,8 +19,8 @@ public:
     static std::shared_ptr<Layout> create(const Size& contentSize);
 
     // Adds `child` so that the centre of its box lies at the centre of this layout.
-    void addChildAtCentre(std::shared_ptr<Node> child);
-    void addChildAtCentre(std::shared_ptr<Node> child, int localZOrder);
+    void addChildAtCentre(const std::shared_ptr<Node>& child);
+    void addChildAtCentre(const std::shared_ptr<Node>& child, int localZOrder);
 
     void setClippingEnabled(bool enabled) { m_clipping = enabled; }
     bool isClippingEnabled() const { return m_clipping; }

@@ -29,7 +29,7 @@ struct LogCapture {
         wick::setLogSink([this](wick::LogLevel, const std::string& l) { lines.push_back(l); });
     }
     ~LogCapture() { wick::setLogSink({}); }
-    int count(const std::string& what) const {
+    [[nodiscard]] int count(const std::string& what) const {
         int n = 0;
         for (const auto& l : lines)
             n += l.find(what) != std::string::npos;

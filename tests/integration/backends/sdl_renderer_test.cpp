@@ -58,9 +58,9 @@ void paint(Image& img, int x0, int y0, int x1, int y1, Color4B c) {
 class SdlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        renderer = wick::SdlRenderer::createOffscreen(64, 64);
-        ASSERT_TRUE(renderer);
-        renderer->beginFrame(kClear);
+        m_renderer = wick::SdlRenderer::createOffscreen(64, 64);
+        ASSERT_TRUE(m_renderer);
+        m_renderer->beginFrame(kClear);
     }
     // The image's top row is the quad's top: quadrants red | green over blue | white.
     std::shared_ptr<wick::Texture> quadrants() {
@@ -69,21 +69,21 @@ protected:
         paint(img, 2, 0, 4, 2, kGreen);
         paint(img, 0, 2, 2, 4, kBlue);
         paint(img, 2, 2, 4, 4, kWhite);
-        auto t = renderer->createTexture(img);
+        auto t = m_renderer->createTexture(img);
         t->setFilter(wick::TextureFilter::Nearest);
         return t;
     }
-    std::unique_ptr<wick::SdlRenderer> renderer;
+    std::unique_ptr<wick::SdlRenderer> m_renderer;
 };
 
 TEST_F(SdlRendererTest, TexturedQuadIsUprightWithVZeroAtTheTop) {
     auto tex = quadrants();
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 4);
-    wick::drawTexturedQuad(*renderer, tex.get(), Rect(0, 0, 4, 4), Rect(8, 8, 40, 40), AffineTransform::identity(),
+    wick::drawTexturedQuad(*m_renderer, tex.get(), Rect(0, 0, 4, 4), Rect(8, 8, 40, 40), AffineTransform::identity(),
                            kWhite);
-    renderer->endFrame();
-    const Image img = renderer->readPixels();
+    m_renderer->endFrame();
+    const Image img = m_renderer->readPixels();
     ASSERT_EQ(img.width, 64);
     EXPECT_EQ(at(img, 18, 38), kRed);   // upper left
     EXPECT_EQ(at(img, 38, 38), kGreen); // upper right
@@ -92,16 +92,16 @@ TEST_F(SdlRendererTest, TexturedQuadIsUprightWithVZeroAtTheTop) {
     EXPECT_EQ(at(img, 8, 8), kBlue);    // the quad starts at its origin...
     EXPECT_EQ(at(img, 7, 7), kClear);   // ...and not before
     EXPECT_EQ(at(img, 48, 48), kClear);
-    EXPECT_EQ(renderer->drawCallCount(), 1);
+    EXPECT_EQ(m_renderer->drawCallCount(), 1);
 }
 
 TEST_F(SdlRendererTest, ColourModulatesAndStraightAlphaBlends) {
-    auto tex = renderer->createTexture(solid(2, 2, kWhite));
-    wick::drawTexturedQuad(*renderer, tex.get(), Rect(0, 0, 2, 2), Rect(0, 0, 32, 64), AffineTransform::identity(),
+    auto tex = m_renderer->createTexture(solid(2, 2, kWhite));
+    wick::drawTexturedQuad(*m_renderer, tex.get(), Rect(0, 0, 2, 2), Rect(0, 0, 32, 64), AffineTransform::identity(),
                            Color4B(255, 0, 0, 255));
     // Half-transparent green over the black background.
-    wick::fillQuad(*renderer, Rect(32, 0, 32, 64), AffineTransform::identity(), Color4B(0, 255, 0, 128));
-    const Image img = renderer->readPixels();
+    wick::fillQuad(*m_renderer, Rect(32, 0, 32, 64), AffineTransform::identity(), Color4B(0, 255, 0, 128));
+    const Image img = m_renderer->readPixels();
     EXPECT_EQ(at(img, 10, 10), kRed);
     const Color4B half = at(img, 50, 10);
     EXPECT_EQ(half.r, 0);
@@ -111,13 +111,13 @@ TEST_F(SdlRendererTest, ColourModulatesAndStraightAlphaBlends) {
 // Opaque pictures are copied without blending when drawn at full opacity; the same picture drawn
 // half-transparent (a fading scene) must still mix with what is below.
 TEST_F(SdlRendererTest, OpaqueTextureStillBlendsWhenDrawnTranslucent) {
-    auto opaque = renderer->createTexture(solid(2, 2, kRed));
-    wick::fillQuad(*renderer, Rect(0, 0, 64, 64), AffineTransform::identity(), kBlue);
-    wick::drawTexturedQuad(*renderer, opaque.get(), Rect(0, 0, 2, 2), Rect(0, 0, 32, 64), AffineTransform::identity(),
+    auto opaque = m_renderer->createTexture(solid(2, 2, kRed));
+    wick::fillQuad(*m_renderer, Rect(0, 0, 64, 64), AffineTransform::identity(), kBlue);
+    wick::drawTexturedQuad(*m_renderer, opaque.get(), Rect(0, 0, 2, 2), Rect(0, 0, 32, 64), AffineTransform::identity(),
                            Color4B(255, 255, 255, 128));
-    wick::drawTexturedQuad(*renderer, opaque.get(), Rect(0, 0, 2, 2), Rect(32, 0, 32, 64), AffineTransform::identity(),
-                           Color4B(0, 255, 0, 255));
-    const Image img = renderer->readPixels();
+    wick::drawTexturedQuad(*m_renderer, opaque.get(), Rect(0, 0, 2, 2), Rect(32, 0, 32, 64),
+                           AffineTransform::identity(), Color4B(0, 255, 0, 255));
+    const Image img = m_renderer->readPixels();
     const Color4B mixed = at(img, 10, 10);
     EXPECT_NEAR(mixed.r, 128, 2);
     EXPECT_NEAR(mixed.b, 127, 2);
@@ -127,17 +127,17 @@ TEST_F(SdlRendererTest, OpaqueTextureStillBlendsWhenDrawnTranslucent) {
 TEST_F(SdlRendererTest, RotatedQuadTurnsClockwise) {
     // A 40 x 8 bar through the centre, turned 90 degrees clockwise about the centre: upright.
     const auto t = AffineTransform::translation(32, 32) * AffineTransform::rotationClockwise(90.f);
-    wick::fillQuad(*renderer, Rect(-20, -4, 40, 8), t, kGreen);
-    Image img = renderer->readPixels();
+    wick::fillQuad(*m_renderer, Rect(-20, -4, 40, 8), t, kGreen);
+    Image img = m_renderer->readPixels();
     EXPECT_EQ(at(img, 32, 32), kGreen);
     EXPECT_EQ(at(img, 32, 48), kGreen);
     EXPECT_EQ(at(img, 48, 32), kClear);
 
     // 45 degrees: the corners of the unturned square are empty, its rotated tips are not.
-    renderer->beginFrame(kClear);
+    m_renderer->beginFrame(kClear);
     const auto t45 = AffineTransform::translation(32, 32) * AffineTransform::rotationClockwise(45.f);
-    wick::fillQuad(*renderer, Rect(-14, -14, 28, 28), t45, kWhite);
-    img = renderer->readPixels();
+    wick::fillQuad(*m_renderer, Rect(-14, -14, 28, 28), t45, kWhite);
+    img = m_renderer->readPixels();
     EXPECT_EQ(at(img, 32, 32), kWhite);
     EXPECT_EQ(at(img, 32, 50), kWhite); // tip above the centre (half diagonal is 19.8)
     EXPECT_EQ(at(img, 19, 19), kClear); // corner of the unturned square
@@ -146,16 +146,16 @@ TEST_F(SdlRendererTest, RotatedQuadTurnsClockwise) {
 
 TEST_F(SdlRendererTest, ClipsNestAndAnEmptyClipDrawsNothing) {
     const Rect all(0, 0, 64, 64);
-    renderer->pushClip(Rect(0, 0, 32, 64));   // left half
-    renderer->pushClip(Rect(16, 32, 48, 32)); // intersected: x 16..32, y 32..64
-    wick::fillQuad(*renderer, all, AffineTransform::identity(), kRed);
-    renderer->popClip();
-    renderer->pushClip(Rect(40, 10, 0, 0)); // nothing at all
-    wick::fillQuad(*renderer, all, AffineTransform::identity(), kWhite);
-    renderer->popClip();
-    renderer->popClip();
-    wick::fillQuad(*renderer, Rect(0, 0, 4, 4), AffineTransform::identity(), kBlue); // no clip left
-    const Image img = renderer->readPixels();
+    m_renderer->pushClip(Rect(0, 0, 32, 64));   // left half
+    m_renderer->pushClip(Rect(16, 32, 48, 32)); // intersected: x 16..32, y 32..64
+    wick::fillQuad(*m_renderer, all, AffineTransform::identity(), kRed);
+    m_renderer->popClip();
+    m_renderer->pushClip(Rect(40, 10, 0, 0)); // nothing at all
+    wick::fillQuad(*m_renderer, all, AffineTransform::identity(), kWhite);
+    m_renderer->popClip();
+    m_renderer->popClip();
+    wick::fillQuad(*m_renderer, Rect(0, 0, 4, 4), AffineTransform::identity(), kBlue); // no clip left
+    const Image img = m_renderer->readPixels();
     EXPECT_EQ(at(img, 20, 40), kRed);
     EXPECT_EQ(at(img, 15, 40), kClear);
     EXPECT_EQ(at(img, 32, 40), kClear);
@@ -165,24 +165,24 @@ TEST_F(SdlRendererTest, ClipsNestAndAnEmptyClipDrawsNothing) {
 }
 
 TEST_F(SdlRendererTest, RenderTargetKeepsItsOrientation) {
-    auto target = renderer->createRenderTarget(32, 32);
+    auto target = m_renderer->createRenderTarget(32, 32);
     ASSERT_TRUE(target);
-    renderer->setRenderTarget(target.get());
-    renderer->clear(Color4B(0, 0, 0, 0));
-    wick::fillQuad(*renderer, Rect(0, 16, 32, 16), AffineTransform::identity(), kRed); // top half
-    renderer->setRenderTarget(nullptr);
-    wick::drawTexturedQuad(*renderer, target.get(), Rect(0, 0, 32, 32), Rect(0, 0, 64, 64), AffineTransform::identity(),
-                           kWhite);
-    const Image img = renderer->readPixels();
+    m_renderer->setRenderTarget(target.get());
+    m_renderer->clear(Color4B(0, 0, 0, 0));
+    wick::fillQuad(*m_renderer, Rect(0, 16, 32, 16), AffineTransform::identity(), kRed); // top half
+    m_renderer->setRenderTarget(nullptr);
+    wick::drawTexturedQuad(*m_renderer, target.get(), Rect(0, 0, 32, 32), Rect(0, 0, 64, 64),
+                           AffineTransform::identity(), kWhite);
+    const Image img = m_renderer->readPixels();
     EXPECT_EQ(at(img, 32, 50), kRed);
     EXPECT_EQ(at(img, 32, 10), kClear);
 }
 
 TEST_F(SdlRendererTest, PngRoundTripThroughTheDecoder) {
     auto tex = quadrants();
-    wick::drawTexturedQuad(*renderer, tex.get(), Rect(0, 0, 4, 4), Rect(0, 0, 64, 64), AffineTransform::identity(),
+    wick::drawTexturedQuad(*m_renderer, tex.get(), Rect(0, 0, 4, 4), Rect(0, 0, 64, 64), AffineTransform::identity(),
                            kWhite);
-    const Image frame = renderer->readPixels();
+    const Image frame = m_renderer->readPixels();
     const std::string path = testing::TempDir() + "frame_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(wick::savePng(frame, path));
     std::ifstream in(path, std::ios::binary);

@@ -32,8 +32,8 @@ public:
         wick::setLogSink([this](wick::LogLevel, const std::string& line) { m_lines.push_back(line); });
     }
     ~LogCapture() { wick::setLogSink({}); }
-    const std::vector<std::string>& lines() const { return m_lines; }
-    int count(const std::string& part) const {
+    [[nodiscard]] const std::vector<std::string>& lines() const { return m_lines; }
+    [[nodiscard]] int count(const std::string& part) const {
         int n = 0;
         for (const auto& l : m_lines)
             n += l.find(part) != std::string::npos;

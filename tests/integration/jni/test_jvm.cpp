@@ -44,10 +44,10 @@ jclass activityClass(JNIEnv* env) {
 } // namespace
 
 JavaVM* testJvm() {
-    static JavaVM* vm = createJvm();
-    if (!vm)
+    static JavaVM* s_vm = createJvm();
+    if (!s_vm)
         ADD_FAILURE() << "could not start a JVM";
-    return vm;
+    return s_vm;
 }
 
 JNIEnv* testEnv() {

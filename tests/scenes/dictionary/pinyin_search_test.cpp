@@ -29,8 +29,11 @@ std::string plainSpell() {
                               {"è", "e"}, {"ī", "i"}, {"í", "i"}, {"ǐ", "i"}, {"ì", "i"}, {"ō", "o"}, {"ó", "o"},
                               {"ǒ", "o"}, {"ò", "o"}, {"ū", "u"}, {"ú", "u"}, {"ǔ", "u"}, {"ù", "u"}, {"ü", "v"},
                               {"ǖ", "v"}, {"ǘ", "v"}, {"ǚ", "v"}, {"ǜ", "v"}, {",", " "}};
-    for (const auto& p : pairs)
-        e = "replace(" + e + ", '" + p[0] + "', '" + p[1] + "')";
+    for (const auto& p : pairs) {
+        std::string wrapped = "replace(";
+        wrapped.append(e).append(", '").append(p[0]).append("', '").append(p[1]).append("')");
+        e = std::move(wrapped);
+    }
     // Spaces around it, and runs of spaces (a comma and its space) made one.
     return "replace(' ' || " + e + " || ' ', '  ', ' ')";
 }

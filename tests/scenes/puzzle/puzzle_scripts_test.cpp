@@ -29,7 +29,7 @@ std::string readText(const std::string& path) {
 
 // A fresh folder for one script's screenshots and dumps, kept after the run for a look.
 std::string shotsDir(const std::string& name) {
-    const std::string dir = std::string(FABLEWICK_SHOTS_DIR) + name + "/";
+    std::string dir = std::string(FABLEWICK_SHOTS_DIR) + name + "/";
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
@@ -78,7 +78,7 @@ public:
         flush(part);
     }
 
-    JsonValue dump(const std::string& name) const {
+    [[nodiscard]] JsonValue dump(const std::string& name) const {
         return JsonValue::parseFile(m_dir + name + ".json").value_or(JsonValue{});
     }
 

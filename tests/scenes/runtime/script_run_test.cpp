@@ -71,7 +71,9 @@ public:
 struct Png {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int yFromTop) const { return rgba.data() + (static_cast<size_t>(yFromTop) * w + x) * 4; }
+    [[nodiscard]] const uint8_t* at(int x, int yFromTop) const {
+        return rgba.data() + (static_cast<size_t>(yFromTop) * w + x) * 4;
+    }
 };
 
 Png readPng(const std::string& path) {

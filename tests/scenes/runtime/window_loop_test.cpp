@@ -41,7 +41,7 @@ public:
     void stallNext(double seconds) { m_stall = seconds; }
     // Every wait lasts this much longer, as on a machine too slow for the frame rate.
     void lagEachWait(double seconds) { m_lag = seconds; }
-    int waits() const { return m_waits; }
+    [[nodiscard]] int waits() const { return m_waits; }
 
 private:
     std::shared_ptr<VirtualClock> m_clock;

@@ -665,7 +665,7 @@ TEST(StoryTour, TheScriptedTourEndsOnTheNextStoryPlayingInCircleAll) {
     ASSERT_TRUE(in) << script;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const wick::test::TempFolder shotsFolder("tour");
-    const std::string shots = shotsFolder.path();
+    const std::string& shots = shotsFolder.path();
     AppHarness h;
     ASSERT_TRUE(h.launch());
     ASSERT_EQ(runtime::runScript(h.host(), text, shots), 0);

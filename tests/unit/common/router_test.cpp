@@ -8,7 +8,7 @@ using testing_support::EngineFixture;
 
 namespace {
 // A factory that counts its calls and hands out the scene it was given.
-Router::Factory handing(std::shared_ptr<wick::Scene> scene, int& calls) {
+Router::Factory handing(const std::shared_ptr<wick::Scene>& scene, int& calls) {
     return [scene, &calls] {
         ++calls;
         return scene;

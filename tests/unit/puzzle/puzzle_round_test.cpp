@@ -68,6 +68,7 @@ const std::vector<std::string> kLevel1 = {"一", "心", "一", "意", "三", "�
 // Nine idioms for a level of 36 tiles, all characters different.
 std::vector<std::string> nineIdioms() {
     std::vector<std::string> texts;
+    texts.reserve(36);
     for (int i = 0; i < 36; ++i)
         texts.push_back(std::string("字") + std::to_string(i));
     return texts;
@@ -77,9 +78,9 @@ struct Round {
     Trace trace;
     std::unique_ptr<PuzzleRound> round;
     explicit Round(int level = 1, int finished = 0, int points = 100, std::vector<std::string> texts = kLevel1,
-                   PuzzleRound::Random random = inPlace()) {
+                   const PuzzleRound::Random& random = inPlace()) {
         round = std::make_unique<PuzzleRound>(level, puzzle_levels::Progress{finished, points}, std::move(texts),
-                                              std::move(random), trace);
+                                              random, trace);
     }
     PuzzleRound* operator->() { return round.get(); }
     void tap(int tile) { round->touch(Hits{.tile = tile}); }

@@ -21,8 +21,8 @@ namespace {
 constexpr int kIdleWaitMs = 1000;
 
 void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
         // Never cleaned up: libcurl's global state lives for the process, and a name lookup that an
         // abandoned transfer left running may still use it at exit.
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
@@ -100,7 +100,9 @@ bool CurlHttpClient::Impl::configure(Transfer& t) {
             t.failure = "a header holds a line break";
             return false;
         }
-        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        std::string line = name;
+        line.append(": ").append(value);
+        t.headers = curl_slist_append(t.headers, line.c_str());
     }
     // Longer bodies would first wait for the server's go-ahead, which costs a round trip or a
     // second with servers that never give it.

@@ -20,7 +20,7 @@ AssetResolver folderAssetResolver(std::string folder) {
     return [folder](const std::string& name) -> std::string {
         if (name.empty() || name.find("..") != std::string::npos)
             return {};
-        const std::string path = name.front() == '/' ? name : folder + name;
+        std::string path = name.front() == '/' ? name : folder + name;
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return {};

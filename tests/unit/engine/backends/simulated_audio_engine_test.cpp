@@ -22,97 +22,97 @@ struct Finished {
 
 class SimulatedAudioTest : public ::testing::Test {
 protected:
-    wick::SimulatedAudioEngine audio{wick::folderAssetResolver(kFixtures)};
-    std::vector<Finished> finished;
+    wick::SimulatedAudioEngine m_audio{wick::folderAssetResolver(kFixtures)};
+    std::vector<Finished> m_finished;
 
     int start(const char* file = kTone) {
-        const int id = audio.play2d(file, false, 1.f);
+        const int id = m_audio.play2d(file, false, 1.f);
         if (id > 0)
-            audio.setFinishCallback(id, [this](int i, const std::string& p) { finished.push_back({i, p}); });
+            m_audio.setFinishCallback(id, [this](int i, const std::string& p) { m_finished.push_back({i, p}); });
         return id;
     }
     void frames(double seconds, double dt = 0.025) {
         for (double t = 0; t < seconds - 1e-9; t += dt)
-            audio.advance(dt);
+            m_audio.advance(dt);
     }
 };
 
 TEST_F(SimulatedAudioTest, PlaysAlongTheVirtualClockAndFinishesOnce) {
     const int id = start();
     ASSERT_EQ(id, 1);
-    EXPECT_NEAR(audio.getDuration(id), 2.0f, 0.002f);
-    EXPECT_EQ(audio.getState(id), AudioState::Playing);
+    EXPECT_NEAR(m_audio.getDuration(id), 2.0f, 0.002f);
+    EXPECT_EQ(m_audio.getState(id), AudioState::Playing);
     frames(1.0);
-    EXPECT_NEAR(audio.getCurrentTime(id), 1.0f, 1e-3f);
+    EXPECT_NEAR(m_audio.getCurrentTime(id), 1.0f, 1e-3f);
     frames(0.9);
-    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(m_finished.empty());
     frames(0.2);
-    ASSERT_EQ(finished.size(), 1u);
-    EXPECT_EQ(finished[0].id, id);
-    EXPECT_EQ(finished[0].path, kTone);
-    EXPECT_EQ(audio.getState(id), AudioState::Error); // the id is freed
+    ASSERT_EQ(m_finished.size(), 1u);
+    EXPECT_EQ(m_finished[0].id, id);
+    EXPECT_EQ(m_finished[0].path, kTone);
+    EXPECT_EQ(m_audio.getState(id), AudioState::Error); // the id is freed
     frames(5.0);
-    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_EQ(m_finished.size(), 1u);
     EXPECT_EQ(start(), 2); // ids are never reused
 }
 
 TEST_F(SimulatedAudioTest, SeekWhilePausedKeepsThePause) {
     const int id = start();
     frames(0.5);
-    audio.pause(id);
-    ASSERT_TRUE(audio.setCurrentTime(id, 1.9f));
-    EXPECT_EQ(audio.getState(id), AudioState::Paused);
+    m_audio.pause(id);
+    ASSERT_TRUE(m_audio.setCurrentTime(id, 1.9f));
+    EXPECT_EQ(m_audio.getState(id), AudioState::Paused);
     frames(1.0);
-    EXPECT_FLOAT_EQ(audio.getCurrentTime(id), 1.9f);
-    EXPECT_TRUE(finished.empty());
+    EXPECT_FLOAT_EQ(m_audio.getCurrentTime(id), 1.9f);
+    EXPECT_TRUE(m_finished.empty());
     for (float refused : {2.5f, -0.1f, INFINITY, NAN, 1e30f})
-        EXPECT_FALSE(audio.setCurrentTime(id, refused)) << refused;
-    EXPECT_FALSE(audio.setCurrentTime(99, 1.f));
+        EXPECT_FALSE(m_audio.setCurrentTime(id, refused)) << refused;
+    EXPECT_FALSE(m_audio.setCurrentTime(99, 1.f));
     // The duration as reported (rounded to a float) is a valid position: the end.
-    ASSERT_TRUE(audio.setCurrentTime(id, audio.getDuration(id)));
-    EXPECT_FLOAT_EQ(audio.getCurrentTime(id), audio.getDuration(id));
-    audio.resume(id);
+    ASSERT_TRUE(m_audio.setCurrentTime(id, m_audio.getDuration(id)));
+    EXPECT_FLOAT_EQ(m_audio.getCurrentTime(id), m_audio.getDuration(id));
+    m_audio.resume(id);
     frames(0.05);
-    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_EQ(m_finished.size(), 1u);
 }
 
 TEST_F(SimulatedAudioTest, StopMeansNoFinish) {
     const int a = start();
     const int b = start();
     frames(1.0);
-    audio.stop(a);
-    EXPECT_EQ(audio.getState(a), AudioState::Error);
-    ASSERT_EQ(audio.plays().size(), 1u);
-    EXPECT_EQ(audio.plays()[0].id, b);
-    audio.stopAll();
+    m_audio.stop(a);
+    EXPECT_EQ(m_audio.getState(a), AudioState::Error);
+    ASSERT_EQ(m_audio.plays().size(), 1u);
+    EXPECT_EQ(m_audio.plays()[0].id, b);
+    m_audio.stopAll();
     frames(5.0);
-    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(m_finished.empty());
 
     // Two plays ending in the same step: the first one's callback stops the second, whose
     // callback then never comes.
-    const int c = audio.play2d(kTone, false, 1.f);
+    const int c = m_audio.play2d(kTone, false, 1.f);
     const int d = start();
-    audio.setFinishCallback(c, [&](int, const std::string&) { audio.stop(d); });
+    m_audio.setFinishCallback(c, [&](int, const std::string&) { m_audio.stop(d); });
     frames(2.1);
-    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(m_finished.empty());
 }
 
 TEST_F(SimulatedAudioTest, FinishCallbackMayStartTheNextPlay) {
     // The story player's "repeat" modes start a new recording from inside the callback.
     int next = -1;
-    const int id = audio.play2d(kTone, false, 1.f);
-    audio.setFinishCallback(id, [&](int, const std::string&) { next = audio.play2d(kTone, false, 1.f); });
+    const int id = m_audio.play2d(kTone, false, 1.f);
+    m_audio.setFinishCallback(id, [&](int, const std::string&) { next = m_audio.play2d(kTone, false, 1.f); });
     frames(2.1);
     EXPECT_EQ(next, id + 1);
-    EXPECT_EQ(audio.getState(next), AudioState::Playing);
-    EXPECT_EQ(audio.plays().size(), 1u);
+    EXPECT_EQ(m_audio.getState(next), AudioState::Playing);
+    EXPECT_EQ(m_audio.plays().size(), 1u);
 }
 
 TEST_F(SimulatedAudioTest, RefusesMissingAndUnreadableFiles) {
     EXPECT_EQ(start("chengyu/missing.mp3"), wick::AudioEngine::kInvalidId);
     EXPECT_EQ(start("chengyu/.mp3"), wick::AudioEngine::kInvalidId); // a story row without a file name
     EXPECT_EQ(start(""), wick::AudioEngine::kInvalidId);
-    EXPECT_TRUE(audio.plays().empty());
+    EXPECT_TRUE(m_audio.plays().empty());
 }
 
 TEST(SimulatedSimpleAudio, RecordsWhatWouldPlay) {

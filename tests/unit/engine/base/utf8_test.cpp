@@ -31,20 +31,20 @@ TEST(Utf8, CountsCutsAndDropsByCodePointNeverByByte) {
 }
 
 TEST(Utf8, WhatIsNotUtf8DecodesAsReplacementCharacters) {
-    const std::u32string F(1, U'\uFFFD');
+    const std::u32string r(1, U'\uFFFD');
     struct Case {
         const char* bytes;
         std::u32string decoded;
     };
     const Case cases[] = {
-        {"\xed\xa0\x80", F + F + F},         // a surrogate
-        {"\xc1\xaf", F + F},                 // an overlong 'o'
-        {"\xe0\x80\xaf", F + F + F},         // an overlong '/'
-        {"\xf0\x8f\xbf\xbf", F + F + F + F}, // an overlong U+FFFF in four bytes
-        {"\xf4\x90\x80\x80", F + F + F + F}, // past U+10FFFF
-        {"\xf7\xbf\xbf\xbf", F + F + F + F},
+        {"\xed\xa0\x80", r + r + r},         // a surrogate
+        {"\xc1\xaf", r + r},                 // an overlong 'o'
+        {"\xe0\x80\xaf", r + r + r},         // an overlong '/'
+        {"\xf0\x8f\xbf\xbf", r + r + r + r}, // an overlong U+FFFF in four bytes
+        {"\xf4\x90\x80\x80", r + r + r + r}, // past U+10FFFF
+        {"\xf7\xbf\xbf\xbf", r + r + r + r},
         {"\xf4\x8f\xbf\xbf", U"\U0010FFFF"}, // the last code point is fine
-        {"\xef\xbf\xbd", F},
+        {"\xef\xbf\xbd", r},
     };
     for (const auto& c : cases) {
         const auto cps = utf8::decode(c.bytes);

@@ -31,7 +31,7 @@ TEST(TextureCache, AsyncCompletionsInRequestOrderIncludingFailures) {
     auto& cache = f.engine().textureCache();
     std::vector<std::string> order;
     auto record = [&](const std::string& name) {
-        return [&order, name](std::shared_ptr<Texture> t) {
+        return [&order, name](const std::shared_ptr<Texture>& t) {
             order.push_back(name + (t ? ":" + std::to_string(t->width()) : ":null"));
         };
     };
@@ -95,7 +95,7 @@ TEST(TextureCache, ParallelDecodesDeliverInRequestOrder) {
     {
         TextureCache cache(files, decoder, renderer);
         for (const auto& n : names)
-            cache.addImageAsync(n, [&](std::shared_ptr<Texture> t) { widths.push_back(t ? t->width() : 0); });
+            cache.addImageAsync(n, [&](const std::shared_ptr<Texture>& t) { widths.push_back(t ? t->width() : 0); });
         EXPECT_EQ(cache.deliverCompleted(TextureCache::Delivery::AllQueued), names.size());
     }
     EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
@@ -275,9 +275,9 @@ TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
     drawn(again);
     EXPECT_EQ(again->getContentSize(), first->getContentSize());
     EXPECT_EQ(again->rasterCount(), 0u) << "taken from the cache";
-    for (auto other : {Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 41),
-                       Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40, Size(200, 60)),
-                       Label::createWithSystemFont(f.engine().nodeContext(), "守株待鸟", 40)}) {
+    for (const auto& other : {Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 41),
+                              Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40, Size(200, 60)),
+                              Label::createWithSystemFont(f.engine().nodeContext(), "守株待鸟", 40)}) {
         drawn(other);
         EXPECT_EQ(other->rasterCount(), 1u) << other->getString();
     }

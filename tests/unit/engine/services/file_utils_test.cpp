@@ -103,7 +103,7 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
 TEST_F(FileUtilsTest, ReadsWritesAndRemovesFiles) {
     FileUtils files({}, m_root.file("writable"));
     const std::string path = files.writablePath() + "note.bin";
-    const auto data = bytesOf(std::string("with\0nul and 成语", 20));
+    const auto data = bytesOf(std::string("with\0nul and 成语", 19));
 
     ASSERT_TRUE(files.writeFile(path, data));
     EXPECT_TRUE(files.isFileExist(path));
@@ -245,11 +245,13 @@ TEST_F(FileUtilsTest, ConcurrentUseFromThreads) {
     constexpr int kRounds = 40;
 
     std::vector<std::vector<uint8_t>> payloads;
+    payloads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         payloads.push_back(pattern(64 * 1024 + static_cast<size_t>(t) * 4099, static_cast<uint8_t>(t)));
 
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             const std::string own = files.writablePath() + "own-" + std::to_string(t);

@@ -67,7 +67,7 @@ public:
             out << bytes.value_or("");
         }
     }
-    int syncs() const { return m_syncs; }
+    [[nodiscard]] int syncs() const { return m_syncs; }
     // Runs before every write to any file from now on (a test that stops the process there).
     void beforeEachWrite(std::function<void()> hook) { m_beforeWrite = std::move(hook); }
 
@@ -85,7 +85,7 @@ private:
         const int rc = s_self->m_real->xOpen(s_self->m_real, name, file->real(), flags, outFlags);
         if (rc != SQLITE_OK)
             return rc;
-        file->base.pMethods = &s_methods;
+        file->base.pMethods = &kMethods;
         if (name && std::strlen(name) < sizeof file->path) {
             std::strcpy(file->path, name);
             std::lock_guard lock(s_self->m_mutex);
@@ -151,7 +151,7 @@ private:
     static int shmUnmap(sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); }
 
     // Version 2: the shared-memory index for the write-ahead log, but no memory-mapped reads.
-    static constexpr sqlite3_io_methods s_methods = {
+    static constexpr sqlite3_io_methods kMethods = {
         2,
         &close,
         &read,

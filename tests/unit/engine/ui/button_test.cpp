@@ -16,7 +16,7 @@ using TE = Widget::TouchEventType;
 class ButtonTest : public ::testing::Test {
 protected:
     std::shared_ptr<Texture> named(int w, int h, const std::string& file) {
-        auto t = ui.texture(w, h);
+        auto t = m_ui.texture(w, h);
         t->setSourceFile(file);
         return t;
     }
@@ -27,51 +27,51 @@ protected:
         b->setPosition(240.f, 400.f);
         b->setTag(7);
         b->addTouchEventListener([this](Widget* sender, TE t) {
-            log.push_back(t);
-            lastTag = sender->getTag();
+            m_log.push_back(t);
+            m_lastTag = sender->getTag();
         });
         Button& ref = *b;
-        ui.layer().addChild(b);
+        m_ui.layer().addChild(b);
         return ref;
     }
-    void listenBehind() { ui.countTouchesBehind(behind); }
+    void listenBehind() { m_ui.countTouchesBehind(m_behind); }
 
-    EngineFixture ui;
-    std::vector<TE> log;
-    int lastTag = 0;
-    int behind = 0;
+    EngineFixture m_ui;
+    std::vector<TE> m_log;
+    int m_lastTag = 0;
+    int m_behind = 0;
 };
 
 TEST_F(ButtonTest, PressFollowsTheFingerAndOnlyAReleaseInsideIsEnded) {
     Button& b = addButton(true, false);
     const Vec2 in(240.f, 400.f), out(240.f, 500.f);
-    ui.tap(in);
-    EXPECT_EQ(log, (std::vector<TE>{TE::Began, TE::Ended}));
-    EXPECT_EQ(lastTag, 7);
+    m_ui.tap(in);
+    EXPECT_EQ(m_log, (std::vector<TE>{TE::Began, TE::Ended}));
+    EXPECT_EQ(m_lastTag, 7);
 
-    log.clear();
-    ui.down(in);
+    m_log.clear();
+    m_ui.down(in);
     EXPECT_EQ(b.describeImage(), "pressed.png");
-    ui.move(out);
+    m_ui.move(out);
     EXPECT_FALSE(b.isHighlighted());
     EXPECT_EQ(b.describeImage(), "normal.png");
-    ui.move(in);
-    ui.up(in);
-    ui.down(in);
-    ui.up(out);
-    ui.down(in);
-    ui.cancel(in);
-    EXPECT_EQ(log, (std::vector<TE>{TE::Began, TE::Moved, TE::Moved, TE::Ended, TE::Began, TE::Canceled, TE::Began,
-                                    TE::Canceled}));
+    m_ui.move(in);
+    m_ui.up(in);
+    m_ui.down(in);
+    m_ui.up(out);
+    m_ui.down(in);
+    m_ui.cancel(in);
+    EXPECT_EQ(m_log, (std::vector<TE>{TE::Began, TE::Moved, TE::Moved, TE::Ended, TE::Began, TE::Canceled, TE::Began,
+                                      TE::Canceled}));
 }
 
 TEST_F(ButtonTest, DisabledButtonIsSilentAndLetsTouchesThrough) {
     listenBehind();
     Button& plain = addButton(false, false);
     plain.setEnabled(false);
-    ui.tap({240.f, 400.f});
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(behind, 1);
+    m_ui.tap({240.f, 400.f});
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_behind, 1);
     // Without a disabled image the normal one is shown dimmed.
     EXPECT_EQ(plain.describeImage(), "normal.png");
     const auto* shown = dynamic_cast<const Sprite*>(plain.getChildren().front().get());
@@ -79,29 +79,29 @@ TEST_F(ButtonTest, DisabledButtonIsSilentAndLetsTouchesThrough) {
     EXPECT_NE(shown->getColor(), Color3B::white());
 
     plain.setEnabled(true);
-    ui.tap({240.f, 400.f});
-    EXPECT_EQ(log, (std::vector<TE>{TE::Began, TE::Ended}));
-    EXPECT_EQ(behind, 1) << "an enabled button swallows its touches";
+    m_ui.tap({240.f, 400.f});
+    EXPECT_EQ(m_log, (std::vector<TE>{TE::Began, TE::Ended}));
+    EXPECT_EQ(m_behind, 1) << "an enabled button swallows its touches";
 
     // Disabled in the middle of a press: the rest of that touch is silent too.
-    log.clear();
-    ui.down({240.f, 400.f});
+    m_log.clear();
+    m_ui.down({240.f, 400.f});
     plain.setEnabled(false);
-    ui.up({240.f, 400.f});
-    EXPECT_EQ(log, std::vector<TE>{TE::Began});
+    m_ui.up({240.f, 400.f});
+    EXPECT_EQ(m_log, std::vector<TE>{TE::Began});
 
     // A button inside a disabled container is disabled too.
-    log.clear();
+    m_log.clear();
     plain.setEnabled(true);
     auto panel = Layout::create({480.f, 800.f});
-    auto inner = Button::createWithTextures(ui.texture(100, 50));
+    auto inner = Button::createWithTextures(m_ui.texture(100, 50));
     inner->setPosition(240.f, 200.f);
-    inner->addTouchEventListener([this](Widget*, TE t) { log.push_back(t); });
+    inner->addTouchEventListener([this](Widget*, TE t) { m_log.push_back(t); });
     panel->addChild(inner);
     panel->setEnabled(false);
-    ui.layer().addChild(panel);
-    ui.tap({240.f, 200.f});
-    EXPECT_TRUE(log.empty());
+    m_ui.layer().addChild(panel);
+    m_ui.tap({240.f, 200.f});
+    EXPECT_TRUE(m_log.empty());
 
     Button& withImage = addButton(false, true);
     withImage.setEnabled(false);
@@ -120,8 +120,8 @@ TEST_F(ButtonTest, NineSliceStretchesTheImagesToTheButtonSize) {
         EXPECT_EQ(s->getBoundingBox().size, Size(300.f, 80.f));
     }
     // A tap near the stretched edge hits.
-    ui.tap({240.f + 140.f, 400.f});
-    EXPECT_EQ(log, (std::vector<TE>{TE::Began, TE::Ended}));
+    m_ui.tap({240.f + 140.f, 400.f});
+    EXPECT_EQ(m_log, (std::vector<TE>{TE::Began, TE::Ended}));
 }
 
 } // namespace

@@ -24,41 +24,41 @@ struct Recorder : EditBoxDelegate {
 class EditBoxTest : public ::testing::Test {
 protected:
     EditBox& addBox(int maxChars, EditBox::InputMode mode, Vec2 at = {200.f, 550.f}) {
-        auto b = EditBox::createWithTexture({350.f, 60.f}, ui.texture(350, 60));
+        auto b = EditBox::createWithTexture({350.f, 60.f}, m_ui.texture(350, 60));
         b->setPosition(at);
         b->setScale(0.7f);
         b->setMaxLength(maxChars);
         b->setInputMode(mode);
-        b->setDelegate(&rec);
+        b->setDelegate(&m_rec);
         EditBox& ref = *b;
-        ui.layer().addChild(b);
+        m_ui.layer().addChild(b);
         return ref;
     }
-    void type(const std::string& s) { ui.engine().director().handleText(s); }
-    void backspace() { ui.engine().director().handleKeyReleased(KeyCode::Backspace); }
-    void enter() { ui.engine().director().handleKeyReleased(KeyCode::Enter); }
+    void type(const std::string& s) { m_ui.engine().director().handleText(s); }
+    void backspace() { m_ui.engine().director().handleKeyReleased(KeyCode::Backspace); }
+    void enter() { m_ui.engine().director().handleKeyReleased(KeyCode::Enter); }
 
-    EngineFixture ui;
-    Recorder rec;
+    EngineFixture m_ui;
+    Recorder m_rec;
 };
 
 TEST_F(EditBoxTest, TapFocusesAndTypedTextArrives) {
     EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
     type("ignored"); // nothing has focus yet
     EXPECT_EQ(box.getText(), "");
-    ui.tap(EngineFixture::centreOf(box));
+    m_ui.tap(EngineFixture::centreOf(box));
     ASSERT_TRUE(box.isEditing());
-    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), &box);
+    EXPECT_EQ(m_ui.engine().eventDispatcher().textInputFocus(), &box);
     type("成语");
     EXPECT_EQ(box.getText(), "成语");
     EXPECT_EQ(box.describeText(), "成语");
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"began", "changed:成语"}));
+    EXPECT_EQ(m_rec.log, (std::vector<std::string>{"began", "changed:成语"}));
 }
 
 // The host hands every input kind to the director's one door, in the order it arrived.
 TEST_F(EditBoxTest, EveryInputKindReachesTheFieldThroughTheDirector) {
     EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
-    auto& d = ui.engine().director();
+    auto& d = m_ui.engine().director();
     using K = PlatformEvent::Kind;
     auto event = [](K kind, std::string text = {}, KeyCode key = KeyCode::None) {
         PlatformEvent e;
@@ -83,7 +83,7 @@ TEST_F(EditBoxTest, EveryInputKindReachesTheFieldThroughTheDirector) {
     d.handleInput(event(K::Paste)); // the fixture's text service has no clipboard
     d.handleInput(event(K::KeyReleased, {}, KeyCode::Enter));
     EXPECT_FALSE(box.isEditing());
-    EXPECT_EQ(rec.log.back(), "return");
+    EXPECT_EQ(m_rec.log.back(), "return");
 }
 
 // The limit counts code points: three-byte ideographs, four-byte emoji and ASCII alike, and a cut
@@ -109,12 +109,12 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
     };
     for (const auto& c : cases) {
         EditBox& box = addBox(c.max, EditBox::InputMode::Any);
-        rec.log.clear();
-        ui.tap(EngineFixture::centreOf(box));
+        m_rec.log.clear();
+        m_ui.tap(EngineFixture::centreOf(box));
         for (const auto& t : c.typed)
             type(t);
         EXPECT_EQ(box.getText(), c.expected) << "max " << c.max;
-        EXPECT_EQ(rec.log.size(), 1 + c.changes) << "max " << c.max;
+        EXPECT_EQ(m_rec.log.size(), 1 + c.changes) << "max " << c.max;
         EXPECT_LE(utf8::length(box.getText()), c.max > 0 ? static_cast<size_t>(c.max) : SIZE_MAX);
         box.removeFromParent();
     }
@@ -122,16 +122,16 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
 
 TEST_F(EditBoxTest, BackspaceDeletesOneWholeCharacter) {
     EditBox& box = addBox(10, EditBox::InputMode::SingleLine);
-    ui.tap(EngineFixture::centreOf(box));
+    m_ui.tap(EngineFixture::centreOf(box));
     type("a成😀");
-    rec.log.clear();
+    m_rec.log.clear();
     backspace();
     EXPECT_EQ(box.getText(), "a成");
     backspace();
     backspace();
     EXPECT_EQ(box.getText(), "");
     backspace(); // nothing left: no event, and not the back key either
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"changed:a成", "changed:a", "changed:"}));
+    EXPECT_EQ(m_rec.log, (std::vector<std::string>{"changed:a成", "changed:a", "changed:"}));
 }
 
 // Text from code (a stored word may be anything) meets the rules typing meets, silently.
@@ -149,15 +149,15 @@ TEST_F(EditBoxTest, TextFromCodeFollowsTheRulesOfTypingAndRaisesNoEvent) {
     };
     for (const auto& c : cases) {
         EditBox& box = addBox(c.max, EditBox::InputMode::SingleLine);
-        rec.log.clear();
+        m_rec.log.clear();
         box.setText(c.set);
         EXPECT_EQ(box.getText(), c.expected) << "max " << c.max;
-        EXPECT_TRUE(rec.log.empty());
+        EXPECT_TRUE(m_rec.log.empty());
         box.removeFromParent();
     }
     EditBox& box = addBox(3, EditBox::InputMode::SingleLine);
     box.setText("一二三四五");
-    ui.tap(EngineFixture::centreOf(box));
+    m_ui.tap(EngineFixture::centreOf(box));
     backspace();
     type("六");
     EXPECT_EQ(box.getText(), "一二六") << "a box set full takes the next character after one is deleted";
@@ -165,35 +165,35 @@ TEST_F(EditBoxTest, TextFromCodeFollowsTheRulesOfTypingAndRaisesNoEvent) {
 
 TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndReturnEndsEditing) {
     EditBox& single = addBox(20, EditBox::InputMode::SingleLine);
-    ui.tap(EngineFixture::centreOf(single));
+    m_ui.tap(EngineFixture::centreOf(single));
     type("ab\r\ncd\n");
     EXPECT_EQ(single.getText(), "abcd");
     enter();
     EXPECT_FALSE(single.isEditing());
-    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
-    EXPECT_EQ(rec.log.back(), "return");
+    EXPECT_EQ(m_ui.engine().eventDispatcher().textInputFocus(), nullptr);
+    EXPECT_EQ(m_rec.log.back(), "return");
     type("x");
     EXPECT_EQ(single.getText(), "abcd");
 
-    rec.log.clear();
+    m_rec.log.clear();
     EditBox& multi = addBox(5, EditBox::InputMode::Any, {200.f, 300.f});
-    ui.tap(EngineFixture::centreOf(multi));
+    m_ui.tap(EngineFixture::centreOf(multi));
     type("ab\r\nc");
     enter();
     EXPECT_EQ(multi.getText(), "ab\nc\n");
     EXPECT_TRUE(multi.isEditing());
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"began", "changed:ab\nc", "changed:ab\nc\n"}));
+    EXPECT_EQ(m_rec.log, (std::vector<std::string>{"began", "changed:ab\nc", "changed:ab\nc\n"}));
 }
 
 TEST_F(EditBoxTest, CompositionIsShownButNotCountedUntilCommitted) {
     EditBox& box = addBox(3, EditBox::InputMode::SingleLine);
-    ui.tap(EngineFixture::centreOf(box));
+    m_ui.tap(EngineFixture::centreOf(box));
     type("一");
-    rec.log.clear();
-    ui.engine().eventDispatcher().dispatchComposition("chengyu");
+    m_rec.log.clear();
+    m_ui.engine().eventDispatcher().dispatchComposition("chengyu");
     EXPECT_EQ(box.getCompositionText(), "chengyu");
     EXPECT_EQ(box.getText(), "一");
-    EXPECT_TRUE(rec.log.empty());
+    EXPECT_TRUE(m_rec.log.empty());
     // Backspace and Return belong to the IME while it composes.
     backspace();
     enter();
@@ -201,15 +201,15 @@ TEST_F(EditBoxTest, CompositionIsShownButNotCountedUntilCommitted) {
     type("成语故事");
     EXPECT_EQ(box.getCompositionText(), "");
     EXPECT_EQ(box.getText(), "一成语");
-    EXPECT_EQ(rec.log, std::vector<std::string>{"changed:一成语"});
-    ui.render(); // draws text, caret and underline without trouble
+    EXPECT_EQ(m_rec.log, std::vector<std::string>{"changed:一成语"});
+    m_ui.render(); // draws text, caret and underline without trouble
 }
 
 TEST_F(EditBoxTest, FocusMovesBetweenBoxesAndDisabledBoxesRefuseIt) {
     EditBox& first = addBox(10, EditBox::InputMode::SingleLine, {200.f, 600.f});
     EditBox& second = addBox(10, EditBox::InputMode::SingleLine, {200.f, 300.f});
-    ui.tap(EngineFixture::centreOf(first));
-    ui.tap(EngineFixture::centreOf(second));
+    m_ui.tap(EngineFixture::centreOf(first));
+    m_ui.tap(EngineFixture::centreOf(second));
     EXPECT_FALSE(first.isEditing());
     EXPECT_TRUE(second.isEditing());
     type("b");
@@ -218,25 +218,25 @@ TEST_F(EditBoxTest, FocusMovesBetweenBoxesAndDisabledBoxesRefuseIt) {
 
     second.setEnabled(false);
     EXPECT_FALSE(second.isEditing());
-    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
-    rec.log.clear();
-    ui.tap(EngineFixture::centreOf(second));
+    EXPECT_EQ(m_ui.engine().eventDispatcher().textInputFocus(), nullptr);
+    m_rec.log.clear();
+    m_ui.tap(EngineFixture::centreOf(second));
     type("c");
     EXPECT_EQ(second.getText(), "b");
-    EXPECT_TRUE(rec.log.empty());
+    EXPECT_TRUE(m_rec.log.empty());
 
     // A focused box that leaves the scene gives the focus back, so typing reaches nothing freed.
-    ui.tap(EngineFixture::centreOf(first));
+    m_ui.tap(EngineFixture::centreOf(first));
     first.removeFromParent();
-    EXPECT_EQ(ui.engine().eventDispatcher().textInputFocus(), nullptr);
+    EXPECT_EQ(m_ui.engine().eventDispatcher().textInputFocus(), nullptr);
     type("d");
 }
 
 struct FakeClipboard final : TextInputService {
     void startTextInput(const Rect&) override { ++starts; }
     void stopTextInput() override {}
-    bool hasClipboardText() const override { return true; }
-    std::string clipboardText() const override { return "画蛇\n添足"; }
+    [[nodiscard]] bool hasClipboardText() const override { return true; }
+    [[nodiscard]] std::string clipboardText() const override { return "画蛇\n添足"; }
     int starts = 0;
 };
 

@@ -15,7 +15,7 @@ public:
         Rect bounds;
         std::optional<Rect> clip;
     };
-    Size outputSize() const override { return {480.f, 800.f}; }
+    [[nodiscard]] Size outputSize() const override { return {480.f, 800.f}; }
     void beginFrame(Color4B) override {
         m_drawCalls = 0;
         draws.clear();

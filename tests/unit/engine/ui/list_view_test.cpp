@@ -19,7 +19,7 @@ constexpr float kItemH = 60.f;
 class ListViewTest : public ::testing::Test {
 protected:
     std::shared_ptr<Widget> makeItem() {
-        auto button = Button::createWithTextures(ui.texture(380, 60));
+        auto button = Button::createWithTextures(m_ui.texture(380, 60));
         button->setScale9Enabled(true);
         auto item = Layout::create(button->getContentSize());
         item->addChildAtCentre(button);
@@ -33,58 +33,58 @@ protected:
         l->setBounceEnabled(true);
         for (size_t i = 0; i < customItems; ++i)
             l->pushBackCustomItem(makeItem());
-        l->addEventListener([this](Widget*, LE e) { events.push_back(e); });
-        l->addScrollEventListener([this](Widget*, ScrollView::EventType) { ++scrollEvents; });
-        list = l.get();
-        ui.layer().addChild(l);
+        l->addEventListener([this](Widget*, LE e) { m_events.push_back(e); });
+        l->addScrollEventListener([this](Widget*, ScrollView::EventType) { ++m_scrollEvents; });
+        m_list = l.get();
+        m_ui.layer().addChild(l);
         l->refreshView();
         return *l;
     }
     // Centre of item `i` on screen (it must exist).
-    Vec2 itemCentre(size_t i) { return EngineFixture::centreOf(*list->getItem(i)); }
+    Vec2 itemCentre(size_t i) { return EngineFixture::centreOf(*m_list->getItem(i)); }
     // The list view's top edge on screen.
-    float viewTop() const { return list->getWorldBoundingBox().maxY(); }
+    [[nodiscard]] float viewTop() const { return m_list->getWorldBoundingBox().maxY(); }
 
-    EngineFixture ui;
-    ListView* list = nullptr;
-    std::vector<LE> events;
-    int scrollEvents = 0;
+    EngineFixture m_ui;
+    ListView* m_list = nullptr;
+    std::vector<LE> m_events;
+    int m_scrollEvents = 0;
 };
 
 TEST_F(ListViewTest, TapSelectsTheItemAndDragSelectsNothing) {
     addList(20);
     // A tap, with a little finger jitter under the tap distance.
     const Vec2 onThird = itemCentre(2);
-    ui.down(onThird);
-    ui.move(onThird + Vec2(3.f, 4.f));
-    ui.up(onThird + Vec2(3.f, 4.f));
-    EXPECT_EQ(list->getCurSelectedIndex(), 2);
-    EXPECT_EQ(events, (std::vector<LE>{LE::OnSelectedItemStart, LE::OnSelectedItemEnd}));
-    EXPECT_EQ(scrollEvents, 0) << "a tap does not scroll";
+    m_ui.down(onThird);
+    m_ui.move(onThird + Vec2(3.f, 4.f));
+    m_ui.up(onThird + Vec2(3.f, 4.f));
+    EXPECT_EQ(m_list->getCurSelectedIndex(), 2);
+    EXPECT_EQ(m_events, (std::vector<LE>{LE::OnSelectedItemStart, LE::OnSelectedItemEnd}));
+    EXPECT_EQ(m_scrollEvents, 0) << "a tap does not scroll";
 
     // A drag that starts on an item scrolls the list and selects nothing.
-    events.clear();
-    const float before = list->getContentOffset().y;
+    m_events.clear();
+    const float before = m_list->getContentOffset().y;
     const Vec2 onFifth = itemCentre(4);
-    ui.drag(onFifth, onFifth + Vec2(0.f, 120.f));
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(list->getCurSelectedIndex(), 2);
-    EXPECT_GT(list->getContentOffset().y, before + 100.f) << "the content follows the finger";
-    EXPECT_GT(scrollEvents, 0);
+    m_ui.drag(onFifth, onFifth + Vec2(0.f, 120.f));
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(m_list->getCurSelectedIndex(), 2);
+    EXPECT_GT(m_list->getContentOffset().y, before + 100.f) << "the content follows the finger";
+    EXPECT_GT(m_scrollEvents, 0);
 
     // A press and a release far away with no moves reported in between is no tap either.
-    ui.down(itemCentre(3));
-    ui.up(itemCentre(3) + Vec2(0.f, 80.f));
-    EXPECT_TRUE(events.empty());
+    m_ui.down(itemCentre(3));
+    m_ui.up(itemCentre(3) + Vec2(0.f, 80.f));
+    EXPECT_TRUE(m_events.empty());
 
     // Touching the list while it still moves stops it and is no tap.
-    ui.drag(itemCentre(6), itemCentre(6) + Vec2(0.f, 150.f), 2);
-    ASSERT_TRUE(list->isAutoScrolling());
-    ui.frame();
+    m_ui.drag(itemCentre(6), itemCentre(6) + Vec2(0.f, 150.f), 2);
+    ASSERT_TRUE(m_list->isAutoScrolling());
+    m_ui.frame();
     const Vec2 somewhere(240.f, 300.f);
-    ui.tap(somewhere);
-    EXPECT_TRUE(events.empty());
-    EXPECT_FALSE(list->isAutoScrolling());
+    m_ui.tap(somewhere);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_FALSE(m_list->isAutoScrolling());
 }
 
 TEST_F(ListViewTest, APressIsATapUpToTenDesignPixelsOfMotion) {
@@ -97,13 +97,13 @@ TEST_F(ListViewTest, APressIsATapUpToTenDesignPixelsOfMotion) {
         {{0.f, 12.f}, false}, {{12.f, 0.f}, false}, {{0.f, -12.f}, false},
     };
     for (const auto& c : cases) {
-        ui.run(2.f); // whatever the last press moved comes to rest
-        events.clear();
+        m_ui.run(2.f); // whatever the last press moved comes to rest
+        m_events.clear();
         const Vec2 p = itemCentre(5);
-        ui.down(p);
-        ui.move(p + c.moved);
-        ui.up(p + c.moved);
-        EXPECT_EQ(events.size(), c.selects ? 2u : 0u) << "moved by " << c.moved.x << ", " << c.moved.y;
+        m_ui.down(p);
+        m_ui.move(p + c.moved);
+        m_ui.up(p + c.moved);
+        EXPECT_EQ(m_events.size(), c.selects ? 2u : 0u) << "moved by " << c.moved.x << ", " << c.moved.y;
     }
 }
 
@@ -112,27 +112,27 @@ TEST_F(ListViewTest, TapsOutsideItemsSelectNothing) {
     l.setItemsMargin(25.f);
     l.refreshView();
     // In the margin between items 0 and 1, and below the last item in the empty part of the view.
-    const float gapY = list->getItem(0)->getWorldBoundingBox().minY() - 12.f;
-    ui.tap({240.f, gapY});
-    ui.tap({240.f, list->getWorldBoundingBox().minY() + 5.f});
+    const float gapY = m_list->getItem(0)->getWorldBoundingBox().minY() - 12.f;
+    m_ui.tap({240.f, gapY});
+    m_ui.tap({240.f, m_list->getWorldBoundingBox().minY() + 5.f});
     // Outside the view altogether.
-    ui.tap({240.f, viewTop() + 30.f});
-    EXPECT_TRUE(events.empty());
+    m_ui.tap({240.f, viewTop() + 30.f});
+    EXPECT_TRUE(m_events.empty());
     EXPECT_EQ(l.getCurSelectedIndex(), -1);
 }
 
 TEST_F(ListViewTest, DragTakesOverTheItemButtonsPress) {
     addList(20);
-    auto* button = dynamic_cast<Button*>(list->getItem(1)->getChildren().back().get());
+    auto* button = dynamic_cast<Button*>(m_list->getItem(1)->getChildren().back().get());
     ASSERT_NE(button, nullptr);
     std::vector<Widget::TouchEventType> seen;
     button->addTouchEventListener([&](Widget*, Widget::TouchEventType t) { seen.push_back(t); });
     const Vec2 p = itemCentre(1);
-    ui.down(p);
+    m_ui.down(p);
     EXPECT_TRUE(button->isHighlighted());
-    ui.move(p + Vec2(0.f, 40.f));
+    m_ui.move(p + Vec2(0.f, 40.f));
     EXPECT_FALSE(button->isHighlighted());
-    ui.up(p + Vec2(0.f, 40.f));
+    m_ui.up(p + Vec2(0.f, 40.f));
     EXPECT_EQ(seen,
               (std::vector<Widget::TouchEventType>{Widget::TouchEventType::Began, Widget::TouchEventType::Canceled}));
 }
@@ -171,8 +171,8 @@ TEST_F(ListViewTest, JumpToItemMeetsThePointAsFarAsTheRangeAllows) {
 
     l.jumpToTop();
     EXPECT_FLOAT_EQ(l.getContentOffset().y, lo);
-    EXPECT_EQ(scrollEvents, 0) << "jumps raise no events";
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(m_scrollEvents, 0) << "jumps raise no events";
+    EXPECT_TRUE(m_events.empty());
     EXPECT_FALSE(l.isAutoScrolling());
 }
 
@@ -183,7 +183,7 @@ TEST_F(ListViewTest, ShortListStaysAtTheTopWhateverTheJump) {
         l.jumpToItem(i, {0.5f, 0.5f}, {0.5f, 0.5f});
         EXPECT_FLOAT_EQ(l.getContentOffset().y, top);
     }
-    EXPECT_NEAR(list->getItem(0)->getWorldBoundingBox().maxY(), viewTop(), 0.01f);
+    EXPECT_NEAR(m_list->getItem(0)->getWorldBoundingBox().maxY(), viewTop(), 0.01f);
 }
 
 TEST_F(ListViewTest, ThirtyThousandItemsCreateOnlyThoseInView) {
@@ -210,11 +210,11 @@ TEST_F(ListViewTest, ThirtyThousandItemsCreateOnlyThoseInView) {
     EXPECT_NEAR(itemCentre(15000).y, EngineFixture::centreOf(l).y, 0.1f);
 
     // Scrolling by hand keeps the count down and the selection exact.
-    ui.drag(itemCentre(15000), itemCentre(15000) + Vec2(0.f, 180.f));
-    ui.run(2.f);
+    m_ui.drag(itemCentre(15000), itemCentre(15000) + Vec2(0.f, 180.f));
+    m_ui.run(2.f);
     EXPECT_LE(l.getLiveItemCount(), screenful);
     const Vec2 p = EngineFixture::centreOf(l);
-    ui.tap(p);
+    m_ui.tap(p);
     ASSERT_GE(l.getCurSelectedIndex(), 15000);
     EXPECT_TRUE(l.getItem(static_cast<size_t>(l.getCurSelectedIndex()))->getWorldBoundingBox().containsPoint(p));
 
@@ -273,11 +273,11 @@ TEST_F(ListViewTest, SelectionHandlerMayRebuildTheList) {
         l.jumpToTop();
     });
     l.jumpToItem(20, {0.5f, 0.5f}, {0.5f, 0.5f});
-    ui.tap(EngineFixture::centreOf(l));
+    m_ui.tap(EngineFixture::centreOf(l));
     EXPECT_EQ(l.getItemCount(), 3u);
     EXPECT_EQ(l.getLiveItemCount(), 3u);
-    ui.run(0.5f);
-    ui.tap(itemCentre(1));
+    m_ui.run(0.5f);
+    m_ui.tap(itemCentre(1));
     EXPECT_EQ(chosen, (std::vector<std::ptrdiff_t>{20, 1}));
 }
 
@@ -289,24 +289,24 @@ TEST_F(ListViewTest, BouncePullsBackAndInertiaCarriesOn) {
 
     // Pulling the top of the content down past the top edge, then letting go: it springs back.
     const Vec2 p = itemCentre(1);
-    ui.down(p);
+    m_ui.down(p);
     for (int i = 1; i <= 5; ++i) {
-        ui.frame();
-        ui.move(p - Vec2(0.f, 20.f * static_cast<float>(i)));
+        m_ui.frame();
+        m_ui.move(p - Vec2(0.f, 20.f * static_cast<float>(i)));
     }
     EXPECT_LT(l.getContentOffset().y, lo - 20.f);
     EXPECT_GT(l.getContentOffset().y, lo - 100.f) << "past the edge the content moves less than the finger";
-    ui.frame(0.5f); // the finger rests: no fling
-    ui.up(p - Vec2(0.f, 100.f));
-    ui.run(1.5f);
+    m_ui.frame(0.5f); // the finger rests: no fling
+    m_ui.up(p - Vec2(0.f, 100.f));
+    m_ui.run(1.5f);
     EXPECT_FLOAT_EQ(l.getContentOffset().y, lo);
     EXPECT_NE(std::find(seen.begin(), seen.end(), ScrollView::EventType::BounceTop), seen.end());
     EXPECT_EQ(seen.back(), ScrollView::EventType::ScrollingEnded);
 
     // A quick flick: the content keeps going after the finger lifts, then stops.
-    ui.drag(itemCentre(3), itemCentre(3) + Vec2(0.f, 200.f), 4);
+    m_ui.drag(itemCentre(3), itemCentre(3) + Vec2(0.f, 200.f), 4);
     const float atRelease = l.getContentOffset().y;
-    ui.run(3.f);
+    m_ui.run(3.f);
     EXPECT_GT(l.getContentOffset().y, atRelease + 100.f);
     EXPECT_FALSE(l.isAutoScrolling());
     EXPECT_LE(l.getContentOffset().y, 0.f);
@@ -316,9 +316,9 @@ TEST_F(ListViewTest, WithoutBounceTheContentStopsAtTheEdge) {
     ListView& l = addList(40);
     l.setBounceEnabled(false);
     const float lo = l.minContainerOffset().y;
-    ui.drag(itemCentre(1), itemCentre(1) - Vec2(0.f, 150.f));
+    m_ui.drag(itemCentre(1), itemCentre(1) - Vec2(0.f, 150.f));
     EXPECT_FLOAT_EQ(l.getContentOffset().y, lo);
-    ui.run(1.f);
+    m_ui.run(1.f);
     EXPECT_FLOAT_EQ(l.getContentOffset().y, lo);
 }
 

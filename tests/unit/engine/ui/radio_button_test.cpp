@@ -15,78 +15,78 @@ class RadioGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto g = RadioButtonGroup::create();
-        group = g.get();
-        ui.layer().addChild(g);
+        m_group = g.get();
+        m_ui.layer().addChild(g);
         for (int i = 0; i < 3; ++i) {
-            auto b = RadioButton::createWithTextures(ui.texture(40, 40), ui.texture(40, 40));
+            auto b = RadioButton::createWithTextures(m_ui.texture(40, 40), m_ui.texture(40, 40));
             b->setTag(i + 1);
             b->setPosition(100.f + 120.f * static_cast<float>(i), 600.f);
-            b->addEventListener([this](RadioButton* sender, RE e) { log.push_back({sender->getTag(), e}); });
-            buttons[i] = b.get();
-            ui.layer().addChild(b);
-            group->addRadioButton(b.get());
+            b->addEventListener([this](RadioButton* sender, RE e) { m_log.push_back({sender->getTag(), e}); });
+            m_buttons[i] = b.get();
+            m_ui.layer().addChild(b);
+            m_group->addRadioButton(b.get());
         }
-        group->addEventListener(
-            [this](RadioButton*, int index, RadioButtonGroup::EventType) { groupChanges.push_back(index); });
+        m_group->addEventListener(
+            [this](RadioButton*, int index, RadioButtonGroup::EventType) { m_groupChanges.push_back(index); });
     }
-    int selectedCount() const {
+    [[nodiscard]] int selectedCount() const {
         int n = 0;
-        for (auto* b : buttons)
+        for (auto* b : m_buttons)
             n += b->isSelected();
         return n;
     }
 
-    EngineFixture ui;
-    RadioButtonGroup* group = nullptr;
-    RadioButton* buttons[3] = {};
-    std::vector<std::pair<int, RE>> log;
-    std::vector<int> groupChanges;
+    EngineFixture m_ui;
+    RadioButtonGroup* m_group = nullptr;
+    RadioButton* m_buttons[3] = {};
+    std::vector<std::pair<int, RE>> m_log;
+    std::vector<int> m_groupChanges;
 };
 
 TEST_F(RadioGroupTest, OneSelectedAtATimeAndCodeSelectionIsSilent) {
-    EXPECT_EQ(group->getSelectedButtonIndex(), 0) << "the first button added is on";
-    group->setSelectedButton(1);
-    EXPECT_EQ(group->getSelectedButtonIndex(), 1);
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), 0) << "the first button added is on";
+    m_group->setSelectedButton(1);
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), 1);
     EXPECT_EQ(selectedCount(), 1);
-    buttons[2]->setSelected(true);
-    EXPECT_EQ(group->getSelectedButtonIndex(), 2);
+    m_buttons[2]->setSelected(true);
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), 2);
     EXPECT_EQ(selectedCount(), 1);
-    group->setSelectedButton(7); // no such button
-    EXPECT_EQ(group->getSelectedButtonIndex(), 2);
-    buttons[2]->setSelected(false); // the group keeps one on
-    EXPECT_TRUE(buttons[2]->isSelected());
-    EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(groupChanges.empty());
+    m_group->setSelectedButton(7); // no such button
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), 2);
+    m_buttons[2]->setSelected(false); // the group keeps one on
+    EXPECT_TRUE(m_buttons[2]->isSelected());
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(m_groupChanges.empty());
 }
 
 TEST_F(RadioGroupTest, TapSelectsWithEventsAndTappingTheSelectedOneDoesNothing) {
-    group->setSelectedButton(1);
-    ui.tap(EngineFixture::centreOf(*buttons[0]));
-    EXPECT_EQ(group->getSelectedButtonIndex(), 0);
+    m_group->setSelectedButton(1);
+    m_ui.tap(EngineFixture::centreOf(*m_buttons[0]));
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), 0);
     EXPECT_EQ(selectedCount(), 1);
-    EXPECT_EQ(log, (std::vector<std::pair<int, RE>>{{2, RE::Unselected}, {1, RE::Selected}}));
-    EXPECT_EQ(groupChanges, std::vector<int>{0});
+    EXPECT_EQ(m_log, (std::vector<std::pair<int, RE>>{{2, RE::Unselected}, {1, RE::Selected}}));
+    EXPECT_EQ(m_groupChanges, std::vector<int>{0});
 
-    log.clear();
-    ui.tap(EngineFixture::centreOf(*buttons[0]));
+    m_log.clear();
+    m_ui.tap(EngineFixture::centreOf(*m_buttons[0]));
     // Pressed on one button, released outside it: no tap.
-    ui.down(EngineFixture::centreOf(*buttons[2]));
-    ui.up({10.f, 10.f});
+    m_ui.down(EngineFixture::centreOf(*m_buttons[2]));
+    m_ui.up({10.f, 10.f});
     // A disabled button takes no tap.
-    buttons[1]->setEnabled(false);
-    ui.tap(EngineFixture::centreOf(*buttons[1]));
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(group->getSelectedButtonIndex(), 0);
-    EXPECT_EQ(groupChanges.size(), 1u);
+    m_buttons[1]->setEnabled(false);
+    m_ui.tap(EngineFixture::centreOf(*m_buttons[1]));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), 0);
+    EXPECT_EQ(m_groupChanges.size(), 1u);
 }
 
 TEST_F(RadioGroupTest, ADestroyedButtonLeavesTheGroup) {
-    group->setSelectedButton(2);
-    buttons[2]->removeFromParent();
-    EXPECT_EQ(group->getNumberOfRadioButtons(), 2);
-    EXPECT_EQ(group->getSelectedButtonIndex(), -1);
-    ui.tap(EngineFixture::centreOf(*buttons[1]));
-    EXPECT_EQ(group->getSelectedButtonIndex(), 1);
+    m_group->setSelectedButton(2);
+    m_buttons[2]->removeFromParent();
+    EXPECT_EQ(m_group->getNumberOfRadioButtons(), 2);
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), -1);
+    m_ui.tap(EngineFixture::centreOf(*m_buttons[1]));
+    EXPECT_EQ(m_group->getSelectedButtonIndex(), 1);
 }
 
 } // namespace

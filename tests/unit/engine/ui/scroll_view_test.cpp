@@ -23,13 +23,13 @@ protected:
         s->setSwallowTouches(false);
         s->setContentOffset({0.f, -1136.f});
         ScrollView& ref = *s;
-        ui.layer().addChild(s);
+        m_ui.layer().addChild(s);
         return ref;
     }
-    void listenBehind() { ui.countTouchesBehind(behind); }
+    void listenBehind() { m_ui.countTouchesBehind(m_behind); }
 
-    EngineFixture ui;
-    int behind = 0;
+    EngineFixture m_ui;
+    int m_behind = 0;
 };
 
 TEST_F(ScrollViewTest, PaneOpensAtTheTopAndScrollsDownWithinTheRange) {
@@ -40,31 +40,31 @@ TEST_F(ScrollViewTest, PaneOpensAtTheTopAndScrollsDownWithinTheRange) {
     EXPECT_FLOAT_EQ(pane.getContainer()->getWorldBoundingBox().maxY(), pane.getWorldBoundingBox().maxY());
 
     // Dragging up reads further down; sideways there is nothing to scroll.
-    ui.drag({200.f, 400.f}, {260.f, 440.f});
-    ui.run(2.f);
+    m_ui.drag({200.f, 400.f}, {260.f, 440.f});
+    m_ui.run(2.f);
     EXPECT_FLOAT_EQ(pane.getContentOffset().x, 0.f);
     EXPECT_GT(pane.getContentOffset().y, -1136.f + 30.f);
     EXPECT_LE(pane.getContentOffset().y, 0.f);
 
     // A long fling ends at the bottom of the range, not past it.
     for (int i = 0; i < 6; ++i) {
-        ui.drag({200.f, 390.f}, {200.f, 445.f}, 2);
-        ui.run(1.f);
+        m_ui.drag({200.f, 390.f}, {200.f, 445.f}, 2);
+        m_ui.run(1.f);
     }
-    ui.run(2.f);
+    m_ui.run(2.f);
     EXPECT_FLOAT_EQ(pane.getContentOffset().y, 0.f);
 }
 
 TEST_F(ScrollViewTest, SwallowingDecidesWhetherTouchesReachWhatIsBehind) {
     listenBehind();
     ScrollView& pane = addPane();
-    ui.tap({200.f, 410.f});
-    EXPECT_EQ(behind, 1) << "touches not swallowed";
+    m_ui.tap({200.f, 410.f});
+    EXPECT_EQ(m_behind, 1) << "touches not swallowed";
     pane.setSwallowTouches(true);
-    ui.tap({200.f, 410.f});
-    EXPECT_EQ(behind, 1);
-    ui.tap({200.f, 300.f}); // outside the view
-    EXPECT_EQ(behind, 2);
+    m_ui.tap({200.f, 410.f});
+    EXPECT_EQ(m_behind, 1);
+    m_ui.tap({200.f, 300.f}); // outside the view
+    EXPECT_EQ(m_behind, 2);
 }
 
 TEST_F(ScrollViewTest, ClippedPartsOfChildrenCannotBeTouched) {
@@ -72,15 +72,15 @@ TEST_F(ScrollViewTest, ClippedPartsOfChildrenCannotBeTouched) {
     auto s = ScrollView::create({200.f, 100.f}, nullptr);
     s->setInnerContainerSize({200.f, 300.f});
     s->setPosition(100.f, 100.f);
-    auto b = Button::createWithTextures(ui.texture(100, 100));
+    auto b = Button::createWithTextures(m_ui.texture(100, 100));
     b->setPosition(100.f, 280.f); // container top is at 300, view shows 200..300
     int taps = 0;
     b->addTouchEventListener([&](Widget*, Widget::TouchEventType t) { taps += t == Widget::TouchEventType::Ended; });
     s->getContainer()->addChild(b);
-    ui.layer().addChild(s);
+    m_ui.layer().addChild(s);
     EXPECT_EQ(s->getContentOffset(), Vec2(0.f, -200.f));
-    ui.tap({200.f, 180.f}); // inside the view, on the button
-    ui.tap({200.f, 220.f}); // on the button but above the view
+    m_ui.tap({200.f, 180.f}); // inside the view, on the button
+    m_ui.tap({200.f, 220.f}); // on the button but above the view
     EXPECT_EQ(taps, 1);
 }
 
@@ -91,15 +91,15 @@ TEST_F(ScrollViewTest, ScrollsBothWaysByDefaultAndOnlyUserMotionRaisesEvents) {
     s->setInertiaScrollEnabled(false);
     int events = 0;
     s->addScrollEventListener([&](Widget*, ScrollView::EventType) { ++events; });
-    ui.layer().addChild(s);
+    m_ui.layer().addChild(s);
     s->setContentOffset({-100.f, -300.f});
     s->jumpToTop();
     s->jumpToRight();
     EXPECT_EQ(s->getContentOffset(), Vec2(-600.f, -600.f));
     EXPECT_EQ(events, 0);
-    ui.drag({250.f, 150.f}, {200.f, 250.f});
+    m_ui.drag({250.f, 150.f}, {200.f, 250.f});
     EXPECT_EQ(s->getContentOffset(), Vec2(-600.f, -500.f)) << "x at its right end, y moved up by 100";
-    ui.drag({150.f, 250.f}, {250.f, 150.f});
+    m_ui.drag({150.f, 250.f}, {250.f, 150.f});
     EXPECT_EQ(s->getContentOffset(), Vec2(-500.f, -600.f));
     EXPECT_GT(events, 0);
 }
@@ -113,7 +113,7 @@ namespace {
 TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointerWithinItsRange) {
     ScrollView& pane = addPane(); // 64 high: a notch moves the content by 8
     const Vec2 inside(200.f, 400.f), outside(200.f, 600.f);
-    Director& d = ui.engine().director();
+    Director& d = m_ui.engine().director();
 
     d.handleWheel(inside, {0.f, -1.f}); // towards the user: read further down
     EXPECT_FLOAT_EQ(pane.getContentOffset().y, -1136.f + 8.f);
@@ -125,7 +125,7 @@ TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointerWithinItsRange) {
     EXPECT_FLOAT_EQ(pane.getContentOffset().y, -1136.f) << "no further than the top";
     d.handleWheel(inside, {0.f, -1000.f});
     EXPECT_FLOAT_EQ(pane.getContentOffset().y, 0.f) << "no further than the bottom";
-    ui.run(1.f);
+    m_ui.run(1.f);
     EXPECT_FLOAT_EQ(pane.getContentOffset().y, 0.f) << "a wheel scroll neither bounces nor flings";
 }
 
@@ -135,7 +135,7 @@ TEST_F(ScrollViewTest, AVerticalWheelScrollsASidewaysViewAndTheInnerViewHearsFir
     strip->setInnerContainerSize({1000.f, 100.f});
     strip->setPosition(100.f, 100.f);
     ScrollView& s = *strip;
-    ui.layer().addChild(strip);
+    m_ui.layer().addChild(strip);
     auto innerNode = ScrollView::create({100.f, 50.f}, nullptr);
     innerNode->setDirection(ScrollView::Direction::Vertical);
     innerNode->setInnerContainerSize({100.f, 500.f});
@@ -144,9 +144,9 @@ TEST_F(ScrollViewTest, AVerticalWheelScrollsASidewaysViewAndTheInnerViewHearsFir
     s.getContainer()->addChild(innerNode);
     const Vec2 innerBefore = inner.getContentOffset();
 
-    ui.engine().director().handleWheel({250.f, 175.f}, {0.f, -1.f}); // over the strip only
+    m_ui.engine().director().handleWheel({250.f, 175.f}, {0.f, -1.f}); // over the strip only
     EXPECT_FLOAT_EQ(s.getContentOffset().x, -25.f) << "wheel down moves on to the right";
-    ui.engine().director().handleWheel({150.f, 125.f}, {0.f, -1.f}); // over the inner view too
+    m_ui.engine().director().handleWheel({150.f, 125.f}, {0.f, -1.f}); // over the inner view too
     EXPECT_FLOAT_EQ(s.getContentOffset().x, -25.f);
     EXPECT_FLOAT_EQ(inner.getContentOffset().y, innerBefore.y + 6.25f);
 }

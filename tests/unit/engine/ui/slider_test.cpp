@@ -15,34 +15,34 @@ class SliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto s = Slider::create();
-        s->loadBarTexture(ui.texture(260, 14));
-        s->loadProgressBarTexture(ui.texture(260, 14));
-        s->loadSlidBallTextures(ui.texture(28, 28), ui.texture(28, 28));
+        s->loadBarTexture(m_ui.texture(260, 14));
+        s->loadProgressBarTexture(m_ui.texture(260, 14));
+        s->loadSlidBallTextures(m_ui.texture(28, 28), m_ui.texture(28, 28));
         s->setPosition(240.f, 112.f);
-        s->addEventListener([this](Slider* sender, SE e) { log.push_back({e, sender->getPercent()}); });
-        slider = s.get();
-        ui.layer().addChild(s);
+        s->addEventListener([this](Slider* sender, SE e) { m_log.push_back({e, sender->getPercent()}); });
+        m_slider = s.get();
+        m_ui.layer().addChild(s);
     }
     // The point at `percent` along the bar.
-    Vec2 at(float percent, float dy = 0.f) const { return {110.f + 2.6f * percent, 112.f + dy}; }
+    [[nodiscard]] Vec2 at(float percent, float dy = 0.f) const { return {110.f + 2.6f * percent, 112.f + dy}; }
 
-    EngineFixture ui;
-    Slider* slider = nullptr;
-    std::vector<std::pair<SE, int>> log;
+    EngineFixture m_ui;
+    Slider* m_slider = nullptr;
+    std::vector<std::pair<SE, int>> m_log;
 };
 
 TEST_F(SliderTest, PressDragReleaseRaiseTheirEventsInOrder) {
-    ui.down(at(20));
-    ui.move(at(20, 1.f)); // same value: no change event
-    ui.move(at(35));
-    ui.move(at(50, 60.f)); // far off the thin bar, the finger still drives the thumb
-    ui.move(at(130));      // past the end: the value stops at the maximum
-    ui.up(at(130, 60.f));
-    EXPECT_EQ(log, (std::vector<std::pair<SE, int>>{{SE::OnSlideBallDown, 20},
-                                                    {SE::OnPercentageChanged, 35},
-                                                    {SE::OnPercentageChanged, 50},
-                                                    {SE::OnPercentageChanged, 100},
-                                                    {SE::OnSlideBallUp, 100}}));
+    m_ui.down(at(20));
+    m_ui.move(at(20, 1.f)); // same value: no change event
+    m_ui.move(at(35));
+    m_ui.move(at(50, 60.f)); // far off the thin bar, the finger still drives the thumb
+    m_ui.move(at(130));      // past the end: the value stops at the maximum
+    m_ui.up(at(130, 60.f));
+    EXPECT_EQ(m_log, (std::vector<std::pair<SE, int>>{{SE::OnSlideBallDown, 20},
+                                                      {SE::OnPercentageChanged, 35},
+                                                      {SE::OnPercentageChanged, 50},
+                                                      {SE::OnPercentageChanged, 100},
+                                                      {SE::OnSlideBallUp, 100}}));
 }
 
 TEST_F(SliderTest, APressOnTheBarTakesTheNearestPercent) {
@@ -51,40 +51,40 @@ TEST_F(SliderTest, APressOnTheBarTakesTheNearestPercent) {
         int percent;
     } cases[] = {{40.4f, 40}, {40.6f, 41}, {0.4f, 0}, {99.6f, 100}};
     for (const auto& c : cases) {
-        log.clear();
-        ui.down(at(c.pressedAt));
-        ui.up(at(c.pressedAt));
-        EXPECT_EQ(slider->getPercent(), c.percent) << "pressed at " << c.pressedAt << " %";
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.front(), std::make_pair(SE::OnSlideBallDown, c.percent));
+        m_log.clear();
+        m_ui.down(at(c.pressedAt));
+        m_ui.up(at(c.pressedAt));
+        EXPECT_EQ(m_slider->getPercent(), c.percent) << "pressed at " << c.pressedAt << " %";
+        ASSERT_FALSE(m_log.empty());
+        EXPECT_EQ(m_log.front(), std::make_pair(SE::OnSlideBallDown, c.percent));
     }
 }
 
 TEST_F(SliderTest, CancelKeepsTheValueAndCodeIsSilent) {
-    ui.down(at(10));
-    ui.move(at(40));
-    ui.cancel(at(40));
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log.back(), std::make_pair(SE::OnSlideBallCancel, 40));
-    EXPECT_EQ(slider->getPercent(), 40);
+    m_ui.down(at(10));
+    m_ui.move(at(40));
+    m_ui.cancel(at(40));
+    ASSERT_EQ(m_log.size(), 3u);
+    EXPECT_EQ(m_log.back(), std::make_pair(SE::OnSlideBallCancel, 40));
+    EXPECT_EQ(m_slider->getPercent(), 40);
 
-    log.clear();
+    m_log.clear();
     const struct { int set, got; } cases[] = {{45, 45}, {-20, 0}, {170, 100}, {99, 99}};
     for (const auto& c : cases) {
-        slider->setPercent(c.set);
-        EXPECT_EQ(slider->getPercent(), c.got);
+        m_slider->setPercent(c.set);
+        EXPECT_EQ(m_slider->getPercent(), c.got);
     }
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(m_log.empty());
 }
 
 TEST_F(SliderTest, TouchesOffTheSliderOrOnADisabledOneAreIgnored) {
-    ui.tap({240.f, 400.f});
-    slider->setEnabled(false);
-    ui.down(at(60));
-    ui.move(at(70));
-    ui.up(at(70));
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(slider->getPercent(), 0);
+    m_ui.tap({240.f, 400.f});
+    m_slider->setEnabled(false);
+    m_ui.down(at(60));
+    m_ui.move(at(70));
+    m_ui.up(at(70));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_slider->getPercent(), 0);
 }
 
 } // namespace
