@@ -271,6 +271,11 @@ int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume
         remember(path, chunk);
         return begin(id, std::move(chunk)) ? id : kInvalidId;
     }
+    startDecode(id, file);
+    return id;
+}
+
+void SdlMixerAudioEngine::startDecode(int id, const std::string& file) {
     if constexpr (!kThreadsAvailable) {
         // No worker in this build: the decode runs on the main thread at the next frame, so
         // play2d still returns at once and the play is Initializing until then.
@@ -287,7 +292,7 @@ int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume
             }
             applyDecoded();
         });
-        return id;
+        return;
     }
     {
         std::lock_guard lock(m_decodeMutex);
@@ -296,7 +301,6 @@ int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume
             m_worker = std::thread([this] { workerLoop(); });
     }
     m_decodeWake.notify_one();
-    return id;
 }
 
 void SdlMixerAudioEngine::deliverEnd(int channel, uint64_t generation) {
