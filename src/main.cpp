@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
     // once uploaded. Given straight back to the system (a fixed mmap threshold, which the allocator
     // would otherwise raise after the first large free) and with few arenas, they do not stay as
     // the program's peak.
+#if defined(M_ARENA_MAX) && defined(M_MMAP_THRESHOLD) // glibc's allocator; others have their own ways
     mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = runtime::parseCommandLine(args);
     if (!parsed.error.empty()) {

@@ -6,6 +6,7 @@
 
 #include "data/like_pattern.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "engine/base/threads.h"
 
 namespace idiom_query {
 
@@ -210,6 +211,12 @@ std::shared_ptr<const NameIndex> NameIndexCache::findLocked(const FileKey& key) 
     m_index.reset();
     m_failed = false;
     m_key = key;
+    if constexpr (!wick::kThreadsAvailable) {
+        // One thread only (a browser page): built now, on the first search that needs it.
+        m_index = NameIndex::build(key.path);
+        m_failed = !m_index;
+        return m_index;
+    }
     m_building = true;
     // The last worker has published (nothing was building), so this join does not wait on it.
     if (m_worker.joinable())

@@ -62,8 +62,9 @@ private:
 };
 
 // The index of the database file a search opened, built once per file per process on a worker
-// thread. A file is told apart by its path, size and modification time, so a working copy that was
-// replaced is read again. Any thread may call; the index is immutable once published.
+// thread (in a build without threads, inside the first find() that needs it). A file is told apart by its path, size
+// and modification time, so a working copy that was replaced is read again. Any thread may call; the index is immutable
+// once published.
 class NameIndexCache {
 public:
     static NameIndexCache& shared();

@@ -21,6 +21,9 @@
 #include "engine/services/url_opener.h"
 #include "engine/services/user_default.h"
 #include "runtime/platform_factory.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/backends/web/web_platform.h"
+#endif
 
 namespace runtime {
 namespace fs = std::filesystem;
@@ -41,6 +44,8 @@ AppHost::AppHost(Options options, AppFactory factory) : m_options(std::move(opti
 
 AppHost::~AppHost() {
     m_screenshots.reset(); // writes what is still waiting
+    if (s_interactive == this)
+        s_interactive = nullptr;
     m_loop.reset();
     m_app.reset();
     m_engine.reset();
@@ -277,9 +282,22 @@ void AppHost::finishScreenshots() {
 
 bool AppHost::hasEnded() const { return m_engine && m_engine->director().isEndRequested(); }
 
+AppHost* AppHost::s_interactive = nullptr;
+
 int AppHost::runInteractive() {
-    if (m_loop)
-        m_loop->runFor(std::numeric_limits<double>::infinity());
+    if (!m_loop)
+        return 0;
+    s_interactive = this;
+#if defined(__EMSCRIPTEN__)
+    wick::runWebMainLoop([this] {
+        const unsigned long drawn = m_framesDrawn;
+        const bool going = m_loop->pump();
+        return wick::WebTurn{going, m_framesDrawn != drawn};
+    });
+#else
+    m_loop->runFor(std::numeric_limits<double>::infinity());
+#endif
+    s_interactive = nullptr;
     return 0;
 }
 

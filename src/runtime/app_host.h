@@ -82,8 +82,11 @@ public:
     // The window was closed (window mode).
     [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
     // Window mode: runs the interactive loop until the window closes or the app ends; returns
-    // the exit code.
+    // the exit code. In a browser the page owns the loop: this never returns, and the host must
+    // live on the heap.
     int runInteractive();
+    // The host whose interactive loop runs, or null (what a page asks for a dump).
+    [[nodiscard]] static AppHost* interactive() { return s_interactive; }
     // Window mode: the frames drawn and presented so far (only frames whose screen changed).
     [[nodiscard]] unsigned long framesDrawn() const { return m_framesDrawn; }
 
@@ -119,6 +122,7 @@ private:
     std::shared_ptr<const wick::Clock> m_clock;
     std::unique_ptr<FrameLoop> m_loop; // window mode only
     unsigned long m_framesDrawn = 0;
+    static AppHost* s_interactive;
 };
 
 } // namespace runtime

@@ -44,4 +44,20 @@ void FrameLoop::runFor(double seconds) {
     }
 }
 
+bool FrameLoop::pump() {
+    for (const wick::PlatformEvent& e : m_window.waitEvents(0.0)) {
+        if (m_client.shouldStop())
+            return false;
+        m_client.handleEvent(e);
+    }
+    if (m_client.shouldStop())
+        return false;
+    // A callback a little before the frame is due runs it: the next comes a whole display
+    // refresh later.
+    const double now = m_clock.now();
+    if (now + kEarlyTolerance >= m_nextFrame)
+        stepNow(now);
+    return !m_client.shouldStop();
+}
+
 } // namespace runtime

@@ -30,6 +30,8 @@ public:
 class FrameLoop {
 public:
     static constexpr double kMaxStep = 0.1;
+    // pump(): how early (seconds) a frame may run.
+    static constexpr double kEarlyTolerance = 0.004;
 
     // `window`, `clock` and `client` must outlive the loop.
     FrameLoop(HostWindow& window, const wick::Clock& clock, FrameClient& client);
@@ -38,6 +40,10 @@ public:
     // exactly one frame, now. A negative or NaN time counts as 0; infinity runs until the client
     // stops.
     void runFor(double seconds);
+    // One turn without waiting, for a platform that owns the loop and calls back at its own rate
+    // (a browser's animation frames): the events waiting, then a frame if one is due. False once
+    // the client stops.
+    bool pump();
 
     [[nodiscard]] unsigned long framesStepped() const { return m_frames; }
 

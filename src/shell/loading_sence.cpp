@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "data/database_copy_gate.h"
 #include "engine/base/log.h"
+#include "engine/base/threads.h"
 #include "engine/engine.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
@@ -128,6 +129,11 @@ void LoadingSence::startDatabaseCopy() {
     // The thread gets file utilities of its own: it may run on after the scene and the engine.
     auto files = std::make_shared<wick::FileUtils>(engine.files().searchPaths(), engine.files().writablePath());
     auto writing = std::make_shared<DatabaseCopyGate::Writing>(files->writablePath() + kDatabaseName);
+    if constexpr (!wick::kThreadsAvailable) {
+        // One thread only (a browser page): the copy is a short in-memory write, done now.
+        preDBThread(files);
+        return;
+    }
     try {
         std::thread([files, writing] { preDBThread(files); }).detach();
     } catch (const std::system_error&) {

@@ -1,11 +1,14 @@
 #include "engine/render/texture_cache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/threads.h"
 #include "engine/render/image_decoder.h"
 #include "engine/render/renderer.h"
 #include "engine/services/file_utils.h"
@@ -130,7 +133,7 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback, std
 }
 
 void TextureCache::addWorkerIfUseful() {
-    if (m_idleWorkers >= m_todo.size())
+    if (!kThreadsAvailable || m_idleWorkers >= m_todo.size())
         return;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     if (m_workers.size() >= std::min(cores, kMostWorkers))
@@ -168,7 +171,21 @@ void TextureCache::workerLoop() {
     m_decoder.threadEnding();
 }
 
+void TextureCache::decodeHere(double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!m_todo.empty()) {
+        auto req = m_todo.front();
+        m_todo.pop_front();
+        req->decoded = readAndDecode(req->file);
+        req->done = true;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+            break;
+    }
+}
+
 size_t TextureCache::deliverCompleted(Delivery delivery) {
+    if constexpr (!kThreadsAvailable)
+        decodeHere(delivery == Delivery::AllQueued ? std::numeric_limits<double>::infinity() : kMainThreadSlice);
     std::deque<std::shared_ptr<Request>> ready;
     {
         std::unique_lock lock(m_mutex);

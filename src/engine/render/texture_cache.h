@@ -23,7 +23,10 @@ class Renderer;
 // Images by file name. Synchronous loads decode on the calling (main) thread; asynchronous loads
 // read and decode on worker threads (one per core, at most kMostWorkers) and are handed back on the main thread by
 // deliverCompleted(), once per request and in request order, also (with a null texture) when the
-// file is missing or broken. Textures stay cached until removeAll().
+// file is missing or broken. Where the build has no threads (kThreadsAvailable), deliverCompleted()
+// decodes the queued files itself, on the main thread, for about kMainThreadSlice a call (at least
+// one file), so a long batch is spread over frames and each frame still draws. Textures stay
+// cached until removeAll().
 class TextureCache {
 public:
     using Callback = std::function<void(std::shared_ptr<Texture>)>;
@@ -31,6 +34,8 @@ public:
     // Decoding threads at most: the start-up images are a few dozen, and more threads than that
     // only wait on the disk and each other.
     static constexpr unsigned kMostWorkers = 4;
+    // Decoding time per deliverCompleted() where there are no threads, in seconds.
+    static constexpr double kMainThreadSlice = 0.012;
 
     TextureCache(FileUtils& files, ImageDecoder& decoder, Renderer& renderer);
     ~TextureCache();
@@ -84,6 +89,8 @@ private:
     std::optional<std::pair<int, int>> listedSize(const std::string& file);
     std::optional<Image> readAndDecode(const std::string& file) const;
     void workerLoop();
+    // Without threads: decodes queued files here until `seconds` have passed (at least one file).
+    void decodeHere(double seconds);
     // One more worker while requests wait and there are fewer than the cores allow. Under m_mutex.
     void addWorkerIfUseful();
 

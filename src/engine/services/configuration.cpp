@@ -4,8 +4,10 @@
 #include "engine/services/file_utils.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -70,9 +72,25 @@ std::string integerText(plist_t node) {
 std::string realText(plist_t node) {
     double value = 0;
     plist_get_real_val(node, &value);
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string();
+    char scientific[64];
+    if (!std::isfinite(value)) {
+        std::snprintf(scientific, sizeof scientific, "%g", value);
+        return scientific;
+    }
+    // The shortest text that reads back as the same number, in fixed or scientific notation,
+    // whichever is shorter (fixed on a tie). Written with printf rather than the floating-point
+    // std::to_chars, which not every C++ library has (the browser build's lacks it).
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+        if (std::strtod(scientific, nullptr) == value)
+            break;
+    }
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+    const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+    char fixed[400];
+    std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent), value);
+    return std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
 }
 
 std::string nodeText(plist_t node) {

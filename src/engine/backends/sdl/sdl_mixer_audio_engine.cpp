@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/mixer_device.h"
 #include "engine/base/log.h"
 #include "engine/base/main_thread_queue.h"
+#include "engine/base/threads.h"
 
 namespace wick {
 
@@ -270,6 +271,29 @@ int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume
         remember(path, chunk);
         return begin(id, std::move(chunk)) ? id : kInvalidId;
     }
+    startDecode(id, file);
+    return id;
+}
+
+void SdlMixerAudioEngine::startDecode(int id, const std::string& file) {
+    if constexpr (!kThreadsAvailable) {
+        // No worker in this build: the decode runs on the main thread at the next frame, so
+        // play2d still returns at once and the play is Initializing until then.
+        m_jobs.push_back({id, file, nullptr});
+        std::weak_ptr<int> alive = m_alive;
+        m_queue->post([this, alive] {
+            if (!alive.lock())
+                return;
+            while (!m_jobs.empty()) {
+                Decoded job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                job.chunk = decodeFile(job.path);
+                m_results.push_back(std::move(job));
+            }
+            applyDecoded();
+        });
+        return;
+    }
     {
         std::lock_guard lock(m_decodeMutex);
         m_jobs.push_back({id, file, nullptr});
@@ -277,7 +301,6 @@ int SdlMixerAudioEngine::play2d(const std::string& path, bool loop, float volume
             m_worker = std::thread([this] { workerLoop(); });
     }
     m_decodeWake.notify_one();
-    return id;
 }
 
 void SdlMixerAudioEngine::deliverEnd(int channel, uint64_t generation) {

@@ -96,6 +96,9 @@ private:
     std::shared_ptr<Mix_Chunk> cached(const std::string& path);
     void remember(const std::string& path, std::shared_ptr<Mix_Chunk> chunk);
     void workerLoop();
+    // Decodes `file` for play `id` on the worker (or, in a build without threads, on the main
+    // thread at the next frame); the result arrives through the queue.
+    void startDecode(int id, const std::string& file);
     void applyDecoded();
     // Puts a decoded play on its channel (or keeps it waiting while paused). False: the play is gone.
     bool begin(int id, std::shared_ptr<Mix_Chunk> chunk);

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if FABLEWICK_HAVE_LIBPNG
 #include <png.h>
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -708,6 +710,7 @@ Image SdlRenderer::readPixels() {
     return img;
 }
 
+#if FABLEWICK_HAVE_LIBPNG
 bool savePng(const Image& image, const std::string& path) {
     if (image.empty())
         return false;
@@ -743,5 +746,12 @@ bool savePng(const Image& image, const std::string& path) {
     }
     return ok;
 }
+#else
+// A build without libpng (the browser's, whose screenshots the browser takes) writes none.
+bool savePng(const Image&, const std::string& path) {
+    logOnce(LogLevel::Warn, "Renderer", "this build writes no PNG files: " + path + " not written");
+    return false;
+}
+#endif
 
 } // namespace wick

@@ -40,6 +40,10 @@ int quarterPixels(const FontStyle& style) {
 
 // Runs `argv` and returns what it wrote on stdout, nothing when it cannot start or fails.
 std::optional<std::string> captureOutput(const std::vector<std::string>& args) {
+#if defined(__EMSCRIPTEN__)
+    (void)args; // a browser page starts no programs: only the bundled font is there
+    return std::nullopt;
+#else
     int fds[2];
     // Close-on-exec, so that no other child started meanwhile keeps the pipe open.
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -78,6 +82,7 @@ std::optional<std::string> captureOutput(const std::vector<std::string>& args) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return out;
+#endif
 }
 
 } // namespace

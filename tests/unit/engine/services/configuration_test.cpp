@@ -165,6 +165,27 @@ TEST(ConfigurationTest, LaterDuplicateKeyWinsAndLoadReplacesContent) {
     EXPECT_EQ(config.valueForKey("c"), "-0.5");
 }
 
+// Reals read as the shortest text that gives the same number back.
+TEST(ConfigurationTest, RealsReadAsTheirShortestExactText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.1", "0.1"},
+        {"2.5", "2.5"},
+        {"100", "100"},
+        {"1e20", "1e+20"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"-0.000125", "-0.000125"},
+        {"1.5e-7", "1.5e-07"},
+        {"123456.75", "123456.75"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        const std::string xml =
+            std::string("<plist version=\"1.0\"><dict><key>r</key><real>") + stored + "</real></dict></plist>";
+        Configuration config;
+        ASSERT_TRUE(config.loadFromMemory(bytesOf(xml)));
+        EXPECT_EQ(config.valueForKey("r"), shown) << stored;
+    }
+}
+
 } // namespace
 // A binary list with a zero byte inside a key (found by fuzzing): the library would end the
 // program when asked for that key. The list loads, the key cut at the zero byte.
