@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/base/threads.h"
+
 namespace runtime {
 
 ScreenshotWriter::ScreenshotWriter(Save save) : m_save(std::move(save)) {}
@@ -18,6 +20,12 @@ ScreenshotWriter::~ScreenshotWriter() {
 }
 
 void ScreenshotWriter::write(wick::Image image, std::string path, std::function<void()> onFailure) {
+    if (!wick::kThreadsAvailable) {
+        // No threads in this build: written here and now.
+        if (!m_save(image, path) && onFailure)
+            m_failures.push_back(std::move(onFailure));
+        return;
+    }
     if (!m_worker.joinable()) {
         try {
             m_worker = std::thread([this] { work(); });
