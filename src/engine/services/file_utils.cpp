@@ -115,22 +115,23 @@ ssize_t readUpTo(int fd, std::span<uint8_t> out) {
 // Copies from the current offset of `in` to its end into `out`, in the kernel where it can
 // (copy_file_range), else through one small buffer: the file is never held in memory whole.
 bool copyAll(int in, int out) {
-    bool kernelCopy = true;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     for (;;) {
-        if (kernelCopy) {
-            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-            if (n > 0)
-                continue;
-            if (n == 0)
-                return true;
-            if (errno == EINTR)
-                continue;
-            // Not offered between these files (another file system, an old kernel): copy by hand
-            // from where the kernel stopped.
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
-                return false;
-            kernelCopy = false;
-        }
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // Not offered between these files (another file system, an old kernel): copy by hand
+        // from where the kernel stopped.
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+            return false;
+        break;
+    }
+#endif
+    for (;;) {
         uint8_t chunk[64 * 1024];
         const ssize_t n = readUpTo(in, chunk);
         if (n < 0)
