@@ -43,15 +43,6 @@ for f in "$ASSETS"/*; do
     *) cp -rl "$f" "$STAGE/menu/" 2>/dev/null || cp -r "$f" "$STAGE/menu/" ;;
   esac
 done
-# The whole CJK collection (tens of MB) is more than a page should fetch before its menu: the
-# package takes its Chinese face cut to the characters the content uses, under the same name (the
-# text engine finds the face by its family name, in a one-face file as in the collection).
-font=$STAGE/menu/fonts/NotoSansCJK-Regular.ttc
-if [[ -f $font && "$(head -c 4 "$font")" == ttcf ]]; then
-  cached=build-web/deps/font-$(cat "$ASSETS/fablewick.db3" "$ASSETS/strings.plist" scripts/web-font-subset.py "$font" | md5sum | cut -c1-16).otf
-  [[ -f $cached ]] || python3 scripts/web-font-subset.py "$ASSETS" "$cached"
-  rm -f "$font" && cp "$cached" "$font"
-fi
 PACKAGER=(python3 "$(dirname "$(readlink -f "$(command -v emcc)")")/tools/file_packager.py")
 [[ -f ${PACKAGER[1]} ]] || PACKAGER=(python3 /usr/share/emscripten/tools/file_packager.py)
 for pkg in menu features; do
