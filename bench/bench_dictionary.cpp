@@ -262,7 +262,8 @@ void reportAgainstBare(benchmark::State& state, double screenSeconds, double bar
 // ("statement_answered" is the share of iterations where that is certain: the names of another
 // file were still being read at the press); to the list drawn, against the bare statement in the
 // same iteration.
-void firstSearch(benchmark::State& state, const std::string& database) {
+void firstSearch(benchmark::State& state, const std::string& database, const std::string& word = "",
+                 size_t (*bareOf)(const std::string&) = nullptr) {
     using Clock = std::chrono::steady_clock;
     double bareSeconds = 0.0, screenSeconds = 0.0;
     size_t rows = 0, held = 0;
@@ -277,9 +278,9 @@ void firstSearch(benchmark::State& state, const std::string& database) {
         });
         held += blocker().held() ? 1 : 0;
         const auto t0 = Clock::now();
-        s.pressSearch("");
+        s.pressSearch(word);
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(bareQuery(database, "%"));
+        benchmark::DoNotOptimize(bareOf ? bareOf(database) : bareQuery(database, "%"));
         const auto t2 = Clock::now();
         rows = s.search->rowCount();
         screenSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -394,10 +395,12 @@ void BM_AllIdioms_SearchWithNamesInMemory_TenfoldDatabase(benchmark::State& st) 
     searchWithNamesInMemory(st, tenfoldDatabase(), false);
 }
 void BM_AllIdioms_RepeatedSearch(benchmark::State& st) { searchWithNamesInMemory(st, kAssets + "fablewick.db3", true); }
-// A search with a word in Latin letters ("yi", contains: some 3,000 idioms) once the names (and
-// their readings, split into syllables) are in memory, against the bare statement of every idiom
-// with its reading.
-void BM_FirstPinyinSearch(benchmark::State& st) {
+// A search with a word in Latin letters ("yi", contains: some 3,000 idioms), against the bare
+// statement of every idiom with its reading: first as a user's first search makes it (the names
+// not yet in memory, so the reading statement answers), then once the names (and their readings,
+// split into syllables) are in memory.
+void BM_FirstPinyinSearch(benchmark::State& st) { firstSearch(st, kAssets + "fablewick.db3", "yi", &bareReadingQuery); }
+void BM_PinyinSearchWithNamesInMemory(benchmark::State& st) {
     searchWithNamesInMemory(st, kAssets + "fablewick.db3", false, "yi", &bareReadingQuery);
 }
 
@@ -426,6 +429,7 @@ BENCHMARK(BM_AllIdioms_SearchWithNamesInMemory_TenfoldDatabase)
     ->MinTime(1.0);
 BENCHMARK(BM_AllIdioms_RepeatedSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FirstPinyinSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PinyinSearchWithNamesInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NameIndex_Build)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NameIndex_Build_TenfoldDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ScrollAllIdioms_Frame)->Unit(benchmark::kMillisecond);
