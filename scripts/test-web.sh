@@ -12,4 +12,4 @@ fi
 printf '\n== Browser tests (headless Chromium)\n'
 cd web
 # A test that hangs (an app that stopped answering) fails after two minutes instead of holding CI.
-node --test --test-reporter=spec --test-timeout=120000 tests/
+node --test --test-timeout=120000 tests/
