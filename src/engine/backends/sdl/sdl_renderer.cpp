@@ -63,6 +63,8 @@ public:
     mutable uint64_t firstWholeDraw = 0;
     // A render target's pixels change as it is drawn into: no copy of it stays right.
     bool drawnInto() const { return m_drawnInto; }
+    // Unique over the run: a texture made at a freed one's address is another picture.
+    const uint64_t serial = ++s_serials;
 
     // A part of this texture scaled to a size, made once and drawn 1:1 from then on.
     // A part of this texture scaled to a size and tinted, made once and drawn 1:1 untinted from
@@ -88,6 +90,7 @@ private:
     mutable SDL_Rect m_interior{0, 0, 0, 0};
     mutable bool m_shapeKnown = false;
     mutable bool m_blending = true;
+    static inline uint64_t s_serials = 0; // main thread only, as the renderer
 };
 
 namespace {
@@ -277,9 +280,13 @@ SdlRenderer::PixelSize SdlRenderer::targetSize() const {
 int SdlRenderer::targetHeight() const { return targetSize().height; }
 
 void SdlRenderer::beginFrame(Color4B clearColor) {
+    if (m_recording)
+        flushRecorded(false); // a frame never ended
     m_drawCalls = 0;
     ++m_frame;
     setRenderTarget(nullptr);
+    m_frameClear = clearColor;
+    m_recording = m_surface && m_software;
     // Cleared before the first draw, unless that draw covers the whole screen with opaque
     // pixels (a screen's background): clearing a frame is a pass over every pixel.
     m_pendingClear = clearColor;
@@ -296,6 +303,8 @@ void SdlRenderer::clearIfPending() {
 }
 
 void SdlRenderer::endFrame() {
+    if (m_recording)
+        flushRecorded(true);
     clearIfPending();
     if (m_surface)
         SDL_RenderFlush(m_renderer);
@@ -335,6 +344,8 @@ std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) 
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {
+    if (target && m_recording)
+        flushRecorded(false); // what is drawn into the texture may be drawn on the screen after
     if (target != m_target)
         clearIfPending(); // the screen's clear, before anything is drawn elsewhere
     if (SDL_SetRenderTarget(m_renderer, sdlOf(target)) != 0) {
@@ -348,6 +359,10 @@ void SdlRenderer::setRenderTarget(Texture* target) {
 }
 
 void SdlRenderer::clear(Color4B c) {
+    if (!m_target && m_recording)
+        flushRecorded(false);
+    if (!m_target && !m_replaying)
+        m_previousKept = false;
     if (!m_target)
         m_pendingClear.reset(); // this clear replaces the frame's
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
@@ -607,6 +622,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (count < 3 || m_clipEmpty)
         return;
     count -= count % 3;
+    if (m_recording) {
+        record(texture, vertices, count);
+        return;
+    }
+    if (!m_target && !m_replaying)
+        m_previousKept = false; // drawn outside the frame's list: the kept pixels are no longer its
     if (m_pendingClear && !coversTheScreen(texture, vertices, count))
         clearIfPending();
     m_pendingClear.reset();
@@ -654,6 +675,25 @@ void SdlRenderer::applyClip(const std::optional<Rect>& rect) {
 void SdlRenderer::setSdlClip() {
     m_clipEmpty = false;
     const bool window = drawsToWindow();
+    if (m_redrawClip && !m_target && !window) {
+        PixelRect r = *m_redrawClip;
+        PixelRect c;
+        if (m_clip && !clipPixels(c)) {
+            m_clipEmpty = true;
+            return;
+        }
+        if (m_clip) {
+            r.x0 = std::max(r.x0, c.x0), r.y0 = std::max(r.y0, c.y0);
+            r.x1 = std::min(r.x1, c.x1), r.y1 = std::min(r.y1, c.y1);
+        }
+        if (r.empty()) {
+            m_clipEmpty = true;
+            return;
+        }
+        const SDL_Rect sr{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(m_renderer, &sr);
+        return;
+    }
     if (!m_clip && !window) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
@@ -682,7 +722,224 @@ void SdlRenderer::setSdlClip() {
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 
+bool SdlRenderer::clipPixels(PixelRect& out) const {
+    const auto [tw, th] = targetSize();
+    out = {0, 0, tw, th};
+    if (m_clip) {
+        // As setSdlClip rounds it: pixels whose centres lie inside are kept.
+        const float h = static_cast<float>(th);
+        out.x0 = std::max(out.x0, static_cast<int>(std::lround(m_clip->minX())));
+        out.x1 = std::min(out.x1, static_cast<int>(std::lround(m_clip->maxX())));
+        out.y0 = std::max(out.y0, static_cast<int>(std::lround(h - m_clip->maxY())));
+        out.y1 = std::min(out.y1, static_cast<int>(std::lround(h - m_clip->minY())));
+    }
+    return !out.empty();
+}
+
+void SdlRenderer::record(const Texture* texture, const Vertex* vertices, int count) {
+    PixelRect clip;
+    if (!clipPixels(clip))
+        return;
+    const float h = static_cast<float>(targetHeight());
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+        return; // SDL draws nothing of such a triangle either
+    // A pixel's margin around what SDL may touch: it truncates and rounds positions its own ways.
+    auto whole = [](float v, float limit) { return std::clamp(v, -limit, limit); };
+    const float lim = static_cast<float>(kMaxOutputSide) * 2.f;
+    Recorded c;
+    c.bounds.x0 = std::max(clip.x0, static_cast<int>(std::floor(whole(minX, lim))) - 1);
+    c.bounds.x1 = std::min(clip.x1, static_cast<int>(std::ceil(whole(maxX, lim))) + 1);
+    c.bounds.y0 = std::max(clip.y0, static_cast<int>(std::floor(whole(h - maxY, lim))) - 1);
+    c.bounds.y1 = std::min(clip.y1, static_cast<int>(std::ceil(whole(h - minY, lim))) + 1);
+    if (c.bounds.empty())
+        return;
+    c.texture = texture;
+    c.first = m_vertices.size();
+    c.count = count;
+    c.clip = m_clip;
+    if (!texture) {
+        c.exact = uprightQuad(vertices, count, 1, 1, h).has_value(); // a flat rectangle: a fill
+    } else {
+        const auto* t = static_cast<const SdlTexture*>(texture);
+        c.serial = t->serial;
+        c.changing = t->drawnInto();
+        if (const auto quad = uprightQuad(vertices, count, t->width(), t->height(), h)) {
+            // As scaledCopy decides: a scaled or tinted quad is drawn from its copy once the copy
+            // exists or is made in this frame, 1:1 but with pixels a level or two from the first
+            // direct draw's, so the change of way is a change of the draw.
+            const Color4B tint = vertices[0].color;
+            const bool scaled = quad->source.w != quad->width || quad->source.h != quad->height;
+            const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+            if ((scaled || tinted) && !t->drawnInto() &&
+                (!scaled || wholeInView(quad->destination, quad->width, quad->height)))
+                for (const auto& p : t->scaledParts)
+                    if (p.same(quad->source, quad->width, quad->height, tint))
+                        c.fromCopy = p.copy || p.lastFrame != m_frame;
+            c.exact = !scaled || c.fromCopy;
+        }
+    }
+    m_vertices.insert(m_vertices.end(), vertices, vertices + count);
+    m_commands.push_back(c);
+}
+
+bool SdlRenderer::sameDraw(const Recorded& a, const std::vector<Vertex>& av, const Recorded& b,
+                           const std::vector<Vertex>& bv) const {
+    if (a.changing || b.changing || a.serial != b.serial || a.count != b.count || a.fromCopy != b.fromCopy ||
+        a.clip != b.clip || (a.serial == 0 && a.texture != b.texture))
+        return false;
+    for (int i = 0; i < a.count; ++i) {
+        const Vertex& x = av[a.first + static_cast<size_t>(i)];
+        const Vertex& y = bv[b.first + static_cast<size_t>(i)];
+        if (!(x.position == y.position) || !(x.color == y.color) || !(x.uv == y.uv))
+            return false;
+    }
+    return true;
+}
+
+std::vector<SdlRenderer::PixelRect> SdlRenderer::differingBounds() const {
+    std::vector<PixelRect> rects;
+    const size_t n = m_previous.size(), m = m_commands.size();
+    auto diff = [&](size_t i, size_t j) {
+        return !sameDraw(m_previous[i], m_previousVertices, m_commands[j], m_vertices);
+    };
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (diff(i, i)) {
+                rects.push_back(m_previous[i].bounds);
+                rects.push_back(m_commands[i].bounds);
+            }
+    } else {
+        size_t p = 0;
+        while (p < n && p < m && !diff(p, p))
+            ++p;
+        size_t s = 0;
+        while (s < n - p && s < m - p && !diff(n - 1 - s, m - 1 - s))
+            ++s;
+        for (size_t i = p; i < n - s; ++i)
+            rects.push_back(m_previous[i].bounds);
+        for (size_t j = p; j < m - s; ++j)
+            rects.push_back(m_commands[j].bounds);
+    }
+    return rects;
+}
+
+namespace {
+
+// Whether two pixel rectangles overlap or lie within `gap` pixels of each other.
+template <class R> bool meets(const R& a, const R& b, int gap) {
+    return a.x0 <= b.x1 + gap && b.x0 <= a.x1 + gap && a.y0 <= b.y1 + gap && b.y0 <= a.y1 + gap;
+}
+// Grows `a` to hold `b`.
+template <class R> void join(R& a, const R& b) {
+    a.x0 = std::min(a.x0, b.x0), a.y0 = std::min(a.y0, b.y0);
+    a.x1 = std::max(a.x1, b.x1), a.y1 = std::max(a.y1, b.y1);
+}
+
+} // namespace
+
+std::optional<std::vector<SdlRenderer::PixelRect>> SdlRenderer::changedRects() const {
+    const auto [w, h] = targetSize();
+    if (!m_previousKept || !(m_previousClear == m_frameClear))
+        return std::nullopt;
+    std::vector<PixelRect> rects = differingBounds();
+    constexpr int kGap = 8;           // rectangles this close are drawn as one
+    constexpr size_t kMostRects = 12; // beyond it, each pass over the list costs more than it saves
+    for (bool changed = true; changed;) {
+        changed = false;
+        // A draw that is not exact when clipped is drawn whole wherever it is drawn at all.
+        for (auto& r : rects)
+            for (const auto& c : m_commands)
+                if (!c.exact && meets(r, c.bounds, 0) &&
+                    (c.bounds.x0 < r.x0 || c.bounds.y0 < r.y0 || c.bounds.x1 > r.x1 || c.bounds.y1 > r.y1)) {
+                    join(r, c.bounds);
+                    changed = true;
+                }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();)
+                if (meets(rects[i], rects[j], kGap)) {
+                    join(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    changed = true;
+                } else {
+                    ++j;
+                }
+        if (rects.size() > kMostRects) {
+            for (size_t i = 1; i < rects.size(); ++i)
+                join(rects[0], rects[i]);
+            rects.resize(1);
+            changed = true;
+        }
+    }
+    long long area = 0;
+    for (auto& r : rects) {
+        r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+        r.x1 = std::min(r.x1, w), r.y1 = std::min(r.y1, h);
+        if (!r.empty())
+            area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    }
+    // Most of the screen: one full redraw costs less than the rectangles' passes.
+    if (area * 10 > static_cast<long long>(w) * h * 7)
+        return std::nullopt;
+    return rects;
+}
+
+void SdlRenderer::flushRecorded(bool keep) {
+    m_recording = false;
+    const auto rects = keep ? changedRects() : std::nullopt;
+    const std::optional<Rect> clip = m_clip;
+    m_replaying = true;
+    if (!rects) {
+        // The whole frame, as if drawn as it came.
+        for (const auto& c : m_commands) {
+            applyClip(c.clip);
+            drawTriangles(c.texture, m_vertices.data() + c.first, c.count);
+        }
+    } else {
+        m_pendingClear.reset();
+        const Color4B bg = m_frameClear;
+        for (const auto& r : *rects) {
+            if (r.empty())
+                continue;
+            // Drawn again from the clear up, every draw that reaches into the rectangle.
+            m_redrawClip = r;
+            const SDL_Rect sr{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_RenderSetClipRect(m_renderer, &sr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderFillRect(m_renderer, &sr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            for (const auto& c : m_commands)
+                if (c.bounds.x0 < r.x1 && r.x0 < c.bounds.x1 && c.bounds.y0 < r.y1 && r.y0 < c.bounds.y1) {
+                    applyClip(c.clip);
+                    drawTriangles(c.texture, m_vertices.data() + c.first, c.count);
+                }
+            m_redrawClip.reset();
+        }
+    }
+    m_replaying = false;
+    applyClip(clip);
+    if (keep) {
+        std::swap(m_previous, m_commands);
+        std::swap(m_previousVertices, m_vertices);
+        m_previousClear = m_frameClear;
+        m_previousKept = true;
+    } else {
+        m_previousKept = false;
+    }
+    m_commands.clear();
+    m_vertices.clear();
+}
+
 Image SdlRenderer::readPixels() {
+    if (m_recording)
+        flushRecorded(true);
     clearIfPending();
     int w = 0, h = 0;
     SDL_Rect picture{};

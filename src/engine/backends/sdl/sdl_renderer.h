@@ -59,6 +59,9 @@ public:
     Image readPixels() override;
 
     [[nodiscard]] bool offscreen() const { return m_surface != nullptr; }
+    // Offscreen, a frame is drawn again only where its draws differ from the previous frame's;
+    // this has the next one drawn whole (a reference to compare with).
+    void drawNextFrameWhole() { m_previousKept = false; }
     [[nodiscard]] SDL_Renderer* sdlRenderer() const { return m_renderer; }
 
 protected:
@@ -68,6 +71,11 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     struct PixelSize {
         int width = 0, height = 0;
+    };
+    // Whole pixels of the target, SDL's way up (y down), [x0, x1) x [y0, y1).
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
     // The current target's size in pixels (the window or surface when there is none).
     [[nodiscard]] PixelSize targetSize() const;
@@ -99,6 +107,36 @@ private:
     std::unique_ptr<SdlTexture> makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width, int height,
                                                Color4B tint);
 
+    // Offscreen, a frame's draws on the screen are kept as a list and drawn at its end: where the
+    // list is the previous frame's, the kept pixels are already right, so only the rectangles
+    // where the two lists differ are drawn again (from the clear up, clipped to them). A scene
+    // that changes a few small things a frame then costs a fraction of a full redraw.
+    struct Recorded {
+        const Texture* texture = nullptr;
+        uint64_t serial = 0; // the texture's, so that a new texture at a freed one's address differs
+        size_t first = 0;    // into the frame's vertices
+        int count = 0;
+        std::optional<Rect> clip;
+        PixelRect bounds; // the pixels it may touch, clipped
+        // Whether drawing it clipped gives the same pixels inside the clip as drawing it whole
+        // (a 1:1 copy, a flat fill); otherwise a redrawn rectangle takes in all of it.
+        bool exact = false;
+        bool changing = false; // a render target's pixels: never the same as last frame
+        bool fromCopy = false; // drawn from a scaled or tinted copy
+    };
+    void record(const Texture* texture, const Vertex* vertices, int count);
+    // Draws the recorded list: only where it differs from the previous frame's when `keep`
+    // (the frame ends here), whole otherwise; then draws go straight through until the next frame.
+    void flushRecorded(bool keep);
+    // The rectangles to draw again, or none when the whole frame must be.
+    [[nodiscard]] std::optional<std::vector<PixelRect>> changedRects() const;
+    // The pixels of the draws that differ between the previous frame's list and this one's.
+    [[nodiscard]] std::vector<PixelRect> differingBounds() const;
+    [[nodiscard]] bool sameDraw(const Recorded& a, const std::vector<Vertex>& av, const Recorded& b,
+                                const std::vector<Vertex>& bv) const;
+    // The current clip in the target's pixels; false when nothing may be drawn.
+    bool clipPixels(PixelRect& out) const;
+
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; // owned, offscreen only
     DrawingArea m_area;               // window only; output pixels
@@ -110,6 +148,13 @@ private:
     bool m_software = false; // SDL's own software renderer: scaled draws cost many times a 1:1 one
     uint64_t m_frame = 0;
     std::optional<Color4B> m_pendingClear; // the frame's clear, until the first draw on the screen
+    bool m_recording = false;              // this frame's screen draws are being listed
+    bool m_replaying = false;
+    std::vector<Recorded> m_commands, m_previous;
+    std::vector<Vertex> m_vertices, m_previousVertices;
+    bool m_previousKept = false; // the screen holds exactly what m_previous draws
+    Color4B m_frameClear, m_previousClear;
+    std::optional<PixelRect> m_redrawClip; // while drawing a changed rectangle again
 };
 
 // Writes an image as a PNG file. False (logged) when the file cannot be written.
