@@ -456,3 +456,16 @@ TEST(SdlRendererChanges, AFrameDrawnAgainOnlyWhereItChangedHasEveryPixelOfAWhole
         EXPECT_EQ(differing, 0u);
     }
 }
+
+TEST_F(SdlRendererTest, APictureDroppedBeforeItsFrameEndsIsStillDrawn) {
+    // Offscreen, draws are listed and drawn at the frame's end: one whose texture is released
+    // before then (a node removed while the frame is drawn) must still be drawn, and safely.
+    auto tex = m_renderer->createTexture(solid(8, 8, kRed));
+    wick::drawTexturedQuad(*m_renderer, tex.get(), Rect(0, 0, 8, 8), Rect(4, 4, 8, 8), AffineTransform::identity(),
+                           kWhite);
+    tex.reset();
+    m_renderer->endFrame();
+    const Image img = m_renderer->readPixels();
+    EXPECT_EQ(at(img, 6, 6), kRed);
+    EXPECT_EQ(at(img, 20, 20), kClear);
+}

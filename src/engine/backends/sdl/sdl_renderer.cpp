@@ -23,8 +23,8 @@ namespace wick {
 // A texture of this renderer (named in the header for the scaled copies it keeps).
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int w, int h, bool opaque = false, bool drawnInto = false)
-        : Texture(w, h), m_texture(texture), m_opaque(opaque), m_drawnInto(drawnInto) {
+    SdlTexture(SDL_Texture* texture, int w, int h, SdlRenderer* owner, bool opaque = false, bool drawnInto = false)
+        : Texture(w, h), m_texture(texture), m_owner(owner), m_opaque(opaque), m_drawnInto(drawnInto) {
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
     }
@@ -37,7 +37,10 @@ public:
             m_blending = blend;
         }
     }
-    ~SdlTexture() override { SDL_DestroyTexture(m_texture); }
+    ~SdlTexture() override {
+        m_owner->textureGoing(this);
+        SDL_DestroyTexture(m_texture);
+    }
     void setFilter(TextureFilter filter) override {
         m_filter = filter;
         SDL_SetTextureScaleMode(m_texture,
@@ -84,6 +87,7 @@ public:
 
 private:
     SDL_Texture* m_texture;
+    SdlRenderer* m_owner;
     bool m_opaque;
     bool m_drawnInto;
     mutable SDL_Rect m_content{0, 0, m_width, m_height};
@@ -329,7 +333,7 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     bool opaque = true;
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4)
         opaque = image.rgba[i] == 255;
-    return std::make_shared<SdlTexture>(t, image.width, image.height, opaque);
+    return std::make_shared<SdlTexture>(t, image.width, image.height, this, opaque);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
@@ -340,7 +344,7 @@ std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) 
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot create a render target: ") + SDL_GetError());
         return nullptr;
     }
-    return std::make_shared<SdlTexture>(t, width, height, false, true);
+    return std::make_shared<SdlTexture>(t, width, height, this, false, true);
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {
@@ -611,7 +615,7 @@ std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& textur
         SDL_DestroyTexture(copy);
         return nullptr;
     }
-    auto scaled = std::make_unique<SdlTexture>(copy, width, height, texture.opaque());
+    auto scaled = std::make_unique<SdlTexture>(copy, width, height, this, texture.opaque());
     scaled->setShape(content, interior);
     if (texture.filter() == TextureFilter::Nearest)
         scaled->setFilter(TextureFilter::Nearest);
@@ -888,6 +892,14 @@ std::optional<std::vector<SdlRenderer::PixelRect>> SdlRenderer::changedRects() c
     if (area * 10 > static_cast<long long>(w) * h * 7)
         return std::nullopt;
     return rects;
+}
+
+void SdlRenderer::textureGoing(const Texture* texture) {
+    if (!m_recording)
+        return;
+    // A listed draw of it is drawn now, while it still exists: the frame is drawn whole.
+    if (std::any_of(m_commands.begin(), m_commands.end(), [&](const Recorded& c) { return c.texture == texture; }))
+        flushRecorded(false);
 }
 
 void SdlRenderer::flushRecorded(bool keep) {

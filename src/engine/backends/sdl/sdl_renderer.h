@@ -68,7 +68,10 @@ protected:
     void applyClip(const std::optional<Rect>& rect) override;
 
 private:
+    friend class SdlTexture;
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    // A texture of this renderer about to be destroyed.
+    void textureGoing(const Texture* texture);
     struct PixelSize {
         int width = 0, height = 0;
     };
