@@ -222,15 +222,62 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Re
     }
     std::unique_ptr<SdlRenderer> out(new SdlRenderer(r, nullptr));
     out->m_area.canvas = canvas;
+    if (out->m_software)
+        out->makeCanvas(SDL_GetWindowPixelFormat(window));
     out->fitToOutput();
     return out;
+}
+
+void SdlRenderer::makeCanvas(uint32_t format) {
+    // The window's own format, so that showing the canvas is a copy of rows, not a conversion.
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+        format = SDL_PIXELFORMAT_RGB888;
+    const int w = static_cast<int>(std::lround(m_area.canvas.width));
+    const int h = static_cast<int>(std::lround(m_area.canvas.height));
+    m_canvas = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!m_canvas || SDL_SetRenderTarget(m_renderer, m_canvas) != 0) {
+        // Drawn straight into the window then, each draw through the area.
+        logInfo("Renderer", std::string("no canvas of the window's own; drawing into the window: ") + SDL_GetError());
+        if (m_canvas)
+            SDL_DestroyTexture(m_canvas);
+        m_canvas = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_canvas, SDL_ScaleModeLinear);
+}
+
+void SdlRenderer::showCanvas() {
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const SDL_Rect picture = pictureRect();
+    if (picture.x > 0 || picture.y > 0 || picture.x + picture.w < w || picture.y + picture.h < h) {
+        SDL_SetRenderDrawColor(m_renderer, m_frameClear.r, m_frameClear.g, m_frameClear.b, m_frameClear.a);
+        SDL_RenderClear(m_renderer); // the bars
+    }
+    if (SDL_RenderCopy(m_renderer, m_canvas, nullptr, &picture) != 0)
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot show the canvas: ") + SDL_GetError());
+}
+
+SDL_Rect SdlRenderer::pictureRect() const {
+    const Size px = m_area.pixelSize();
+    return {static_cast<int>(m_area.offset.x), static_cast<int>(m_area.offset.y),
+            static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
 }
 
 void SdlRenderer::fitToOutput() {
     if (m_surface)
         return;
     int w = 0, h = 0;
+    // While the canvas is drawn on, SDL answers its size: ask the window's.
+    SDL_Texture* drawnOn = SDL_GetRenderTarget(m_renderer);
+    if (m_canvas && drawnOn)
+        SDL_SetRenderTarget(m_renderer, nullptr);
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (m_canvas && drawnOn)
+        SDL_SetRenderTarget(m_renderer, drawnOn);
     m_area = DrawingArea::fit(m_area.canvas, Size(static_cast<float>(w), static_cast<float>(h)));
     if (!m_target)
         setSdlClip();
@@ -257,6 +304,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (m_canvas)
+        SDL_DestroyTexture(m_canvas);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface)
         SDL_FreeSurface(m_surface);
@@ -288,9 +337,15 @@ void SdlRenderer::beginFrame(Color4B clearColor) {
         flushRecorded(false); // a frame never ended
     m_drawCalls = 0;
     ++m_frame;
+    if (m_canvas) {
+        // SDL's software renderer forgets where it draws when the window changes size (it takes
+        // the window again), whatever its target: set the canvas afresh, not only when it changed.
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        m_target = nullptr;
+    }
     setRenderTarget(nullptr);
     m_frameClear = clearColor;
-    m_recording = m_surface && m_software;
+    m_recording = ownsScreenPixels() && m_software;
     // Cleared before the first draw, unless that draw covers the whole screen with opaque
     // pixels (a screen's background): clearing a frame is a pass over every pixel.
     m_pendingClear = clearColor;
@@ -310,10 +365,16 @@ void SdlRenderer::endFrame() {
     if (m_recording)
         flushRecorded(true);
     clearIfPending();
-    if (m_surface)
+    if (m_surface) {
         SDL_RenderFlush(m_renderer);
-    else
+        return;
+    }
+    if (m_canvas) {
+        showCanvas(); // the target stays the window until the next frame begins
         SDL_RenderPresent(m_renderer);
+        return;
+    }
+    SDL_RenderPresent(m_renderer);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
@@ -352,7 +413,7 @@ void SdlRenderer::setRenderTarget(Texture* target) {
         flushRecorded(false); // what is drawn into the texture may be drawn on the screen after
     if (target != m_target)
         clearIfPending(); // the screen's clear, before anything is drawn elsewhere
-    if (SDL_SetRenderTarget(m_renderer, sdlOf(target)) != 0) {
+    if (SDL_SetRenderTarget(m_renderer, target ? sdlOf(target) : m_canvas) != 0) {
         // A texture that is not a render target: keep drawing where we were.
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot draw into a texture: ") + SDL_GetError());
         return;
@@ -425,7 +486,7 @@ constexpr size_t kScaledPartsPerTexture = 3;
 
 bool SdlRenderer::coversTheScreen(const Texture* texture, const Vertex* vertices, int count) const {
     // A window has bars around its canvas that only the clear paints.
-    if (!texture || m_target || !m_surface || m_clip || !static_cast<const SdlTexture*>(texture)->opaque() ||
+    if (!texture || m_target || !ownsScreenPixels() || m_clip || !static_cast<const SdlTexture*>(texture)->opaque() ||
         vertices[0].color.a != 255)
         return false;
     const auto [w, h] = targetSize();
@@ -959,10 +1020,10 @@ Image SdlRenderer::readPixels() {
     if (m_target) {
         w = m_target->width();
         h = m_target->height();
-    } else if (drawsToWindow()) {
-        const Size px = m_area.pixelSize();
-        picture = {static_cast<int>(m_area.offset.x), static_cast<int>(m_area.offset.y),
-                   static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+    } else if (drawsToWindow() || m_canvas) {
+        if (m_canvas)
+            showCanvas(); // read as the window shows it
+        picture = pictureRect();
         rect = &picture;
         w = picture.w;
         h = picture.h;
@@ -972,11 +1033,14 @@ Image SdlRenderer::readPixels() {
     if (w <= 0 || h <= 0)
         return {};
     Image img(w, h);
-    if (SDL_RenderReadPixels(m_renderer, rect, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    const bool read = SDL_RenderReadPixels(m_renderer, rect, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
+    if (!read)
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot read pixels: ") + SDL_GetError());
-        return {};
+    if (m_canvas && !m_target) {
+        SDL_SetRenderTarget(m_renderer, m_canvas); // drawing goes on where it was
+        setSdlClip();
     }
-    return img;
+    return read ? img : Image{};
 }
 
 #if FABLEWICK_HAVE_LIBPNG

@@ -27,7 +27,8 @@ enum class RendererKind { Software, Accelerated };
 // offscreen on an RGBA surface this object owns (headless runs, screenshots, tests), which needs
 // no video driver. Framework coordinates (y up) are turned into SDL's (y down) here; blending is
 // straight alpha. On a window the frame is drawn on the canvas (the app's own size) placed in the
-// window by its DrawingArea: scaled, centred, the bars left in the clear colour. Main thread
+// window by its DrawingArea: scaled, centred, the bars left in the clear colour (a software
+// window draws on a canvas texture of its own and shows it so at the present). Main thread
 // only. Textures it creates must not outlive it.
 class SdlRenderer final : public Renderer {
 public:
@@ -59,8 +60,8 @@ public:
     Image readPixels() override;
 
     [[nodiscard]] bool offscreen() const { return m_surface != nullptr; }
-    // Offscreen, a frame is drawn again only where its draws differ from the previous frame's;
-    // this has the next one drawn whole (a reference to compare with).
+    // Offscreen or on a software window's canvas, a frame is drawn again only where its draws
+    // differ from the previous frame's; this has the next one drawn whole (a reference to compare with).
     void drawNextFrameWhole() { m_previousKept = false; }
     [[nodiscard]] SDL_Renderer* sdlRenderer() const { return m_renderer; }
 
@@ -84,7 +85,18 @@ private:
     [[nodiscard]] PixelSize targetSize() const;
     [[nodiscard]] int targetHeight() const;
     // Whether drawing goes to the window (through the area), not to a texture or the surface.
-    [[nodiscard]] bool drawsToWindow() const { return !m_surface && !m_target; }
+    [[nodiscard]] bool drawsToWindow() const { return !m_surface && !m_canvas && !m_target; }
+    // Whether the screen is pixels of our own, kept between frames: the offscreen surface, or a
+    // software window's canvas.
+    [[nodiscard]] bool ownsScreenPixels() const { return m_surface || m_canvas; }
+    // A software window draws its frames on a canvas of the app's size and shows it whole at the
+    // present: every draw takes the 1:1 ways of an offscreen frame, and a frame is drawn again only
+    // where it changed. Without it (none could be made) draws go into the window through the area.
+    void makeCanvas(uint32_t windowFormat);
+    // The canvas placed in the window (the bars in the frame's clear colour); target left null.
+    void showCanvas();
+    // Where the canvas goes in the window, in output pixels.
+    [[nodiscard]] SDL_Rect pictureRect() const;
     void setSdlClip();
     // For a software renderer: the copy of the part of `texture` an upright quad shows, scaled
     // to the quad's size and multiplied by its colour, once the same size and colour have been
@@ -110,7 +122,7 @@ private:
     std::unique_ptr<SdlTexture> makeScaledCopy(const SdlTexture& texture, const SDL_Rect& source, int width, int height,
                                                Color4B tint);
 
-    // Offscreen, a frame's draws on the screen are kept as a list and drawn at its end: where the
+    // Offscreen or on a canvas, a frame's draws on the screen are kept as a list and drawn at its end: where the
     // list is the previous frame's, the kept pixels are already right, so only the rectangles
     // where the two lists differ are drawn again (from the clear up, clipped to them). A scene
     // that changes a few small things a frame then costs a fraction of a full redraw.
@@ -142,6 +154,7 @@ private:
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; // owned, offscreen only
+    SDL_Texture* m_canvas = nullptr;  // owned, a software window only
     DrawingArea m_area;               // window only; output pixels
     Texture* m_target = nullptr;
     std::optional<Rect> m_clip;
