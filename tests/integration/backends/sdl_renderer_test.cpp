@@ -391,3 +391,81 @@ TEST(SdlRendererSprite, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
 }
 
 } // namespace
+
+TEST(SdlRendererChanges, AFrameDrawnAgainOnlyWhereItChangedHasEveryPixelOfAWholeRedraw) {
+    // Offscreen, only what differs from the previous frame is drawn again: a scene where a few
+    // things move, turn, scale, fade, appear and go, beside static and clipped ones, must give
+    // the pixels a renderer drawing every frame whole gives, frame after frame.
+    auto changes = wick::SdlRenderer::createOffscreen(200, 160);
+    auto whole = wick::SdlRenderer::createOffscreen(200, 160);
+    ASSERT_TRUE(changes && whole);
+    auto pattern = [](int w, int h, bool opaque) {
+        Image img(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = img.pixel(x, y);
+                p[0] = static_cast<uint8_t>(x * 37 + y), p[1] = static_cast<uint8_t>(y * 11), p[2] = 200;
+                p[3] = opaque ? 255 : static_cast<uint8_t>((x * x + 3 * y) % 256);
+            }
+        return img;
+    };
+    struct Textures {
+        std::shared_ptr<wick::Texture> background, tile, sparkle;
+    };
+    auto texturesOf = [&](wick::SdlRenderer& r) {
+        return Textures{r.createTexture(pattern(48, 40, true)), r.createTexture(pattern(10, 9, false)),
+                        r.createTexture(pattern(16, 16, false))};
+    };
+    const Textures a = texturesOf(*changes), b = texturesOf(*whole);
+    auto draw = [](wick::SdlRenderer& r, const Textures& t, int frame) {
+        const auto id = AffineTransform::identity();
+        r.beginFrame(kClear);
+        if (frame % 7 != 3) // a frame without its background: the clear shows
+            wick::drawTexturedQuad(r, t.background.get(), Rect(0, 0, 48, 40), Rect(0, 0, 200, 160), id, kWhite);
+        for (int i = 0; i < 12; ++i) // tiles, one of them tinted from frame 4 on
+            wick::drawTexturedQuad(r, t.tile.get(), Rect(0, 0, 10, 9),
+                                   Rect(4.f + 30.f * (i % 6), i < 6 ? 8.f : 28.f, 10, 9), id,
+                                   i == 5 && frame >= 4 ? Color4B(200, 120, 40, 255) : kWhite);
+        // A scaled sparkle moving by fractions of a pixel, and one turning.
+        wick::drawTexturedQuad(r, t.sparkle.get(), Rect(0, 0, 16, 16), Rect(3.3f * frame, 60.7f, 23.f, 23.f), id,
+                               Color4B(255, 255, 255, static_cast<uint8_t>(255 - 20 * frame)));
+        wick::drawTexturedQuad(r, t.sparkle.get(), Rect(0, 0, 16, 16), Rect(-8, -8, 16, 16),
+                               AffineTransform::translation(170, 110) * AffineTransform::rotationClockwise(9.f * frame),
+                               kWhite);
+        // A static scaled picture cut by a clip, and a bar that shortens.
+        r.pushClip(Rect(100, 80, 60, 50));
+        wick::drawTexturedQuad(r, t.sparkle.get(), Rect(0, 0, 16, 16), Rect(95.5f, 75.3f, 77, 61), id, kWhite);
+        r.popClip();
+        wick::fillQuad(r, Rect(2, 154, 190.f - 6.5f * frame, 4), id, Color4B(20, 220, 90, 255));
+        if (frame % 3 == 1) // a translucent message that comes and goes
+            wick::fillQuad(r, Rect(130, 40, 50, 50), id, Color4B(250, 250, 250, 150));
+    };
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        draw(*changes, a, frame);
+        whole->drawNextFrameWhole();
+        draw(*whole, b, frame);
+        // A screenshot taken before the frame ends is the whole frame too.
+        const Image got = changes->readPixels(), want = whole->readPixels();
+        changes->endFrame();
+        whole->endFrame();
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < got.rgba.size(); ++i)
+            differing += got.rgba[i] != want.rgba[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+TEST_F(SdlRendererTest, APictureDroppedBeforeItsFrameEndsIsStillDrawn) {
+    // Offscreen, draws are listed and drawn at the frame's end: one whose texture is released
+    // before then (a node removed while the frame is drawn) must still be drawn, and safely.
+    auto tex = m_renderer->createTexture(solid(8, 8, kRed));
+    wick::drawTexturedQuad(*m_renderer, tex.get(), Rect(0, 0, 8, 8), Rect(4, 4, 8, 8), AffineTransform::identity(),
+                           kWhite);
+    tex.reset();
+    m_renderer->endFrame();
+    const Image img = m_renderer->readPixels();
+    EXPECT_EQ(at(img, 6, 6), kRed);
+    EXPECT_EQ(at(img, 20, 20), kClear);
+}

@@ -23,8 +23,8 @@ namespace wick {
 // A texture of this renderer (named in the header for the scaled copies it keeps).
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, int w, int h, bool opaque = false, bool drawnInto = false)
-        : Texture(w, h), m_texture(texture), m_opaque(opaque), m_drawnInto(drawnInto) {
+    SdlTexture(SDL_Texture* texture, int w, int h, SdlRenderer* owner, bool opaque = false, bool drawnInto = false)
+        : Texture(w, h), m_texture(texture), m_owner(owner), m_opaque(opaque), m_drawnInto(drawnInto) {
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
     }
@@ -37,7 +37,10 @@ public:
             m_blending = blend;
         }
     }
-    ~SdlTexture() override { SDL_DestroyTexture(m_texture); }
+    ~SdlTexture() override {
+        m_owner->textureGoing(this);
+        SDL_DestroyTexture(m_texture);
+    }
     void setFilter(TextureFilter filter) override {
         m_filter = filter;
         SDL_SetTextureScaleMode(m_texture,
@@ -63,6 +66,8 @@ public:
     mutable uint64_t firstWholeDraw = 0;
     // A render target's pixels change as it is drawn into: no copy of it stays right.
     bool drawnInto() const { return m_drawnInto; }
+    // Unique over the run: a texture made at a freed one's address is another picture.
+    const uint64_t serial = ++s_serials;
 
     // A part of this texture scaled to a size, made once and drawn 1:1 from then on.
     // A part of this texture scaled to a size and tinted, made once and drawn 1:1 untinted from
@@ -82,12 +87,14 @@ public:
 
 private:
     SDL_Texture* m_texture;
+    SdlRenderer* m_owner;
     bool m_opaque;
     bool m_drawnInto;
     mutable SDL_Rect m_content{0, 0, m_width, m_height};
     mutable SDL_Rect m_interior{0, 0, 0, 0};
     mutable bool m_shapeKnown = false;
     mutable bool m_blending = true;
+    static inline uint64_t s_serials = 0; // main thread only, as the renderer
 };
 
 namespace {
@@ -215,15 +222,62 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Re
     }
     std::unique_ptr<SdlRenderer> out(new SdlRenderer(r, nullptr));
     out->m_area.canvas = canvas;
+    if (out->m_software)
+        out->makeCanvas(SDL_GetWindowPixelFormat(window));
     out->fitToOutput();
     return out;
+}
+
+void SdlRenderer::makeCanvas(uint32_t format) {
+    // The window's own format, so that showing the canvas is a copy of rows, not a conversion.
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+        format = SDL_PIXELFORMAT_RGB888;
+    const int w = static_cast<int>(std::lround(m_area.canvas.width));
+    const int h = static_cast<int>(std::lround(m_area.canvas.height));
+    m_canvas = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!m_canvas || SDL_SetRenderTarget(m_renderer, m_canvas) != 0) {
+        // Drawn straight into the window then, each draw through the area.
+        logInfo("Renderer", std::string("no canvas of the window's own; drawing into the window: ") + SDL_GetError());
+        if (m_canvas)
+            SDL_DestroyTexture(m_canvas);
+        m_canvas = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_canvas, SDL_ScaleModeLinear);
+}
+
+void SdlRenderer::showCanvas() {
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const SDL_Rect picture = pictureRect();
+    if (picture.x > 0 || picture.y > 0 || picture.x + picture.w < w || picture.y + picture.h < h) {
+        SDL_SetRenderDrawColor(m_renderer, m_frameClear.r, m_frameClear.g, m_frameClear.b, m_frameClear.a);
+        SDL_RenderClear(m_renderer); // the bars
+    }
+    if (SDL_RenderCopy(m_renderer, m_canvas, nullptr, &picture) != 0)
+        logOnce(LogLevel::Warn, "Renderer", std::string("cannot show the canvas: ") + SDL_GetError());
+}
+
+SDL_Rect SdlRenderer::pictureRect() const {
+    const Size px = m_area.pixelSize();
+    return {static_cast<int>(m_area.offset.x), static_cast<int>(m_area.offset.y),
+            static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
 }
 
 void SdlRenderer::fitToOutput() {
     if (m_surface)
         return;
     int w = 0, h = 0;
+    // While the canvas is drawn on, SDL answers its size: ask the window's.
+    SDL_Texture* drawnOn = SDL_GetRenderTarget(m_renderer);
+    if (m_canvas && drawnOn)
+        SDL_SetRenderTarget(m_renderer, nullptr);
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (m_canvas && drawnOn)
+        SDL_SetRenderTarget(m_renderer, drawnOn);
     m_area = DrawingArea::fit(m_area.canvas, Size(static_cast<float>(w), static_cast<float>(h)));
     if (!m_target)
         setSdlClip();
@@ -250,6 +304,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (m_canvas)
+        SDL_DestroyTexture(m_canvas);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface)
         SDL_FreeSurface(m_surface);
@@ -277,9 +333,19 @@ SdlRenderer::PixelSize SdlRenderer::targetSize() const {
 int SdlRenderer::targetHeight() const { return targetSize().height; }
 
 void SdlRenderer::beginFrame(Color4B clearColor) {
+    if (m_recording)
+        flushRecorded(false); // a frame never ended
     m_drawCalls = 0;
     ++m_frame;
+    if (m_canvas) {
+        // SDL's software renderer forgets where it draws when the window changes size (it takes
+        // the window again), whatever its target: set the canvas afresh, not only when it changed.
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        m_target = nullptr;
+    }
     setRenderTarget(nullptr);
+    m_frameClear = clearColor;
+    m_recording = ownsScreenPixels() && m_software;
     // Cleared before the first draw, unless that draw covers the whole screen with opaque
     // pixels (a screen's background): clearing a frame is a pass over every pixel.
     m_pendingClear = clearColor;
@@ -296,11 +362,19 @@ void SdlRenderer::clearIfPending() {
 }
 
 void SdlRenderer::endFrame() {
+    if (m_recording)
+        flushRecorded(true);
     clearIfPending();
-    if (m_surface)
+    if (m_surface) {
         SDL_RenderFlush(m_renderer);
-    else
+        return;
+    }
+    if (m_canvas) {
+        showCanvas(); // the target stays the window until the next frame begins
         SDL_RenderPresent(m_renderer);
+        return;
+    }
+    SDL_RenderPresent(m_renderer);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
@@ -320,7 +394,7 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     bool opaque = true;
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4)
         opaque = image.rgba[i] == 255;
-    return std::make_shared<SdlTexture>(t, image.width, image.height, opaque);
+    return std::make_shared<SdlTexture>(t, image.width, image.height, this, opaque);
 }
 
 std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
@@ -331,13 +405,15 @@ std::shared_ptr<Texture> SdlRenderer::createRenderTarget(int width, int height) 
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot create a render target: ") + SDL_GetError());
         return nullptr;
     }
-    return std::make_shared<SdlTexture>(t, width, height, false, true);
+    return std::make_shared<SdlTexture>(t, width, height, this, false, true);
 }
 
 void SdlRenderer::setRenderTarget(Texture* target) {
+    if (target && m_recording)
+        flushRecorded(false); // what is drawn into the texture may be drawn on the screen after
     if (target != m_target)
         clearIfPending(); // the screen's clear, before anything is drawn elsewhere
-    if (SDL_SetRenderTarget(m_renderer, sdlOf(target)) != 0) {
+    if (SDL_SetRenderTarget(m_renderer, target ? sdlOf(target) : m_canvas) != 0) {
         // A texture that is not a render target: keep drawing where we were.
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot draw into a texture: ") + SDL_GetError());
         return;
@@ -348,6 +424,10 @@ void SdlRenderer::setRenderTarget(Texture* target) {
 }
 
 void SdlRenderer::clear(Color4B c) {
+    if (!m_target && m_recording)
+        flushRecorded(false);
+    if (!m_target && !m_replaying)
+        m_previousKept = false;
     if (!m_target)
         m_pendingClear.reset(); // this clear replaces the frame's
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
@@ -406,7 +486,7 @@ constexpr size_t kScaledPartsPerTexture = 3;
 
 bool SdlRenderer::coversTheScreen(const Texture* texture, const Vertex* vertices, int count) const {
     // A window has bars around its canvas that only the clear paints.
-    if (!texture || m_target || !m_surface || m_clip || !static_cast<const SdlTexture*>(texture)->opaque() ||
+    if (!texture || m_target || !ownsScreenPixels() || m_clip || !static_cast<const SdlTexture*>(texture)->opaque() ||
         vertices[0].color.a != 255)
         return false;
     const auto [w, h] = targetSize();
@@ -596,7 +676,7 @@ std::unique_ptr<SdlTexture> SdlRenderer::makeScaledCopy(const SdlTexture& textur
         SDL_DestroyTexture(copy);
         return nullptr;
     }
-    auto scaled = std::make_unique<SdlTexture>(copy, width, height, texture.opaque());
+    auto scaled = std::make_unique<SdlTexture>(copy, width, height, this, texture.opaque());
     scaled->setShape(content, interior);
     if (texture.filter() == TextureFilter::Nearest)
         scaled->setFilter(TextureFilter::Nearest);
@@ -607,6 +687,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (count < 3 || m_clipEmpty)
         return;
     count -= count % 3;
+    if (m_recording) {
+        record(texture, vertices, count);
+        return;
+    }
+    if (!m_target && !m_replaying)
+        m_previousKept = false; // drawn outside the frame's list: the kept pixels are no longer its
     if (m_pendingClear && !coversTheScreen(texture, vertices, count))
         clearIfPending();
     m_pendingClear.reset();
@@ -654,6 +740,25 @@ void SdlRenderer::applyClip(const std::optional<Rect>& rect) {
 void SdlRenderer::setSdlClip() {
     m_clipEmpty = false;
     const bool window = drawsToWindow();
+    if (m_redrawClip && !m_target && !window) {
+        PixelRect r = *m_redrawClip;
+        PixelRect c;
+        if (m_clip && !clipPixels(c)) {
+            m_clipEmpty = true;
+            return;
+        }
+        if (m_clip) {
+            r.x0 = std::max(r.x0, c.x0), r.y0 = std::max(r.y0, c.y0);
+            r.x1 = std::min(r.x1, c.x1), r.y1 = std::min(r.y1, c.y1);
+        }
+        if (r.empty()) {
+            m_clipEmpty = true;
+            return;
+        }
+        const SDL_Rect sr{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(m_renderer, &sr);
+        return;
+    }
     if (!m_clip && !window) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
@@ -682,7 +787,232 @@ void SdlRenderer::setSdlClip() {
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 
+bool SdlRenderer::clipPixels(PixelRect& out) const {
+    const auto [tw, th] = targetSize();
+    out = {0, 0, tw, th};
+    if (m_clip) {
+        // As setSdlClip rounds it: pixels whose centres lie inside are kept.
+        const float h = static_cast<float>(th);
+        out.x0 = std::max(out.x0, static_cast<int>(std::lround(m_clip->minX())));
+        out.x1 = std::min(out.x1, static_cast<int>(std::lround(m_clip->maxX())));
+        out.y0 = std::max(out.y0, static_cast<int>(std::lround(h - m_clip->maxY())));
+        out.y1 = std::min(out.y1, static_cast<int>(std::lround(h - m_clip->minY())));
+    }
+    return !out.empty();
+}
+
+void SdlRenderer::record(const Texture* texture, const Vertex* vertices, int count) {
+    PixelRect clip;
+    if (!clipPixels(clip))
+        return;
+    const float h = static_cast<float>(targetHeight());
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+        return; // SDL draws nothing of such a triangle either
+    // A pixel's margin around what SDL may touch: it truncates and rounds positions its own ways.
+    auto whole = [](float v, float limit) { return std::clamp(v, -limit, limit); };
+    const float lim = static_cast<float>(kMaxOutputSide) * 2.f;
+    Recorded c;
+    c.bounds.x0 = std::max(clip.x0, static_cast<int>(std::floor(whole(minX, lim))) - 1);
+    c.bounds.x1 = std::min(clip.x1, static_cast<int>(std::ceil(whole(maxX, lim))) + 1);
+    c.bounds.y0 = std::max(clip.y0, static_cast<int>(std::floor(whole(h - maxY, lim))) - 1);
+    c.bounds.y1 = std::min(clip.y1, static_cast<int>(std::ceil(whole(h - minY, lim))) + 1);
+    if (c.bounds.empty())
+        return;
+    c.texture = texture;
+    c.first = m_vertices.size();
+    c.count = count;
+    c.clip = m_clip;
+    if (!texture) {
+        c.exact = uprightQuad(vertices, count, 1, 1, h).has_value(); // a flat rectangle: a fill
+    } else {
+        const auto* t = static_cast<const SdlTexture*>(texture);
+        c.serial = t->serial;
+        c.changing = t->drawnInto();
+        if (const auto quad = uprightQuad(vertices, count, t->width(), t->height(), h)) {
+            // As scaledCopy decides: a scaled or tinted quad is drawn from its copy once the copy
+            // exists or is made in this frame, 1:1 but with pixels a level or two from the first
+            // direct draw's, so the change of way is a change of the draw.
+            const Color4B tint = vertices[0].color;
+            const bool scaled = quad->source.w != quad->width || quad->source.h != quad->height;
+            const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+            if ((scaled || tinted) && !t->drawnInto() &&
+                (!scaled || wholeInView(quad->destination, quad->width, quad->height)))
+                for (const auto& p : t->scaledParts)
+                    if (p.same(quad->source, quad->width, quad->height, tint))
+                        c.fromCopy = p.copy || p.lastFrame != m_frame;
+            c.exact = !scaled || c.fromCopy;
+        }
+    }
+    m_vertices.insert(m_vertices.end(), vertices, vertices + count);
+    m_commands.push_back(c);
+}
+
+bool SdlRenderer::sameDraw(const Recorded& a, const std::vector<Vertex>& av, const Recorded& b,
+                           const std::vector<Vertex>& bv) const {
+    if (a.changing || b.changing || a.serial != b.serial || a.count != b.count || a.fromCopy != b.fromCopy ||
+        a.clip != b.clip || (a.serial == 0 && a.texture != b.texture))
+        return false;
+    for (int i = 0; i < a.count; ++i) {
+        const Vertex& x = av[a.first + static_cast<size_t>(i)];
+        const Vertex& y = bv[b.first + static_cast<size_t>(i)];
+        if (!(x.position == y.position) || !(x.color == y.color) || !(x.uv == y.uv))
+            return false;
+    }
+    return true;
+}
+
+std::vector<SdlRenderer::PixelRect> SdlRenderer::differingBounds() const {
+    std::vector<PixelRect> rects;
+    const size_t n = m_previous.size(), m = m_commands.size();
+    auto diff = [&](size_t i, size_t j) {
+        return !sameDraw(m_previous[i], m_previousVertices, m_commands[j], m_vertices);
+    };
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (diff(i, i)) {
+                rects.push_back(m_previous[i].bounds);
+                rects.push_back(m_commands[i].bounds);
+            }
+    } else {
+        size_t p = 0;
+        while (p < n && p < m && !diff(p, p))
+            ++p;
+        size_t s = 0;
+        while (s < n - p && s < m - p && !diff(n - 1 - s, m - 1 - s))
+            ++s;
+        for (size_t i = p; i < n - s; ++i)
+            rects.push_back(m_previous[i].bounds);
+        for (size_t j = p; j < m - s; ++j)
+            rects.push_back(m_commands[j].bounds);
+    }
+    return rects;
+}
+
+namespace {
+
+// Whether two pixel rectangles overlap or lie within `gap` pixels of each other.
+template <class R> bool meets(const R& a, const R& b, int gap) {
+    return a.x0 <= b.x1 + gap && b.x0 <= a.x1 + gap && a.y0 <= b.y1 + gap && b.y0 <= a.y1 + gap;
+}
+// Grows `a` to hold `b`.
+template <class R> void join(R& a, const R& b) {
+    a.x0 = std::min(a.x0, b.x0), a.y0 = std::min(a.y0, b.y0);
+    a.x1 = std::max(a.x1, b.x1), a.y1 = std::max(a.y1, b.y1);
+}
+
+} // namespace
+
+std::optional<std::vector<SdlRenderer::PixelRect>> SdlRenderer::changedRects() const {
+    const auto [w, h] = targetSize();
+    if (!m_previousKept || !(m_previousClear == m_frameClear))
+        return std::nullopt;
+    std::vector<PixelRect> rects = differingBounds();
+    constexpr int kGap = 8;           // rectangles this close are drawn as one
+    constexpr size_t kMostRects = 12; // beyond it, each pass over the list costs more than it saves
+    for (bool changed = true; changed;) {
+        changed = false;
+        // A draw that is not exact when clipped is drawn whole wherever it is drawn at all.
+        for (auto& r : rects)
+            for (const auto& c : m_commands)
+                if (!c.exact && meets(r, c.bounds, 0) &&
+                    (c.bounds.x0 < r.x0 || c.bounds.y0 < r.y0 || c.bounds.x1 > r.x1 || c.bounds.y1 > r.y1)) {
+                    join(r, c.bounds);
+                    changed = true;
+                }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();)
+                if (meets(rects[i], rects[j], kGap)) {
+                    join(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    changed = true;
+                } else {
+                    ++j;
+                }
+        if (rects.size() > kMostRects) {
+            for (size_t i = 1; i < rects.size(); ++i)
+                join(rects[0], rects[i]);
+            rects.resize(1);
+            changed = true;
+        }
+    }
+    long long area = 0;
+    for (auto& r : rects) {
+        r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+        r.x1 = std::min(r.x1, w), r.y1 = std::min(r.y1, h);
+        if (!r.empty())
+            area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    }
+    // Most of the screen: one full redraw costs less than the rectangles' passes.
+    if (area * 10 > static_cast<long long>(w) * h * 7)
+        return std::nullopt;
+    return rects;
+}
+
+void SdlRenderer::textureGoing(const Texture* texture) {
+    if (!m_recording)
+        return;
+    // A listed draw of it is drawn now, while it still exists: the frame is drawn whole.
+    if (std::any_of(m_commands.begin(), m_commands.end(), [&](const Recorded& c) { return c.texture == texture; }))
+        flushRecorded(false);
+}
+
+void SdlRenderer::flushRecorded(bool keep) {
+    m_recording = false;
+    const auto rects = keep ? changedRects() : std::nullopt;
+    const std::optional<Rect> clip = m_clip;
+    m_replaying = true;
+    if (!rects) {
+        // The whole frame, as if drawn as it came.
+        for (const auto& c : m_commands) {
+            applyClip(c.clip);
+            drawTriangles(c.texture, m_vertices.data() + c.first, c.count);
+        }
+    } else {
+        m_pendingClear.reset();
+        const Color4B bg = m_frameClear;
+        for (const auto& r : *rects) {
+            if (r.empty())
+                continue;
+            // Drawn again from the clear up, every draw that reaches into the rectangle.
+            m_redrawClip = r;
+            const SDL_Rect sr{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_RenderSetClipRect(m_renderer, &sr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderFillRect(m_renderer, &sr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            for (const auto& c : m_commands)
+                if (c.bounds.x0 < r.x1 && r.x0 < c.bounds.x1 && c.bounds.y0 < r.y1 && r.y0 < c.bounds.y1) {
+                    applyClip(c.clip);
+                    drawTriangles(c.texture, m_vertices.data() + c.first, c.count);
+                }
+            m_redrawClip.reset();
+        }
+    }
+    m_replaying = false;
+    applyClip(clip);
+    if (keep) {
+        std::swap(m_previous, m_commands);
+        std::swap(m_previousVertices, m_vertices);
+        m_previousClear = m_frameClear;
+        m_previousKept = true;
+    } else {
+        m_previousKept = false;
+    }
+    m_commands.clear();
+    m_vertices.clear();
+}
+
 Image SdlRenderer::readPixels() {
+    if (m_recording)
+        flushRecorded(true);
     clearIfPending();
     int w = 0, h = 0;
     SDL_Rect picture{};
@@ -690,10 +1020,10 @@ Image SdlRenderer::readPixels() {
     if (m_target) {
         w = m_target->width();
         h = m_target->height();
-    } else if (drawsToWindow()) {
-        const Size px = m_area.pixelSize();
-        picture = {static_cast<int>(m_area.offset.x), static_cast<int>(m_area.offset.y),
-                   static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+    } else if (drawsToWindow() || m_canvas) {
+        if (m_canvas)
+            showCanvas(); // read as the window shows it
+        picture = pictureRect();
         rect = &picture;
         w = picture.w;
         h = picture.h;
@@ -703,11 +1033,14 @@ Image SdlRenderer::readPixels() {
     if (w <= 0 || h <= 0)
         return {};
     Image img(w, h);
-    if (SDL_RenderReadPixels(m_renderer, rect, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    const bool read = SDL_RenderReadPixels(m_renderer, rect, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
+    if (!read)
         logOnce(LogLevel::Warn, "Renderer", std::string("cannot read pixels: ") + SDL_GetError());
-        return {};
+    if (m_canvas && !m_target) {
+        SDL_SetRenderTarget(m_renderer, m_canvas); // drawing goes on where it was
+        setSdlClip();
     }
-    return img;
+    return read ? img : Image{};
 }
 
 #if FABLEWICK_HAVE_LIBPNG
