@@ -96,18 +96,35 @@ void BM_FeedbackFormTyping(benchmark::State& state) {
 
 // The story player while a recording plays: the disc turns every frame, the slider and the time
 // label move ten times a second.
+// The player with its recording playing and the disc turning. The first story lasts 81 s of the
+// app's clock; before it ends (and the disc stops) the story is opened again, untimed.
 void BM_StoryPlayer(benchmark::State& state) {
-    frames(state, [](runtime::AppHost& h) {
-        h.advance(0.1);
-        h.tap(68, 22); // agree
-        h.advance(3.0);
-        h.tap(50, 23); // start
-        h.advance(1.5);
-        h.tap(50, 63); // the stories
-        h.advance(1.5);
-        h.tap(50, 75); // the first story
-        h.advance(1.5);
-    });
+    constexpr int kFramesAPlay = 1600; // 40 s
+    int played = 0;
+    frames(
+        state,
+        [](runtime::AppHost& h) {
+            h.advance(0.1);
+            h.tap(68, 22); // agree
+            h.advance(3.0);
+            h.tap(50, 23); // start
+            h.advance(1.5);
+            h.tap(50, 63); // the stories
+            h.advance(1.5);
+            h.tap(50, 75); // the first story
+            h.advance(1.5);
+        },
+        [&](runtime::AppHost& h) {
+            if (++played < kFramesAPlay)
+                return;
+            played = 0;
+            state.PauseTiming();
+            h.back(); // to the list
+            h.advance(1.5);
+            h.tap(50, 75);
+            h.advance(1.5);
+            state.ResumeTiming();
+        });
 }
 
 } // namespace
