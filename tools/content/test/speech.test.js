@@ -128,6 +128,8 @@ test('polyphonic characters in story sentences take the reading of their word', 
     ['养由基有点不高兴。', '兴', 0, 'xing4'],
     ['大家高兴得手舞足蹈。', '得', 0, 'de5'],
     ['就生了一场病。', '场', 0, 'chang2'],
+    // The whole paragraph: without its last sentences 服 came out fu5 even before.
+    ['伯乐一眼就看出，这是一匹难得的千里马，可惜被人当成拉车的普通马。他心疼极了，从车上下来，抚摸着马哭了起来，又脱下自己的麻布衣服盖在马身上。千里马低下头喷着气，又抬起头长长地嘶鸣，声音直冲云霄，好像在说：终于有人懂我了！', '服', 0, 'fu5'],
     ['我在战场上拼命。', '场', 0, 'chang3'],
     ['顺着小溪往前划。', '划', 0, 'hua2'],
     ['身边缺少出谋划策的人。', '划', 0, 'hua4'],
