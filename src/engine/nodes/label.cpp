@@ -129,8 +129,8 @@ void Label::rasterize(Renderer& renderer, float scale, Color3B color) {
     }
 }
 
-float Label::rasterScaleFor(const AffineTransform& t) {
-    const float s = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+float Label::rasterScaleFor(const AffineTransform& t, float pixelsPerUnit) {
+    const float s = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)) * pixelsPerUnit;
     // Sixty-fourths: a scale a hair off (0.49999997) makes the same pixels; far smaller or larger
     // scales (a label zoomed in from nothing) are made at the nearest sensible size.
     return std::clamp(std::round(s * 64.f) / 64.f, 1.f / 16.f, 8.f);
@@ -163,7 +163,7 @@ std::string Label::rasterKey() const {
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opacity) {
-    const float scale = rasterScaleFor(toWorld);
+    const float scale = rasterScaleFor(toWorld, renderer.pixelsPerUnit());
     const Color3B tint{static_cast<uint8_t>(m_textColor.r * m_color.r / 255),
                        static_cast<uint8_t>(m_textColor.g * m_color.g / 255),
                        static_cast<uint8_t>(m_textColor.b * m_color.b / 255)};

@@ -67,9 +67,10 @@ public:
     // The scale its pixels were made at (1 until it is first drawn).
     float rasterScale() const { return m_rasterScale; }
 
-    // The scale to make a label's pixels at for a draw through `toWorld`: the larger of its axes'
-    // scales, to 1/64, so that glyphs are made at the size they are shown and drawn 1:1.
-    static float rasterScaleFor(const AffineTransform& toWorld);
+    // The scale to make a label's pixels at for a draw through `toWorld` onto an output of
+    // `pixelsPerUnit`: the larger of its axes' scales times that, to 1/64, so that glyphs are made
+    // at the size they are shown and drawn 1:1.
+    static float rasterScaleFor(const AffineTransform& toWorld, float pixelsPerUnit = 1.f);
 
 protected:
     void onContextBound() override { measure(); }

@@ -34,6 +34,10 @@ public:
 
     // Pixel size of the window or offscreen surface.
     [[nodiscard]] virtual Size outputSize() const = 0;
+    // The output's pixels per unit of what is drawn now: above 1 where the frame goes straight to
+    // a screen shown larger than the canvas (full screen), so that text can be made at the size it
+    // is seen; 1 on textures, offscreen, and where frames are drawn at the canvas's own size.
+    [[nodiscard]] virtual float pixelsPerUnit() const { return 1.f; }
 
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;

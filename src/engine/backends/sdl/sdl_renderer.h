@@ -43,6 +43,7 @@ public:
 
     // The canvas in a window; the surface's size offscreen.
     [[nodiscard]] Size outputSize() const override;
+    [[nodiscard]] float pixelsPerUnit() const override { return drawsToWindow() ? m_area.scale : 1.f; }
     // A window's new size: places the canvas in it again (window only).
     void fitToOutput();
     [[nodiscard]] const DrawingArea& area() const { return m_area; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -281,6 +282,62 @@ TEST(Label, PixelsAreMadeAtTheScaleShownOnceItHolds) {
         EXPECT_EQ(l->rasterScale(), frame.expected) << frame.scale;
         EXPECT_EQ(l->rasterCount(), frame.rasters) << frame.scale;
     }
+}
+
+namespace {
+
+// An output shown `pixelsPerUnit` times the canvas's size (a full-screen window drawn by the GPU);
+// it keeps the bounds of what is drawn.
+class ShownLarger final : public Renderer {
+public:
+    explicit ShownLarger(float pixelsPerUnit) : m_perUnit(pixelsPerUnit) {}
+    [[nodiscard]] Size outputSize() const override { return m_inner.outputSize(); }
+    [[nodiscard]] float pixelsPerUnit() const override { return m_perUnit; }
+    void beginFrame(Color4B) override {}
+    void endFrame() override {}
+    std::shared_ptr<Texture> createTexture(const Image& image) override { return m_inner.createTexture(image); }
+    std::shared_ptr<Texture> createRenderTarget(int w, int h) override { return m_inner.createRenderTarget(w, h); }
+    void setRenderTarget(Texture*) override {}
+    void clear(Color4B) override {}
+    void drawTriangles(const Texture*, const Vertex* vertices, int count) override {
+        float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, vertices[i].position.x), x1 = std::max(x1, vertices[i].position.x);
+            y0 = std::min(y0, vertices[i].position.y), y1 = std::max(y1, vertices[i].position.y);
+        }
+        drawn = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    Image readPixels() override { return {}; }
+    Rect drawn;
+
+protected:
+    void applyClip(const std::optional<Rect>&) override {}
+
+private:
+    NullRenderer m_inner{Size(480, 800)};
+    float m_perUnit;
+};
+
+} // namespace
+
+TEST(Label, OnAScreenShownLargerThePixelsAreMadeAtTheSizeSeenAndPlacedAsBefore) {
+    EngineFixture f;
+    auto l = Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40);
+    l->setScale(0.5f);
+    l->setPosition(100, 200);
+    f.scene()->addChild(l);
+    ShownLarger canvasSize(1.f), fullScreen(1.5f);
+    l->draw(canvasSize, l->getNodeToWorldTransform(), 1.f);
+    EXPECT_EQ(l->rasterScale(), 0.5f);
+    const Rect atCanvasSize = canvasSize.drawn;
+    l->draw(fullScreen, l->getNodeToWorldTransform(), 1.f);
+    l->draw(fullScreen, l->getNodeToWorldTransform(), 1.f); // the new scale holds for a second frame
+    EXPECT_EQ(l->rasterScale(), 0.75f) << "made at the size seen";
+    // The same place and size on the canvas, to a pixel's rounding of the larger raster.
+    EXPECT_NEAR(fullScreen.drawn.minX(), atCanvasSize.minX(), 1.f);
+    EXPECT_NEAR(fullScreen.drawn.minY(), atCanvasSize.minY(), 1.f);
+    EXPECT_NEAR(fullScreen.drawn.maxX(), atCanvasSize.maxX(), 1.f);
+    EXPECT_NEAR(fullScreen.drawn.maxY(), atCanvasSize.maxY(), 1.f);
 }
 
 TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
