@@ -181,7 +181,13 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opaci
     const float w = tw / m_rasterScale, h = th / m_rasterScale;
     const bool fixedBox = m_dimensions.width > 0.f && m_dimensions.height > 0.f;
     const float boxH = fixedBox ? std::ceil(m_dimensions.height) : m_rasterSize.height;
-    const Rect dst(0, boxH - static_cast<float>(m_rasterTop) - h, w, h);
+    // A raster wider than planned (lines made at another size) overhangs as its lines are aligned.
+    const float planned = std::ceil(m_rasterSize.width * m_rasterScale);
+    const float overhang = std::max(0.f, tw - planned) / m_rasterScale;
+    const float x = m_hAlign == TextHAlignment::Center ? -overhang / 2
+                    : m_hAlign == TextHAlignment::Right ? -overhang
+                                                        : 0.f;
+    const Rect dst(x, boxH - static_cast<float>(m_rasterTop) - h, w, h);
     drawTexturedQuad(renderer, m_texture.get(), Rect(0, 0, tw, th), dst, toWorld, color);
 }
 

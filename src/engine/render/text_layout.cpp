@@ -184,12 +184,19 @@ TextLayout::Raster TextLayout::paint(TextEngine& engine, const FontStyle& font, 
     auto scaled = [&](int v) { return asPlanned ? v : static_cast<int>(std::ceil(static_cast<float>(v) * scale)); };
     Raster out;
     out.top = plan.top;
-    out.image = Image(scaled(plan.width), scaled(plan.bottom - plan.top));
     const FontStyle shown{font.name, font.size * scale};
+    // Glyphs made at another size keep whole-pixel advances, so a line can come out a few pixels
+    // wider than its planned width times the scale: the raster widens to hold it, never cuts it.
+    std::vector<Image> lines(plan.lines.size());
+    int width = scaled(plan.width);
     for (size_t i = plan.first; i <= plan.last && i < plan.lines.size(); ++i) {
-        if (plan.lines[i].empty())
-            continue;
-        const Image li = engine.renderLine(shown, plan.lines[i]);
+        if (!plan.lines[i].empty())
+            lines[i] = engine.renderLine(shown, plan.lines[i]);
+        width = std::max(width, lines[i].width);
+    }
+    out.image = Image(width, scaled(plan.bottom - plan.top));
+    for (size_t i = plan.first; i <= plan.last && i < plan.lines.size(); ++i) {
+        const Image& li = lines[i];
         if (li.empty())
             continue;
         int x0 = 0;

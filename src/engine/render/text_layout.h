@@ -54,7 +54,8 @@ public:
     static Plan plan(TextEngine& engine, const FontStyle& font, std::string_view text, Size box, TextVAlignment vAlign);
     // The pixels of a plan made with the same engine and font, made `scale` times their size (the
     // font too, so that glyphs are made at the size they are shown): ceil(width * scale) x
-    // ceil((bottom - top) * scale), the lines at their rows times `scale`, aligned in that width.
+    // ceil((bottom - top) * scale), the lines at their rows times `scale`, aligned in that width;
+    // wider where a line made at that size is (whole-pixel advances), so that nothing is cut.
     // `top` stays in the plan's own pixels. At scale 1 this is renderVisible's raster.
     static Raster paint(TextEngine& engine, const FontStyle& font, const Plan& plan, TextHAlignment hAlign,
                         float scale = 1.f);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
 #include "engine/backends/null/null_renderer.h"
+#include "engine/base/utf8.h"
 #include "engine/render/image_decoder.h"
 #include "engine/services/file_utils.h"
 
@@ -295,7 +297,10 @@ public:
     [[nodiscard]] float pixelsPerUnit() const override { return m_perUnit; }
     void beginFrame(Color4B) override {}
     void endFrame() override {}
-    std::shared_ptr<Texture> createTexture(const Image& image) override { return m_inner.createTexture(image); }
+    std::shared_ptr<Texture> createTexture(const Image& image) override {
+        madeWidth = image.width;
+        return m_inner.createTexture(image);
+    }
     std::shared_ptr<Texture> createRenderTarget(int w, int h) override { return m_inner.createRenderTarget(w, h); }
     void setRenderTarget(Texture*) override {}
     void clear(Color4B) override {}
@@ -308,7 +313,8 @@ public:
         drawn = Rect(x0, y0, x1 - x0, y1 - y0);
     }
     Image readPixels() override { return {}; }
-    Rect drawn;
+    Rect drawn;        // the bounds of the last draw
+    int madeWidth = 0; // of the last texture made
 
 protected:
     void applyClip(const std::optional<Rect>&) override {}
@@ -320,24 +326,56 @@ private:
 
 } // namespace
 
-TEST(Label, OnAScreenShownLargerThePixelsAreMadeAtTheSizeSeenAndPlacedAsBefore) {
-    EngineFixture f;
-    auto l = Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40);
-    l->setScale(0.5f);
-    l->setPosition(100, 200);
-    f.scene()->addChild(l);
-    ShownLarger canvasSize(1.f), fullScreen(1.5f);
-    l->draw(canvasSize, l->getNodeToWorldTransform(), 1.f);
-    EXPECT_EQ(l->rasterScale(), 0.5f);
-    const Rect atCanvasSize = canvasSize.drawn;
-    l->draw(fullScreen, l->getNodeToWorldTransform(), 1.f);
-    l->draw(fullScreen, l->getNodeToWorldTransform(), 1.f); // the new scale holds for a second frame
-    EXPECT_EQ(l->rasterScale(), 0.75f) << "made at the size seen";
-    // The same place and size on the canvas, to a pixel's rounding of the larger raster.
-    EXPECT_NEAR(fullScreen.drawn.minX(), atCanvasSize.minX(), 1.f);
-    EXPECT_NEAR(fullScreen.drawn.minY(), atCanvasSize.minY(), 1.f);
-    EXPECT_NEAR(fullScreen.drawn.maxX(), atCanvasSize.maxX(), 1.f);
-    EXPECT_NEAR(fullScreen.drawn.maxY(), atCanvasSize.maxY(), 1.f);
+// Stands in for a font whose glyphs keep whole-pixel advances at every size, as hinted ones do:
+// 0.55 em a code point, rounded. Made at another size, a line is then not its planned width times
+// the scale.
+class WholePixelAdvances final : public TextEngine {
+public:
+    [[nodiscard]] bool available() const override { return true; }
+    int lineHeight(const FontStyle& f) override { return static_cast<int>(std::lround(f.size)); }
+    int measure(const FontStyle& f, std::string_view text) override {
+        return static_cast<int>(utf8::length(text)) * static_cast<int>(std::lround(f.size * 0.55f));
+    }
+    Image renderLine(const FontStyle& f, std::string_view text) override {
+        Image img(measure(f, text), lineHeight(f));
+        std::fill(img.rgba.begin(), img.rgba.end(), uint8_t{255});
+        return img;
+    }
+};
+
+TEST(Label, OnAScreenShownLargerTextIsMadeAtTheSizeSeenWholeAndInItsPlace) {
+    EngineFixture f({480.f, 800.f}, {.customize = [](Engine::Platform& p) {
+                        p.textEngine = std::make_unique<WholePixelAdvances>();
+                    }});
+    // A box as wide as its line, 4 x 22 = 88. At 20 px the line is 4 x 11 = 44, the planned
+    // 88 x 0.5; at 30 px it is 4 x 17 = 68, not the planned 66: it is made whole and overhangs the
+    // box as it is aligned, from the left edge, about the middle or from the right edge.
+    const struct {
+        TextHAlignment align;
+        float fromLeft; // the share of the overhang on the left
+    } cases[] = {{TextHAlignment::Left, 0.f}, {TextHAlignment::Center, 0.5f}, {TextHAlignment::Right, 1.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        auto l = Label::createWithSystemFont(f.engine().nodeContext(), "守株待兔", 40, Size(88, 40), c.align);
+        l->setScale(0.5f);
+        l->setPosition(100, 200);
+        f.scene()->addChild(l);
+        ShownLarger canvasSize(1.f), fullScreen(1.5f);
+        l->draw(canvasSize, l->getNodeToWorldTransform(), 1.f);
+        EXPECT_EQ(l->rasterScale(), 0.5f);
+        EXPECT_EQ(canvasSize.madeWidth, 44);
+        const Rect atCanvasSize = canvasSize.drawn;
+        l->draw(fullScreen, l->getNodeToWorldTransform(), 1.f);
+        l->draw(fullScreen, l->getNodeToWorldTransform(), 1.f); // the new scale holds for a second frame
+        EXPECT_EQ(l->rasterScale(), 0.75f) << "made at the size seen";
+        EXPECT_EQ(fullScreen.madeWidth, 68) << "nothing of the line cut";
+        const float over = (68.f - 66.f) / 0.75f * 0.5f; // in the scene's units
+        EXPECT_NEAR(fullScreen.drawn.minX(), atCanvasSize.minX() - c.fromLeft * over, 0.01f);
+        EXPECT_NEAR(fullScreen.drawn.maxX(), atCanvasSize.maxX() + (1.f - c.fromLeft) * over, 0.01f);
+        EXPECT_NEAR(fullScreen.drawn.minY(), atCanvasSize.minY(), 1.f);
+        EXPECT_NEAR(fullScreen.drawn.maxY(), atCanvasSize.maxY(), 1.f);
+        l->removeFromParent();
+    }
 }
 
 TEST(Label, LabelsOfTheSameTextFontSizeAndBoxShareOneRaster) {
