@@ -184,7 +184,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld, float opaci
     // A raster wider than planned (lines made at another size) overhangs as its lines are aligned.
     const float planned = std::ceil(m_rasterSize.width * m_rasterScale);
     const float overhang = std::max(0.f, tw - planned) / m_rasterScale;
-    const float x = m_hAlign == TextHAlignment::Center ? -overhang / 2
+    const float x = m_hAlign == TextHAlignment::Center  ? -overhang / 2
                     : m_hAlign == TextHAlignment::Right ? -overhang
                                                         : 0.f;
     const Rect dst(x, boxH - static_cast<float>(m_rasterTop) - h, w, h);

@@ -344,9 +344,8 @@ public:
 };
 
 TEST(Label, OnAScreenShownLargerTextIsMadeAtTheSizeSeenWholeAndInItsPlace) {
-    EngineFixture f({480.f, 800.f}, {.customize = [](Engine::Platform& p) {
-                        p.textEngine = std::make_unique<WholePixelAdvances>();
-                    }});
+    EngineFixture f({480.f, 800.f},
+                    {.customize = [](Engine::Platform& p) { p.textEngine = std::make_unique<WholePixelAdvances>(); }});
     // A box as wide as its line, 4 x 22 = 88. At 20 px the line is 4 x 11 = 44, the planned
     // 88 x 0.5; at 30 px it is 4 x 17 = 68, not the planned 66: it is made whole and overhangs the
     // box as it is aligned, from the left edge, about the middle or from the right edge.
