@@ -60,7 +60,6 @@ public:
     // undefined.
     Image readPixels() override;
 
-    [[nodiscard]] bool offscreen() const { return m_surface != nullptr; }
     // Offscreen or on a software window's canvas, a frame is drawn again only where its draws
     // differ from the previous frame's; this has the next one drawn whole (a reference to compare with).
     void drawNextFrameWhole() { m_previousKept = false; }
